@@ -1,0 +1,302 @@
+// The windows' building blocks: thin classes over Qt widgets with the properties and events the
+// program uses. Nothing outside this folder sees Qt.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+
+class QWidget;
+
+namespace vcl {
+
+class TForm;
+class TQtCanvas;
+
+using TNotifyEvent = std::function<void()>;
+enum class TCursor { crDefault, crHandPoint };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// Measures text in a font the way the painters' canvas does.
+int MeasureTextWidth(const TFont& xxFont, const std::string& s);
+int MeasureTextHeight(const TFont& xxFont);
+
+class TControl {
+ public:
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int x);
+  void SetTop(int x);
+  void SetWidth(int x);
+  void SetHeight(int x);
+  void SetBounds(int xxLeft, int xxTop, int xxWidth, int xxHeight);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool xxB);
+  std::string Hint() const { return hint_; }
+  void SetHint(const std::string& s);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor xxC);
+  const TFont& Font() const { return font_; }
+  void SetFont(const TFont& xxFont);
+  TColor Color() const { return color_; }
+  void SetColor(TColor xxC);
+  void SetFocus();
+  bool Focused() const;
+  // Screen position of a point given in this control's client coordinates.
+  TPoint ClientToScreen(TPoint xxP) const;
+
+  TNotifyEvent OnClick;
+  // What a mouse click does; tests call it to drive the window.
+  void Click();
+
+  QWidget* Handle() const { return widget_; }
+
+ protected:
+  explicit TControl(QWidget* xxWidget);
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  QWidget* widget_;
+  TFont font_;
+  TColor color_ = clBtnFace;
+  bool visible_ = true;
+  std::string hint_;
+  TCursor cursor_ = TCursor::crDefault;
+};
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TForm* xxOwner);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& s);
+  bool AutoSize = true;  // the width and height follow the caption when it changes
+
+ protected:
+  void FontChanged() override;
+
+ private:
+  std::string caption_;
+};
+
+class TCheckBox : public TControl {
+ public:
+  explicit TCheckBox(TForm* xxOwner);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& s);
+  bool Checked() const;
+  // Like a click, a change of state from code runs OnClick.
+  void SetChecked(bool xxB);
+
+ protected:
+  void FontChanged() override;
+
+ private:
+  std::string caption_;
+};
+
+class TBitBtn : public TControl {
+ public:
+  explicit TBitBtn(TForm* xxOwner);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& s);
+  void SetTabStop(bool xxB);
+
+ protected:
+  void FontChanged() override;
+
+ private:
+  std::string caption_;
+};
+
+enum class TUDOrientation { udVertical, udHorizontal };
+enum class TUpDownDirection { updNone, updUp, updDown };
+
+// Two arrow buttons with auto-repeat; arrow keys step it while it has the focus. A step proposes
+// Position +/- Increment (also one step past the range); the shown position stays in Min..Max.
+class TUpDown : public TControl {
+ public:
+  explicit TUpDown(TForm* xxOwner);
+  int Min = 0;
+  int Max = 100;
+  int Increment = 1;
+  void SetOrientation(TUDOrientation xxO);
+  TUDOrientation Orientation() const { return orientation_; }
+  int Position() const { return position_; }
+  // Sets the position as the window design does, without raising OnChangingEx.
+  void SetDesignPosition(int xxP);
+  // Proposes the new value through OnChangingEx when it differs from the position.
+  void SetPosition(int xxP);
+  // A click on an arrow (or an arrow key): proposes Position +/- Increment.
+  void Step(TUpDownDirection xxDirection);
+
+  std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
+
+ private:
+  void Propose(int xxNewValue, TUpDownDirection xxDirection);
+  TUDOrientation orientation_ = TUDOrientation::udVertical;
+  int position_ = 0;
+  void LayOutButtons();
+  friend class KUpDown;
+};
+
+// A paint box owns an image of its size. Invalidate schedules a paint that calls OnPaint to draw
+// into the image; drawing outside a paint goes into the same image and shows at once.
+class TPaintBox : public TControl {
+ public:
+  explicit TPaintBox(TForm* xxOwner);
+  ~TPaintBox() override;
+  TCanvas& Canvas();
+  void Invalidate();
+  // Paints now if a paint is pending (as the message loop would).
+  void Update();
+  int Invalidations() const { return invalidations_; }
+  TNotifyEvent OnPaint;
+  // Paints the box as OnPaint would on any canvas of its size (export, tests).
+  void PaintTo(TCanvas& xxCanvas);
+
+ private:
+  friend class KPaintBox;
+  void PaintIfPending();
+  void Resized();
+  std::unique_ptr<TQtCanvas> canvas_;
+  bool pending_ = true;
+  int invalidations_ = 0;
+};
+
+enum class TComboBoxStyle { csDropDownList, csOwnerDrawFixed };
+
+class TComboBox : public TControl {
+ public:
+  explicit TComboBox(TForm* xxOwner);
+  void SetStyle(TComboBoxStyle xxS);
+  void SetItemHeight(int xxH);
+  void SetDropDownCount(int xxN);
+  std::vector<std::string> Items() const { return items_; }
+  void ClearItems();
+  void AddItem(const std::string& s);
+  void AddStrings(const std::vector<std::string>& xxItems);
+  int ItemIndex() const;
+  void SetItemIndex(int i);
+  // A user's pick of item i: selects it and runs OnSelect.
+  void Pick(int i);
+  TNotifyEvent OnSelect;
+  // Draws one item; xxSelected is the odSelected state.
+  std::function<void(TCanvas& Canvas, int Index, TRect Rect, bool Selected)> OnDrawItem;
+
+ private:
+  std::vector<std::string> items_;
+  bool ownerDraw_ = false;
+  int itemHeight_ = 16;
+  friend class KComboDelegate;
+  friend class KComboBox;
+};
+
+class TPopupMenu {
+ public:
+  struct TMenuItem {
+    std::string Name;
+    std::string Caption;
+    TNotifyEvent OnClick;
+  };
+  std::vector<TMenuItem> Items;
+  void Popup(int xxScreenX, int xxScreenY);
+};
+
+class TColorDialog {
+ public:
+  TColor Color = clBlack;
+  bool Execute();  // true when the user chose a colour
+  // Tests answer the dialog in its place: return false to cancel.
+  static std::function<bool(TColor& xxColor)> TestAnswer;
+};
+
+// The message box that reports failures and results.
+void ShowMessage(const std::string& xxText);
+// Tests collect the messages instead of showing a box.
+extern std::function<void(const std::string&)> ShowMessageHook;
+
+class TForm : public TControl {
+ public:
+  TForm();
+  ~TForm() override;
+  std::string Caption() const;
+  void SetCaption(const std::string& s);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int xxWidth, int xxHeight);
+  void SetMinSize(int xxWidth, int xxHeight);  // outer size
+  bool KeyPreview = false;
+  bool ShowHint = true;
+
+  // Controls are owned by their form.
+  template <class T>
+  T* Add() {
+    T* c = new T(this);
+    owned_.emplace_back(c);
+    c->SetFont(font_);
+    return c;
+  }
+
+  void Show();
+  void Close();
+  int ShowModal();
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int xxR);  // a non-zero result closes a modal form
+  // Tests stand in for the modal loop: called with the shown form, returns its result.
+  static std::function<int(TForm&)> ModalTestDriver;
+
+  virtual void FormCreate() {}
+  TNotifyEvent OnResize;
+  std::function<void(char& Key)> OnKeyPress;
+  // Delivers a key as the keyboard would, through the key preview.
+  void KeyPress(char xxKey);
+
+ protected:
+  void ColorChanged() override;
+  void FontChanged() override;
+
+ private:
+  friend class KForm;
+  std::vector<std::unique_ptr<TControl>> owned_;
+  int modalResult_ = mrNone;
+  void* modalLoop_ = nullptr;
+};
+
+// Runs a handler so that an exception becomes the error report and the program goes on.
+void Guard(const std::function<void()>& xxHandler);
+
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  // Creates a window: xxRef is set before the window's FormCreate runs.
+  template <class T>
+  void CreateForm(T*& xxRef) {
+    T* f = new T();
+    xxRef = f;
+    forms_.emplace_back(f);
+    if (!mainForm_) mainForm_ = f;
+    Guard([f] { f->FormCreate(); });
+  }
+  TForm* MainForm() const { return mainForm_; }
+  int Run();
+  // Handles pending window messages (the library builder calls it between files).
+  static void ProcessMessages();
+  void ShowException(const std::exception& e);
+
+ private:
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  void* app_;
+};
+
+extern TApplication* Application;
+
+}  // namespace vcl
