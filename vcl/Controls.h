@@ -157,6 +157,7 @@ class TPaintBox : public TControl {
   // Paints now if a paint is pending (as the message loop would).
   void Update();
   int Invalidations() const { return invalidations_; }
+  bool Painting() const { return painting_; }  // inside OnPaint
   TNotifyEvent OnPaint;
   // Paints the box as OnPaint would on any canvas of its size (export, tests).
   void PaintTo(TCanvas& xxCanvas);
@@ -164,8 +165,11 @@ class TPaintBox : public TControl {
  private:
   friend class KPaintBox;
   void PaintIfPending();
+  void PaintWith(TCanvas& xxCanvas);
   void Resized();
   std::unique_ptr<TQtCanvas> canvas_;
+  TCanvas* current_ = nullptr;
+  bool painting_ = false;
   bool pending_ = true;
   int invalidations_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fnmatch.h>
@@ -19,6 +20,12 @@ namespace fs = std::filesystem;
 
 long long Round(long double x) { return (long long)std::nearbyintl(x); }
 long long Trunc(long double x) { return (long long)std::truncl(x); }
+
+int RoundToInt(long double x) {
+  long double r = std::nearbyintl(x);
+  if (!(r >= INT32_MIN && r <= INT32_MAX)) throw std::range_error("Range check error");
+  return int(r);
+}
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();

@@ -8,6 +8,8 @@ namespace vcl {
 // Round to nearest with ties to even, and Trunc toward zero, as the program's arithmetic wants.
 long long Round(long double x);
 long long Trunc(long double x);
+// Round into a 32-bit integer; throws "Range check error" when the result does not fit.
+int RoundToInt(long double x);
 
 // Removes leading and trailing characters whose code is 32 or lower.
 std::string Trim(const std::string& s);

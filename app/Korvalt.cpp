@@ -1,0 +1,22 @@
+// Program entry: creates the eight windows in order and runs the message loop.
+#include "app/KorvaltMain.h"
+#include "dyno/KorvaltDynoData.h"
+#include "dyno/KorvaltDynoGrf.h"
+#include "dyno/KorvaltInterp.h"
+#include "dyno/KorvaltPerf.h"
+#include "dyno/KorvaltPerfConfig.h"
+#include "picklists/KorvaltRatios.h"
+#include "picklists/KorvaltTires.h"
+
+int main(int argc, char** argv) {
+  vcl::TApplication app(argc, argv);
+  app.CreateForm(MainForm);
+  app.CreateForm(KorvaltTiresForm);
+  app.CreateForm(KorvaltRatiosForm);
+  app.CreateForm(PerfForm);
+  app.CreateForm(DynoInterpForm);
+  app.CreateForm(DynoDataForm);
+  app.CreateForm(DataGraphForm);
+  app.CreateForm(PerfConfigForm);
+  return app.Run();
+}

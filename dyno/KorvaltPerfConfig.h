@@ -1,0 +1,14 @@
+// The performance configuration window: created at start, never shown.
+#pragma once
+#include "vcl/Controls.h"
+
+class TPerfConfigForm : public vcl::TForm {
+ public:
+  TPerfConfigForm() {
+    SetCaption("PerfConfigForm");
+    SetClientSize(535, 341);
+    SetColor(vcl::clWindow);
+  }
+};
+
+inline TPerfConfigForm* PerfConfigForm = nullptr;

@@ -1,0 +1,3 @@
+#include "app/KorvaltMain.h"
+
+void TMainForm::SpeedRPMgearsGraph() {}

@@ -1,0 +1,106 @@
+// Shared test scaffolding: a temporary working folder that also holds the "executable", the
+// program's windows created as at start-up, and collected messages instead of message boxes.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/KorvaltMain.h"
+#include "dyno/KorvaltPerf.h"
+#include "picklists/KorvaltRatios.h"
+#include "picklists/KorvaltTires.h"
+#include "vcl/SysUtils.h"
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char tmpl[] = "/tmp/korvalt-test-XXXXXX";
+    Path = mkdtemp(tmpl);
+    old_ = fs::current_path();
+    fs::current_path(Path);
+    vcl::SetExeName(Path + "/korvalt");
+  }
+  ~TempFolder() {
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::permissions(Path, fs::perms::owner_all, ec);
+    fs::remove_all(Path, ec);
+  }
+  std::string File(const std::string& xxName) const { return Path + "/" + xxName; }
+  std::string Read(const std::string& xxName) const {
+    std::ifstream f(File(xxName), std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  void Write(const std::string& xxName, const std::string& xxText) const {
+    std::ofstream(File(xxName), std::ios::binary) << xxText;
+  }
+  std::string Path;
+
+ private:
+  fs::path old_;
+};
+
+// The value of a key in the settings file's text, or "<absent>".
+inline std::string IniValue(const std::string& xxText, const std::string& xxKey) {
+  std::istringstream in(xxText);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(xxKey + "=", 0) == 0) return line.substr(xxKey.size() + 1);
+  }
+  return "<absent>";
+}
+
+// The windows of the program, created as the program entry creates them.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vcl::ShowMessageHook = [this](const std::string& s) { Messages.push_back(s); };
+    vcl::TForm::ModalTestDriver = [this](vcl::TForm& f) {
+      ModalShown.push_back(&f);
+      return int(vcl::mrCancel);
+    };
+    vcl::TColorDialog::TestAnswer = nullptr;
+  }
+  void TearDown() override {
+    forms_.clear();
+    MainForm = nullptr;
+    vcl::ShowMessageHook = nullptr;
+    vcl::TForm::ModalTestDriver = nullptr;
+    vcl::TColorDialog::TestAnswer = nullptr;
+  }
+  template <class T>
+  T* Create(T*& xxGlobal) {
+    T* f = new T();
+    xxGlobal = f;
+    forms_.emplace_back(f);
+    vcl::Guard([f] { f->FormCreate(); });
+    return f;
+  }
+  // Creates the windows in the program's order, as a start-up does.
+  TMainForm* Start() {
+    Create(MainForm);
+    Create(KorvaltTiresForm);
+    Create(KorvaltRatiosForm);
+    Create(PerfForm);
+    return MainForm;
+  }
+  std::string Ini() const { return Folder.Read("Korvalt.ini"); }
+
+  TempFolder Folder;
+  std::vector<std::string> Messages;
+  std::vector<vcl::TForm*> ModalShown;
+
+ private:
+  std::vector<std::unique_ptr<vcl::TForm>> forms_;
+};

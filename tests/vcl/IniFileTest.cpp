@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "vcl/SysUtils.h"
+TEST(SysUtils, Placeholder2) { EXPECT_EQ(vcl::FloatToStrF(4.23L, 2), "4.23"); }

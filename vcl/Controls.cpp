@@ -1,0 +1,587 @@
+#include "Controls.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "QtCanvas.h"
+#include "SysUtils.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+std::function<void(const std::string&)> ShowMessageHook;
+std::function<bool(TColor&)> TColorDialog::TestAnswer;
+std::function<int(TForm&)> TForm::ModalTestDriver;
+
+void Guard(const std::function<void()>& xxHandler) {
+  try {
+    xxHandler();
+  } catch (const std::exception& e) {
+    if (Application) Application->ShowException(e);
+    else ShowMessage(e.what());
+  }
+}
+
+void ShowMessage(const std::string& xxText) {
+  if (ShowMessageHook) {
+    ShowMessageHook(xxText);
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), QString::fromStdString(xxText),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+// ---- Qt widgets that hand their events to the layer ----
+
+class KLabel : public QLabel {
+ public:
+  explicit KLabel(TControl* xxOwner) : owner_(xxOwner) {}
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (rect().contains(e->position().toPoint())) owner_->Click();
+  }
+ private:
+  TControl* owner_;
+};
+
+class KPaintBox : public QWidget {
+ public:
+  explicit KPaintBox(TPaintBox* xxOwner) : owner_(xxOwner) { setAttribute(Qt::WA_OpaquePaintEvent); }
+  QImage Image;
+  bool InPaint = false;
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    owner_->PaintIfPending();
+    owner_->canvas_->End();
+    QPainter p(this);
+    p.drawImage(0, 0, Image);
+  }
+  void resizeEvent(QResizeEvent*) override { owner_->Resized(); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (rect().contains(e->position().toPoint())) owner_->Click();
+  }
+ private:
+  TPaintBox* owner_;
+};
+
+class KUpDown : public QWidget {
+ public:
+  explicit KUpDown(TUpDown* xxOwner) : owner_(xxOwner) {
+    setFocusPolicy(Qt::StrongFocus);
+    for (int i = 0; i < 2; ++i) {
+      Buttons[i] = new QToolButton(this);
+      Buttons[i]->setAutoRepeat(true);
+      Buttons[i]->setAutoRepeatDelay(400);
+      Buttons[i]->setAutoRepeatInterval(50);
+      Buttons[i]->setFocusPolicy(Qt::NoFocus);
+      TUpDownDirection d = i == 0 ? TUpDownDirection::updUp : TUpDownDirection::updDown;
+      QObject::connect(Buttons[i], &QToolButton::clicked, this, [this, d] {
+        setFocus();
+        owner_->Step(d);
+      });
+    }
+  }
+  QToolButton* Buttons[2];  // [0] steps up, [1] steps down
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Up: case Qt::Key_Right: owner_->Step(TUpDownDirection::updUp); break;
+      case Qt::Key_Down: case Qt::Key_Left: owner_->Step(TUpDownDirection::updDown); break;
+      default: QWidget::keyPressEvent(e);
+    }
+  }
+  void resizeEvent(QResizeEvent*) override { owner_->LayOutButtons(); }
+ private:
+  TUpDown* owner_;
+};
+
+class KForm : public QWidget {
+ public:
+  explicit KForm(TForm* xxOwner) : QWidget(nullptr), owner_(xxOwner) {}
+  TForm* Owner() const { return owner_; }
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (owner_->OnResize) Guard(owner_->OnResize);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (owner_->modalLoop_) {
+      if (owner_->modalResult_ == mrNone) owner_->modalResult_ = mrCancel;
+      static_cast<QEventLoop*>(owner_->modalLoop_)->quit();
+    } else if (Application && Application->MainForm() == owner_) {
+      QCoreApplication::quit();
+    }
+    e->accept();
+  }
+ private:
+  TForm* owner_;
+};
+
+// Key preview: a form that asks for it sees character keys before its controls.
+class KKeyPreview : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || e == last_) return false;
+    last_ = e;
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* form = w ? dynamic_cast<KForm*>(w->window()) : nullptr;
+    QString text = static_cast<QKeyEvent*>(e)->text();
+    if (!form || !form->Owner()->KeyPreview || text.size() != 1 || text[0].unicode() > 127) return false;
+    char key = char(text[0].unicode());
+    form->Owner()->KeyPress(key);
+    return key == 0;
+  }
+ private:
+  QEvent* last_ = nullptr;
+};
+
+// ---- TControl ----
+
+TControl::TControl(QWidget* xxWidget) : widget_(xxWidget) {}
+
+TControl::~TControl() = default;
+
+int TControl::Left() const { return widget_->x(); }
+int TControl::Top() const { return widget_->y(); }
+int TControl::Width() const { return widget_->width(); }
+int TControl::Height() const { return widget_->height(); }
+void TControl::SetLeft(int x) { widget_->move(x, Top()); }
+void TControl::SetTop(int x) { widget_->move(Left(), x); }
+void TControl::SetWidth(int x) { widget_->resize(x, Height()); }
+void TControl::SetHeight(int x) { widget_->resize(Width(), x); }
+void TControl::SetBounds(int xxLeft, int xxTop, int xxWidth, int xxHeight) {
+  widget_->setGeometry(xxLeft, xxTop, xxWidth, xxHeight);
+}
+
+void TControl::SetVisible(bool xxB) {
+  visible_ = xxB;
+  widget_->setVisible(xxB);
+}
+
+void TControl::SetHint(const std::string& s) {
+  hint_ = s;
+  widget_->setToolTip(QString::fromStdString(s));
+}
+
+void TControl::SetCursor(TCursor xxC) {
+  cursor_ = xxC;
+  widget_->setCursor(xxC == TCursor::crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TControl::SetFont(const TFont& xxFont) {
+  font_ = xxFont;
+  FontChanged();
+}
+
+void TControl::FontChanged() {
+  widget_->setFont(ToQFont(font_));
+  QPalette pal = widget_->palette();
+  QColor c = ToQColor(font_.Color);
+  pal.setColor(QPalette::WindowText, c);
+  pal.setColor(QPalette::ButtonText, c);
+  pal.setColor(QPalette::Text, c);
+  widget_->setPalette(pal);
+}
+
+void TControl::SetColor(TColor xxC) {
+  color_ = xxC;
+  ColorChanged();
+}
+
+void TControl::ColorChanged() {}
+
+void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+
+bool TControl::Focused() const { return widget_->hasFocus() || QApplication::focusWidget() == widget_; }
+
+TPoint TControl::ClientToScreen(TPoint xxP) const {
+  QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y));
+  return {p.x(), p.y()};
+}
+
+void TControl::Click() {
+  if (OnClick) Guard(OnClick);
+}
+
+// ---- TLabel, TCheckBox, TBitBtn ----
+
+TLabel::TLabel(TForm* xxOwner) : TControl(new KLabel(this)) {
+  widget_->setParent(xxOwner->Handle());
+  static_cast<QLabel*>(widget_)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::SetCaption(const std::string& s) {
+  caption_ = s;
+  static_cast<QLabel*>(widget_)->setText(QString::fromStdString(s));
+  if (AutoSize) widget_->resize(MeasureTextWidth(font_, s), MeasureTextHeight(font_));
+}
+
+void TLabel::FontChanged() { TControl::FontChanged(); }
+
+TCheckBox::TCheckBox(TForm* xxOwner) : TControl(new QCheckBox(xxOwner->Handle())) {
+  QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::toggled, widget_, [this] { Click(); });
+}
+
+void TCheckBox::SetCaption(const std::string& s) {
+  caption_ = s;
+  static_cast<QCheckBox*>(widget_)->setText(QString::fromStdString(s));
+}
+
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
+
+void TCheckBox::SetChecked(bool xxB) { static_cast<QCheckBox*>(widget_)->setChecked(xxB); }
+
+void TCheckBox::FontChanged() { TControl::FontChanged(); }
+
+TBitBtn::TBitBtn(TForm* xxOwner) : TControl(new QPushButton(xxOwner->Handle())) {
+  QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, widget_, [this] { Click(); });
+}
+
+void TBitBtn::SetCaption(const std::string& s) {
+  caption_ = s;
+  static_cast<QPushButton*>(widget_)->setText(QString::fromStdString(s));
+}
+
+void TBitBtn::SetTabStop(bool xxB) { widget_->setFocusPolicy(xxB ? Qt::StrongFocus : Qt::ClickFocus); }
+
+void TBitBtn::FontChanged() {
+  TControl::FontChanged();
+  widget_->setStyleSheet(QString("QPushButton { color: %1; padding: 0px; }").arg(ToQColor(font_.Color).name()));
+}
+
+// ---- TUpDown ----
+
+TUpDown::TUpDown(TForm* xxOwner) : TControl(new KUpDown(this)) {
+  widget_->setParent(xxOwner->Handle());
+  SetOrientation(TUDOrientation::udVertical);
+}
+
+void TUpDown::SetOrientation(TUDOrientation xxO) {
+  orientation_ = xxO;
+  auto* k = static_cast<KUpDown*>(widget_);
+  bool v = xxO == TUDOrientation::udVertical;
+  k->Buttons[0]->setArrowType(v ? Qt::UpArrow : Qt::RightArrow);
+  k->Buttons[1]->setArrowType(v ? Qt::DownArrow : Qt::LeftArrow);
+  LayOutButtons();
+}
+
+void TUpDown::LayOutButtons() {
+  auto* k = static_cast<KUpDown*>(widget_);
+  int w = Width(), h = Height();
+  if (orientation_ == TUDOrientation::udVertical) {
+    k->Buttons[0]->setGeometry(0, 0, w, h / 2);
+    k->Buttons[1]->setGeometry(0, h / 2, w, h - h / 2);
+  } else {
+    k->Buttons[1]->setGeometry(0, 0, w / 2, h);
+    k->Buttons[0]->setGeometry(w / 2, 0, w - w / 2, h);
+  }
+}
+
+void TUpDown::SetDesignPosition(int xxP) { position_ = std::clamp(xxP, Min, Max); }
+
+void TUpDown::SetPosition(int xxP) {
+  // Proposals travel as 16-bit values.
+  if (xxP < -32768 || xxP > 32767) throw std::range_error("Range check error");
+  if (xxP != position_) Propose(xxP, TUpDownDirection::updNone);
+}
+
+void TUpDown::Step(TUpDownDirection xxDirection) {
+  Propose(position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment), xxDirection);
+}
+
+void TUpDown::Propose(int xxNewValue, TUpDownDirection xxDirection) {
+  bool allow = true;
+  if (OnChangingEx) {
+    // A handler's exception stops here, as for every other event, and keeps the position.
+    allow = false;
+    Guard([&] {
+      bool a = true;
+      OnChangingEx(a, short(xxNewValue), xxDirection);
+      allow = a;
+    });
+  }
+  if (allow) position_ = std::clamp(xxNewValue, Min, Max);
+}
+
+// ---- TPaintBox ----
+
+TPaintBox::TPaintBox(TForm* xxOwner) : TControl(new KPaintBox(this)) {
+  widget_->setParent(xxOwner->Handle());
+  color_ = clWhite;
+  auto* k = static_cast<KPaintBox*>(widget_);
+  canvas_ = std::make_unique<TQtCanvas>(&k->Image, TRect{});
+  canvas_->OnDraw = [k] {
+    if (!k->InPaint) k->update();
+  };
+  current_ = canvas_.get();
+  Resized();
+}
+
+TPaintBox::~TPaintBox() = default;
+
+TCanvas& TPaintBox::Canvas() { return *current_; }
+
+void TPaintBox::Invalidate() {
+  pending_ = true;
+  ++invalidations_;
+  widget_->update();
+}
+
+void TPaintBox::Update() { PaintIfPending(); }
+
+void TPaintBox::Resized() {
+  auto* k = static_cast<KPaintBox*>(widget_);
+  canvas_->End();
+  k->Image = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
+  k->Image.fill(ToQColor(color_));
+  canvas_->SetDevice(&k->Image, {0, 0, Width(), Height()});
+  pending_ = true;
+}
+
+void TPaintBox::PaintWith(TCanvas& xxCanvas) {
+  xxCanvas.Font = font_;
+  xxCanvas.Brush.Color = color_;
+  xxCanvas.Pen.Color = clBlack;
+  TCanvas* keep = current_;
+  current_ = &xxCanvas;
+  painting_ = true;
+  if (OnPaint) Guard(OnPaint);
+  painting_ = false;
+  current_ = keep;
+}
+
+void TPaintBox::PaintIfPending() {
+  if (!pending_) return;
+  pending_ = false;
+  auto* k = static_cast<KPaintBox*>(widget_);
+  k->InPaint = true;
+  PaintWith(*canvas_);
+  k->InPaint = false;
+}
+
+void TPaintBox::PaintTo(TCanvas& xxCanvas) { PaintWith(xxCanvas); }
+
+// ---- TComboBox ----
+
+class KComboDelegate : public QStyledItemDelegate {
+ public:
+  explicit KComboDelegate(TComboBox* xxOwner) : owner_(xxOwner) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    if (!owner_->ownerDraw_ || !owner_->OnDrawItem) return QStyledItemDelegate::paint(p, o, i);
+    QRect r = o.rect;
+    TQtCanvas c(p, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    c.Font = owner_->Font();
+    c.Brush.Color = owner_->Color();
+    owner_->OnDrawItem(c, i.row(), c.ClipRect(), (o.state & QStyle::State_Selected) != 0);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    QSize s = QStyledItemDelegate::sizeHint(o, i);
+    return owner_->ownerDraw_ ? QSize(s.width(), owner_->itemHeight_) : s;
+  }
+ private:
+  TComboBox* owner_;
+};
+
+class KComboBox : public QComboBox {
+ public:
+  explicit KComboBox(TComboBox* xxOwner) : owner_(xxOwner) {}
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!owner_->ownerDraw_ || !owner_->OnDrawItem) return QComboBox::paintEvent(e);
+    QStylePainter sp(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    sp.drawComplexControl(QStyle::CC_ComboBox, opt);
+    QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    TQtCanvas c(&sp, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    c.Font = owner_->Font();
+    c.Brush.Color = owner_->Color();
+    owner_->OnDrawItem(c, currentIndex(), c.ClipRect(), hasFocus());
+  }
+ private:
+  TComboBox* owner_;
+};
+
+TComboBox::TComboBox(TForm* xxOwner) : TControl(new KComboBox(this)) {
+  widget_->setParent(xxOwner->Handle());
+  color_ = clWindow;
+  auto* k = static_cast<KComboBox*>(widget_);
+  k->setItemDelegate(new KComboDelegate(this));
+  QObject::connect(k, &QComboBox::activated, k, [this] {
+    if (OnSelect) Guard(OnSelect);
+  });
+}
+
+void TComboBox::SetStyle(TComboBoxStyle xxS) { ownerDraw_ = xxS == TComboBoxStyle::csOwnerDrawFixed; }
+void TComboBox::SetItemHeight(int xxH) { itemHeight_ = xxH; }
+void TComboBox::SetDropDownCount(int xxN) { static_cast<QComboBox*>(widget_)->setMaxVisibleItems(xxN); }
+
+void TComboBox::ClearItems() {
+  items_.clear();
+  static_cast<QComboBox*>(widget_)->clear();
+}
+
+void TComboBox::AddItem(const std::string& s) {
+  items_.push_back(s);
+  auto* k = static_cast<QComboBox*>(widget_);
+  k->addItem(QString::fromStdString(s));
+  k->setCurrentIndex(-1);
+}
+
+void TComboBox::AddStrings(const std::vector<std::string>& xxItems) {
+  for (const std::string& s : xxItems) AddItem(s);
+}
+
+int TComboBox::ItemIndex() const { return static_cast<QComboBox*>(widget_)->currentIndex(); }
+
+void TComboBox::SetItemIndex(int i) { static_cast<QComboBox*>(widget_)->setCurrentIndex(i); }
+
+void TComboBox::Pick(int i) {
+  SetItemIndex(i);
+  if (OnSelect) Guard(OnSelect);
+}
+
+// ---- menus and dialogs ----
+
+void TPopupMenu::Popup(int xxScreenX, int xxScreenY) {
+  QMenu menu;
+  for (TMenuItem& item : Items) {
+    QAction* a = menu.addAction(QString::fromStdString(item.Caption));
+    TNotifyEvent h = item.OnClick;
+    QObject::connect(a, &QAction::triggered, &menu, [h] {
+      if (h) Guard(h);
+    });
+  }
+  menu.exec(QPoint(xxScreenX, xxScreenY));
+}
+
+bool TColorDialog::Execute() {
+  if (TestAnswer) return TestAnswer(Color);
+  QColor c = QColorDialog::getColor(ToQColor(Color));
+  if (!c.isValid()) return false;
+  Color = TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
+  return true;
+}
+
+// ---- TForm ----
+
+TForm::TForm() : TControl(new KForm(this)) {
+  color_ = clBtnFace;
+  FontChanged();
+  widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+  widget_->hide();
+  visible_ = false;
+  static KKeyPreview* preview = nullptr;
+  if (!preview) {
+    preview = new KKeyPreview;
+    qApp->installEventFilter(preview);
+  }
+}
+
+TForm::~TForm() {
+  owned_.clear();
+  delete widget_;
+}
+
+std::string TForm::Caption() const { return widget_->windowTitle().toStdString(); }
+void TForm::SetCaption(const std::string& s) { widget_->setWindowTitle(QString::fromStdString(s)); }
+int TForm::ClientWidth() const { return widget_->width(); }
+int TForm::ClientHeight() const { return widget_->height(); }
+void TForm::SetClientSize(int xxWidth, int xxHeight) { widget_->resize(xxWidth, xxHeight); }
+
+void TForm::SetMinSize(int xxWidth, int xxHeight) {
+  // The outer size less a Windows frame: 8 pixels a side and a 31-pixel caption.
+  widget_->setMinimumSize(xxWidth - 16, xxHeight - 39);
+}
+
+void TForm::ColorChanged() {
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Window, ToQColor(color_));
+  widget_->setPalette(pal);
+  widget_->setAutoFillBackground(true);
+}
+
+void TForm::FontChanged() { widget_->setFont(ToQFont(font_)); }
+
+void TForm::KeyPress(char xxKey) {
+  if (OnKeyPress) Guard([&] { OnKeyPress(xxKey); });
+}
+
+void TForm::Show() {
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    QRect g = s->availableGeometry();
+    widget_->move(g.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+  }
+  visible_ = true;
+  widget_->show();
+}
+
+void TForm::Close() { widget_->close(); }
+
+int TForm::ShowModal() {
+  modalResult_ = mrNone;
+  if (ModalTestDriver) return ModalTestDriver(*this);
+  widget_->setWindowModality(Qt::ApplicationModal);
+  Show();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  if (modalResult_ == mrNone) loop.exec();
+  modalLoop_ = nullptr;
+  widget_->hide();
+  visible_ = false;
+  return modalResult_;
+}
+
+void TForm::SetModalResult(int xxR) {
+  modalResult_ = xxR;
+  if (xxR != mrNone && modalLoop_) static_cast<QEventLoop*>(modalLoop_)->quit();
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication(int& argc, char** argv) {
+  app_ = new QApplication(argc, argv);
+  QApplication::setApplicationName("Korvalt");
+  // The window design names Tahoma and Small Fonts; Debian ships metric-compatible ones with Wine.
+  for (const char* f : {"tahoma.ttf", "tahomabd.ttf", "small_fonts.ttf"}) {
+    std::string path = std::string("/usr/share/wine/fonts/") + f;
+    if (FileExists(path)) QFontDatabase::addApplicationFont(QString::fromStdString(path));
+  }
+  QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() < 128) SetDecimalSeparator(char(point[0].unicode()));
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  Application = nullptr;
+  delete static_cast<QApplication*>(app_);
+}
+
+int TApplication::Run() {
+  if (!mainForm_) return 0;
+  mainForm_->Show();
+  return QApplication::exec();
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
+
+}  // namespace vcl
