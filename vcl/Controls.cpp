@@ -234,7 +234,7 @@ void TLabel::SetCaption(const std::string& s) {
 void TLabel::FontChanged() { TControl::FontChanged(); }
 
 TCheckBox::TCheckBox(TForm* xxOwner) : TControl(new QCheckBox(xxOwner->Handle())) {
-  QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::toggled, widget_, [this] { Click(); });
+  QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::clicked, widget_, [this] { Click(); });
 }
 
 void TCheckBox::SetCaption(const std::string& s) {
@@ -244,7 +244,12 @@ void TCheckBox::SetCaption(const std::string& s) {
 
 bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(widget_)->isChecked(); }
 
-void TCheckBox::SetChecked(bool xxB) { static_cast<QCheckBox*>(widget_)->setChecked(xxB); }
+// From code the handler's errors reach the caller, as from any other setter.
+void TCheckBox::SetChecked(bool xxB) {
+  if (xxB == Checked()) return;
+  static_cast<QCheckBox*>(widget_)->setChecked(xxB);
+  if (OnClick) OnClick();
+}
 
 void TCheckBox::FontChanged() { TControl::FontChanged(); }
 
@@ -301,20 +306,13 @@ void TUpDown::SetPosition(int xxP) {
 }
 
 void TUpDown::Step(TUpDownDirection xxDirection) {
-  Propose(position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment), xxDirection);
+  Guard([&] { Propose(position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment), xxDirection); });
 }
 
+// A handler's error leaves the position as it was.
 void TUpDown::Propose(int xxNewValue, TUpDownDirection xxDirection) {
   bool allow = true;
-  if (OnChangingEx) {
-    // A handler's exception stops here, as for every other event, and keeps the position.
-    allow = false;
-    Guard([&] {
-      bool a = true;
-      OnChangingEx(a, short(xxNewValue), xxDirection);
-      allow = a;
-    });
-  }
+  if (OnChangingEx) OnChangingEx(allow, short(xxNewValue), xxDirection);
   if (allow) position_ = std::clamp(xxNewValue, Min, Max);
 }
 

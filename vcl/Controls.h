@@ -133,7 +133,8 @@ class TUpDown : public TControl {
   void SetDesignPosition(int xxP);
   // Proposes the new value through OnChangingEx when it differs from the position.
   void SetPosition(int xxP);
-  // A click on an arrow (or an arrow key): proposes Position +/- Increment.
+  // A click on an arrow (or an arrow key): proposes Position +/- Increment; an error in the
+  // handler is reported there.
   void Step(TUpDownDirection xxDirection);
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;

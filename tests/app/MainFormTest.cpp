@@ -1,2 +1,438 @@
 #include "Fixture.h"
-TEST_F(ProgramFixture, Starts) { Start(); EXPECT_EQ(MainForm->C1Gear1valLbl->Caption(), "4.23"); }
+
+#include <numbers>
+
+using namespace vcl;
+
+namespace {
+
+const char* kFirstStartIni =
+    "[config]\r\nc1gear1=4.23\r\nc1gear2=2.52\r\nc1gear3=1.66\r\nc1gear4=1.22\r\nc1gear6=0.85\r\nc1ngears=5\r\n"
+    "c2gear1=4.23\r\nc2gear2=2.52\r\nc2gear3=1.66\r\nc2gear4=1.22\r\nc2gear6=0.85\r\nc2ngears=5\r\n"
+    "speedrpm=5000\r\nmaxgraphrpm=7000\r\n";
+
+}  // namespace
+
+// ---------------------------------------------------------------- arithmetic
+
+TEST_F(ProgramFixture, SpeedArithmeticAtTheDefaults) {
+  TMainForm* m = Start();
+  const long double ratios[] = {4.23L, 2.52L, 1.66L, 1.22L, 1.0L, 0.848L};
+  const double speeds[] = {27.797, 46.660, 70.833, 96.380, 117.583, 138.659};
+  for (int i = 0; i < 6; ++i) {
+    long double TireCir = m->C1tireDiam * std::numbers::pi_v<long double>;
+    long double expected = TireCir * (5000 / (ratios[i] * m->C1finalRatio)) * 60 / 63360;
+    EXPECT_NEAR(double(m->ComputeC1V(ratios[i], 5000)), speeds[i], 0.0005);
+    EXPECT_EQ(m->ComputeC1V(ratios[i], 5000), expected);
+  }
+  const int rpms[] = {10792, 6429, 4235, 3113, 2551};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(m->ComputeC1RPM(ratios[i], 60), rpms[i]);
+  EXPECT_EQ(FloatToStrF(m->ComputeC1V(4.23L, 5000), 1), "27.8");
+}
+
+TEST_F(ProgramFixture, SpeedAndEngineSpeedRoundTripAndTwinsAgree) {
+  TMainForm* m = Start();
+  m->C2tireDiam = m->C1tireDiam = 26.3L;
+  m->C2finalRatio = m->C1finalRatio = 3.38L;
+  for (long double ratio : {4.35L, 1.0L, 0.79L})
+    for (int r = 600; r <= 9000; r += 97) {
+      EXPECT_EQ(m->ComputeC1RPM(ratio, m->ComputeC1V(ratio, r)), r);
+      EXPECT_EQ(m->ComputeC2V(ratio, r), m->ComputeC1V(ratio, r));
+      EXPECT_EQ(m->ComputeC2RPM(ratio, 55.5L), m->ComputeC1RPM(ratio, 55.5L));
+    }
+}
+
+TEST(NumericHelpers, LargerAndSmaller) {
+  EXPECT_EQ(iMax(3, 7), 7);
+  EXPECT_EQ(iMax(7, 3), 7);
+  EXPECT_EQ(fMax(2.5L, -1), 2.5L);
+  EXPECT_EQ(fMin(2.5L, -1), -1);
+}
+
+// ---------------------------------------------------------------- first start
+
+TEST_F(ProgramFixture, FirstStartShowsTheDefaultsAndWritesTheStartUpKeys) {
+  TMainForm* m = Start();
+  EXPECT_EQ(m->Caption(), "Korvalt  (v3.1)");
+  EXPECT_TRUE(m->C1active);
+  EXPECT_FALSE(m->C2active);
+  EXPECT_TRUE(m->C1ActiveCB->Checked());
+  EXPECT_FALSE(m->C2ActiveCB->Checked());
+  for (TLabel* l : {m->C1Gear1valLbl, m->C2gear1ValLbl}) EXPECT_EQ(l->Caption(), "4.23");
+  EXPECT_EQ(m->C1Gear5ValLbl->Caption(), "1.00");
+  EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
+  EXPECT_EQ(m->C1gear6Ratio, 0.85L);
+  EXPECT_EQ(m->C2gear6Ratio, 0.85L);
+  EXPECT_EQ(m->C1gear5Ratio, 1.0L);
+  EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.15");
+  EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "24.9");
+  EXPECT_EQ(m->C1ShiftPointValueLbl->Caption(), "6500");
+  EXPECT_TRUE(m->C1Gear5UD->Visible());
+  EXPECT_FALSE(m->C1Gear6UD->Visible());
+  EXPECT_FALSE(m->C1SixthGearLbl->Visible());
+  EXPECT_EQ(m->C15spBB->Font().Color, clRed);
+  EXPECT_EQ(m->C14spBB->Font().Color, clBlack);
+  EXPECT_EQ(m->GraphMode, GraphModeSpeedRPMgears);
+  for (TControl* c : std::initializer_list<TControl*>{m->C1RefEngineLbl, m->C2RefEngCB, m->C1datarangeLbl})
+    EXPECT_FALSE(c->Visible());
+  EXPECT_EQ(m->SpeedRPMud->Position(), 50);
+  EXPECT_EQ(m->maxRPMud->Position(), 70);
+  EXPECT_EQ(m->IniFN, Folder.File("Korvalt.ini"));
+  EXPECT_EQ(Ini(), kFirstStartIni);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(ProgramFixture, ASecondStartWritesOnlyTheGearCounts) {
+  Start();
+  TearDown();
+  SetUp();
+  Folder.Write("Korvalt.ini", kFirstStartIni);
+  Start();
+  EXPECT_EQ(Ini(), kFirstStartIni);
+}
+
+// ---------------------------------------------------------------- settings read
+
+TEST_F(ProgramFixture, SettingsValuesAreReadOrFallBackToTheDefault) {
+  Folder.Write("Korvalt.ini",
+               "[Config]\r\nc1gear3=1.7\r\nC1ACTIVE=2\r\nc2active=yes\r\nc1shiftpt=0x1A2C\r\nc2final=3,38\r\n"
+               "c1ngears=9\r\nc2ngears=4\r\nc1tirediam=0\r\nc2gear2=-1\r\nc1final=abc\r\nc1color1=$FF0000\r\n"
+               "speedrpm=4300\r\n");
+  TMainForm* m = Start();
+  EXPECT_EQ(m->C1gear3Ratio, 1.7L);
+  EXPECT_EQ(m->C1Gear3valLbl->Caption(), "1.70");
+  EXPECT_TRUE(m->C1active);
+  EXPECT_FALSE(m->C2active);
+  EXPECT_EQ(m->C1shiftPoint, 6700);
+  EXPECT_EQ(m->C1ShiftPointValueLbl->Caption(), "6700");
+  // The default passes through the file's double precision.
+  EXPECT_EQ(m->C2finalRatio, (long double)3.15) << "another locale's separator yields the default";
+  EXPECT_EQ(m->C1nGears, 5) << "a gear count outside 4..6 yields the default";
+  EXPECT_EQ(m->C2nGears, 4);
+  EXPECT_FALSE(m->C2Gear5UD->Visible());
+  EXPECT_EQ(m->C1tireDiam, 24.9L) << "a zero diameter yields the default";
+  EXPECT_EQ(m->C2gear2Ratio, 2.52L) << "a negative ratio yields the default";
+  EXPECT_EQ(m->C1finalRatio, (long double)3.15);
+  EXPECT_EQ(m->C1color1, 0xFF0000u);
+  EXPECT_EQ(m->SpeedRPM, 4300);
+  EXPECT_EQ(IniValue(Ini(), "speedrpm"), "4300");
+  EXPECT_EQ(IniValue(Ini(), "c1ngears"), "5");
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(ProgramFixture, AValueTooLargeForItsUpDownIsReportedAndTheWindowStillOpens) {
+  Folder.Write("Korvalt.ini", "[config]\r\nc1gear2=1e30\r\n");
+  TMainForm* m = Start();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Range check error");
+  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "4.23") << "the steps before the error were done";
+}
+
+// ---------------------------------------------------------------- editing
+
+TEST_F(ProgramFixture, RatioUpDownsAcceptAProposalPastTheRange) {
+  TMainForm* m = Start();
+  m->C1Gear1ud->SetPosition(500);
+  int before = m->graphPB->Invalidations();
+  m->C1Gear1ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(m->C1gear1Ratio, 5.01L);
+  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "5.01");
+  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "5.01");
+  EXPECT_EQ(m->C1Gear1ud->Position(), 500);
+  EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
+  m->C1Gear1ud->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(m->C1gear1Ratio, 4.99L);
+  m->C1TireDiamUD->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(m->C1tireDiam, 25.0L);
+  EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "25.0");
+  EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "25");
+}
+
+TEST_F(ProgramFixture, ShiftPointUpDownsGoOneStepPastTheirRange) {
+  TMainForm* m = Start();
+  m->C1ShiftPointUD->SetPosition(8500);
+  m->C1ShiftPointUD->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(m->C1shiftPoint, 8600);
+  EXPECT_EQ(m->C1ShiftPointValueLbl->Caption(), "8600");
+  EXPECT_EQ(IniValue(Ini(), "c1shiftpt"), "8600");
+  m->C2shiftPointUD->SetPosition(3000);
+  m->C2shiftPointUD->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(m->C2shiftPoint, 2900);
+  EXPECT_EQ(IniValue(Ini(), "c2shiftpt"), "2900");
+}
+
+TEST_F(ProgramFixture, SpeedAtRpmRefusesProposalsOutsideItsRange) {
+  TMainForm* m = Start();
+  struct Case {
+    int at;
+    TUpDownDirection step;
+  } cases[] = {{200, TUpDownDirection::updUp}, {10, TUpDownDirection::updDown}};
+  for (const Case& c : cases) {
+    m->SpeedRPMud->SetPosition(c.at);
+    const std::string ini = Ini();
+    m->SpeedRPMud->Step(c.step);
+    EXPECT_EQ(m->SpeedRPM, c.at * 100);
+    EXPECT_EQ(m->SpeedRPMud->Position(), c.at);
+    EXPECT_EQ(Ini(), ini) << "nothing written";
+  }
+  int before = m->graphPB->Invalidations();
+  m->SpeedRPMud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(m->SpeedRPM, 1100);
+  EXPECT_EQ(IniValue(Ini(), "speedrpm"), "1100");
+  EXPECT_EQ(m->graphPB->Invalidations(), before) << "the read-out is drawn, the graph not invalidated";
+}
+
+TEST_F(ProgramFixture, MaximumRpmAlwaysInvalidates) {
+  TMainForm* m = Start();
+  m->C1ActiveCB->SetChecked(false);
+  int before = m->graphPB->Invalidations();
+  m->maxRPMud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(m->MaxGraphRPM, 7100);
+  EXPECT_EQ(IniValue(Ini(), "maxgraphrpm"), "7100");
+  EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
+}
+
+TEST_F(ProgramFixture, AnInactiveConfigurationSavesWithoutRedrawingExceptColoursAndGears) {
+  TMainForm* m = Start();
+  m->C1ActiveCB->SetChecked(false);
+  EXPECT_EQ(IniValue(Ini(), "c1active"), "0");
+  int before = m->graphPB->Invalidations();
+  m->C1Gear2ud->Step(TUpDownDirection::updUp);
+  m->C1FinalGearUD->Step(TUpDownDirection::updDown);
+  m->C1TireDiamUD->Step(TUpDownDirection::updUp);
+  m->C1ShiftPointUD->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(m->graphPB->Invalidations(), before);
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.53");
+  EXPECT_EQ(IniValue(Ini(), "c1final"), "3.14");
+  EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "25");
+  EXPECT_EQ(IniValue(Ini(), "c1shiftpt"), "6400");
+  m->C16spBB->Click();
+  EXPECT_GT(m->graphPB->Invalidations(), before);
+  before = m->graphPB->Invalidations();
+  TColorDialog::TestAnswer = [](TColor& c) {
+    c = clBlue;
+    return true;
+  };
+  m->C1color2PB->Click();
+  EXPECT_EQ(m->C1color2, clBlue);
+  EXPECT_EQ(IniValue(Ini(), "c1color2"), "16711680");
+  EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
+}
+
+TEST_F(ProgramFixture, ACancelledColourDialogChangesNothing) {
+  TMainForm* m = Start();
+  TColor offered = 0;
+  TColorDialog::TestAnswer = [&](TColor& c) {
+    offered = c;
+    return false;
+  };
+  const std::string ini = Ini();
+  int before = m->graphPB->Invalidations();
+  m->C2color1PB->Click();
+  EXPECT_EQ(offered, clMaroon) << "the dialog starts at the current colour";
+  EXPECT_EQ(m->C2color1, clMaroon);
+  EXPECT_EQ(Ini(), ini);
+  EXPECT_EQ(m->graphPB->Invalidations(), before);
+}
+
+TEST_F(ProgramFixture, SwatchesPaintTheirColour) {
+  TMainForm* m = Start();
+  TRecordingCanvas rec(26, 12);
+  m->C2color2PB->PaintTo(rec);
+  ASSERT_EQ(rec.Calls.size(), 1u);
+  EXPECT_EQ(rec.Calls[0].Color, clTeal);
+  EXPECT_EQ(rec.Calls[0].X2, 26);
+}
+
+TEST_F(ProgramFixture, NumberOfGearsButtonsAndSetters) {
+  TMainForm* m = Start();
+  struct Case {
+    int n;
+    bool fifth, sixth;
+    TColor c4, c5, c6;
+  } cases[] = {{4, false, false, clRed, clBlack, clBlack},
+               {6, true, true, clBlack, clBlack, clRed},
+               {5, true, false, clBlack, clRed, clBlack}};
+  for (const Case& c : cases) {
+    m->SetNgears(2, c.n);
+    EXPECT_EQ(m->C2nGears, c.n);
+    EXPECT_EQ(m->C2Gear5UD->Visible(), c.fifth);
+    EXPECT_EQ(m->C2FifthGearLbl->Visible(), c.fifth);
+    EXPECT_EQ(m->C2Gear6ValLbl->Visible(), c.sixth);
+    EXPECT_EQ(m->C24spBB->Font().Color, c.c4);
+    EXPECT_EQ(m->C25spBB->Font().Color, c.c5);
+    EXPECT_EQ(m->C26spBB->Font().Color, c.c6);
+    EXPECT_EQ(IniValue(Ini(), "c2ngears"), std::to_string(c.n));
+  }
+  m->SetC1nspeeds(4);
+  m->SetC1nspeeds(7);
+  EXPECT_EQ(m->C1nGears, 4);
+  EXPECT_FALSE(m->C1Gear5UD->Visible());
+  EXPECT_EQ(IniValue(Ini(), "c1ngears"), "4");
+  EXPECT_EQ(m->C1gear5Ratio, 1.0L) << "a hidden gear keeps its ratio";
+}
+
+TEST_F(ProgramFixture, SetGearRatiosAfterAFirstStart) {
+  TMainForm* m = Start();
+  m->SetGearRatios(1, 4.323L, 2.456L, 1.659L, 1.23L, 1.0L, 0.848L);
+  EXPECT_EQ(m->C1gear1Ratio, 4.32L);
+  EXPECT_EQ(m->C1gear2Ratio, 2.46L);
+  EXPECT_EQ(m->C1gear3Ratio, 1.659L);
+  EXPECT_EQ(m->C1gear4Ratio, 1.23L);
+  EXPECT_EQ(m->C1gear5Ratio, 1.0L);
+  EXPECT_EQ(m->C1gear6Ratio, 0.848L);
+  const std::vector<std::string> shown = {"4.32", "2.46", "1.66", "1.23", "1.00", "0.85"};
+  TLabel* labels[] = {m->C1Gear1valLbl, m->C1Gear2valLbl, m->C1Gear3valLbl,
+                      m->C1Gear4valLbl, m->C1Gear5ValLbl, m->C1Gear6ValLbl};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i]->Caption(), shown[i]);
+  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "4.32");
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.46");
+  EXPECT_EQ(IniValue(Ini(), "c1gear3"), "1.66") << "not moved, not written";
+  EXPECT_EQ(IniValue(Ini(), "c1gear4"), "1.23");
+  EXPECT_EQ(IniValue(Ini(), "c1gear5"), "<absent>");
+}
+
+TEST_F(ProgramFixture, AFourSpeedSetLeavesGearsFiveAndSix) {
+  TMainForm* m = Start();
+  m->SetGearRatios(2, 3.83L, 2.2L, 1.4L, 1.0L, 0, 0);
+  m->SetNgears(2, 4);
+  EXPECT_EQ(m->C2gear5Ratio, 1.0L);
+  EXPECT_EQ(m->C2gear6Ratio, 0.85L);
+  EXPECT_EQ(m->C2nGears, 4);
+  EXPECT_FALSE(m->C2Gear5UD->Visible());
+}
+
+TEST_F(ProgramFixture, FinalRatioAndTireFromOutsideKeepTheExactValue) {
+  TMainForm* m = Start();
+  m->SetTireDiam(1, 32.8L);
+  EXPECT_EQ(m->C1tireDiam, 32.8L);
+  EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "32.8");
+  EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "32.8");
+  EXPECT_EQ(m->C1TireDiamUD->Position(), 290);
+
+  m->C2ActiveCB->SetChecked(true);
+  m->C1ActiveCB->SetChecked(false);
+  int before = m->graphPB->Invalidations();
+  m->SetTireDiam(2, 23.2L);
+  EXPECT_EQ(m->C2tireDiam, 23.2L);
+  EXPECT_EQ(m->C2TireDiamValLbl->Caption(), "23.2");
+  EXPECT_EQ(IniValue(Ini(), "c2tirediam"), "23.2");
+  EXPECT_GT(m->graphPB->Invalidations(), before);
+
+  m->SetFinalRatio(2, 3.727L);
+  EXPECT_EQ(m->C2finalRatio, 3.73L) << "the up-down moved, so its handler stored the position";
+  EXPECT_EQ(m->C2FinalGearValLbl->Caption(), "3.73");
+  EXPECT_EQ(IniValue(Ini(), "c2final"), "3.73");
+}
+
+TEST_F(ProgramFixture, AnUnwritableSettingsFileIsReportedAndTheValueKeptInMemory) {
+  TMainForm* m = Start();
+  // The settings file's folder goes away under the running program.
+  m->IniFN = Folder.File("gone/Korvalt.ini");
+  int before = m->graphPB->Invalidations();
+  m->C1Gear2ud->Step(TUpDownDirection::updUp);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Unable to write to " + Folder.File("gone/Korvalt.ini"));
+  EXPECT_EQ(m->C1gear2Ratio, 2.53L);
+  EXPECT_EQ(m->C1Gear2valLbl->Caption(), "2.53");
+  EXPECT_EQ(m->graphPB->Invalidations(), before) << "the handler stopped at the write";
+}
+
+TEST_F(ProgramFixture, AnUnwritableFolderAtStartUpIsReportedOnce) {
+  vcl::SetExeName(Folder.File("missing/korvalt"));
+  TMainForm* m = Start();
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Unable to write to " + Folder.File("missing/Korvalt.ini"));
+  EXPECT_EQ(m->C1gear1Ratio, 4.23L);
+}
+
+// ---------------------------------------------------------------- frame
+
+TEST_F(ProgramFixture, ResizingLaysOutTheGraphAndTheControlsBelowIt) {
+  TMainForm* m = Start();
+  m->Show();
+  struct Case {
+    int w, h, pbW, pbH, maxL, maxT;
+  } cases[] = {{992, 873, 976, 624, 943, 853}, {1200, 900, 1184, 651, 1151, 880}};
+  for (const Case& c : cases) {
+    m->SetClientSize(c.w, c.h);
+    EXPECT_EQ(m->graphPB->Width(), c.pbW);
+    EXPECT_EQ(m->graphPB->Height(), c.pbH);
+    EXPECT_EQ(m->maxRPMud->Left(), c.maxL);
+    EXPECT_EQ(m->maxRPMud->Top(), c.maxT);
+    EXPECT_EQ(m->SpeedRPMlbl->Left(), 8);
+    EXPECT_EQ(m->SpeedRPMud->Top(), c.maxT);
+    EXPECT_EQ(m->SpeedRPMud->Left(), 8 + m->SpeedRPMlbl->Width() + 8);
+    EXPECT_EQ(m->PerformanceToolLbl->Left(), c.w - m->PerformanceToolLbl->Width() - 12);
+    EXPECT_EQ(m->GraphModeLbl->Left(), 8 + c.pbW - m->GraphModeLbl->Width());
+    EXPECT_EQ(m->GraphModeLbl->Top(), 225 - m->GraphModeLbl->Height() - 2);
+    EXPECT_EQ(m->CopyrightLbl->Top(), c.h - m->CopyrightLbl->Height() - 1);
+    EXPECT_EQ(m->C1datarangeLbl->Top(), 97);
+    EXPECT_EQ(m->C2datarangeLbl->Top(), 205);
+  }
+}
+
+TEST_F(ProgramFixture, GraphModeMenuShowsTheReferenceEngineControlsOnlyInModeThree) {
+  TMainForm* m = Start();
+  ASSERT_EQ(m->GraphModePU.Items.size(), 3u);
+  EXPECT_EQ(m->GraphModePU.Items[2].Caption, "Wheel Torque given Basis Engine in Gears");
+  std::vector<TControl*> refs = {m->C1RefEngineLbl, m->C2RefEngineLbl, m->C1RefEngCB,
+                                 m->C2RefEngCB,     m->C1datarangeLbl, m->C2datarangeLbl};
+  for (int item : {2, 0, 2, 1}) {
+    int before = m->graphPB->Invalidations();
+    m->GraphModePU.Items[item].OnClick();
+    EXPECT_EQ(m->GraphMode, item + 1);
+    EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
+    for (TControl* c : refs) EXPECT_EQ(c->Visible(), item == 2);
+  }
+  EXPECT_EQ(m->C1datarangeLbl->Caption(), "");
+}
+
+TEST_F(ProgramFixture, EscapeClosesWithoutWritingTheSettings) {
+  TMainForm* m = Start();
+  m->Show();
+  const std::string ini = Ini();
+  m->KeyPress(27);
+  EXPECT_FALSE(m->Handle() == nullptr);
+  EXPECT_EQ(Ini(), ini);
+}
+
+TEST_F(ProgramFixture, ThePerformanceLinkFollowsTheMarkerInTheWorkingFolder) {
+  EXPECT_FALSE(Start()->PerformanceToolLbl->Visible());
+  TearDown();
+  SetUp();
+  // Beside the executable but not in the working folder: still hidden.
+  fs::create_directory(Folder.File("bin"));
+  Folder.Write("bin/Owl.Nest", "");
+  vcl::SetExeName(Folder.File("bin/korvalt"));
+  EXPECT_FALSE(Start()->PerformanceToolLbl->Visible());
+  TearDown();
+  SetUp();
+  Folder.Write("Owl.Nest", "");
+  vcl::SetExeName(Folder.File("bin/korvalt"));
+  fs::create_directory(Folder.File("bin"));
+  EXPECT_TRUE(Start()->PerformanceToolLbl->Visible());
+  MainForm->PerformanceToolLbl->Click();
+  ASSERT_EQ(ModalShown.size(), 1u);
+  EXPECT_EQ(ModalShown[0], PerfForm);
+}
+
+TEST_F(ProgramFixture, PickListLinksOpenTheirListForTheirConfiguration) {
+  TMainForm* m = Start();
+  struct Case {
+    TLabel* link;
+    TForm* list;
+    int config;
+  } cases[] = {{m->Z3C1RatiosLbl, KorvaltRatiosForm, 1},
+               {m->Z3C2RatiosLbl, KorvaltRatiosForm, 2},
+               {m->C1TireDiamsLbl, KorvaltTiresForm, 1},
+               {m->C2TireDiamsLbl, KorvaltTiresForm, 2}};
+  for (const Case& c : cases) {
+    ModalShown.clear();
+    c.link->Click();
+    ASSERT_EQ(ModalShown.size(), 1u);
+    EXPECT_EQ(ModalShown[0], c.list);
+    int configN = c.list == KorvaltRatiosForm ? KorvaltRatiosForm->ConfigN : KorvaltTiresForm->ConfigN;
+    EXPECT_EQ(configN, c.config);
+  }
+}

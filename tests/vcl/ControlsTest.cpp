@@ -1,3 +1,162 @@
+#include "vcl/Controls.h"
+
 #include <gtest/gtest.h>
-#include "vcl/SysUtils.h"
-TEST(SysUtils, Placeholder3) { EXPECT_EQ(vcl::FloatToStrF(4.23L, 2), "4.23"); }
+
+#include <stdexcept>
+
+using namespace vcl;
+
+namespace {
+
+struct Proposal {
+  int value;
+  TUpDownDirection direction;
+};
+
+class UpDownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowMessageHook = [this](const std::string& s) { messages.push_back(s); };
+    ud = form.Add<TUpDown>();
+    ud->Min = 50;
+    ud->Max = 500;
+    ud->Increment = 1;
+    ud->SetDesignPosition(500);
+    ud->OnChangingEx = [this](bool& allow, short v, TUpDownDirection d) {
+      proposals.push_back({v, d});
+      allow = allowChange;
+      if (throwIt) throw std::runtime_error("handler failed");
+    };
+  }
+  void TearDown() override { ShowMessageHook = nullptr; }
+  TForm form;
+  TUpDown* ud = nullptr;
+  std::vector<Proposal> proposals;
+  std::vector<std::string> messages;
+  bool allowChange = true;
+  bool throwIt = false;
+};
+
+}  // namespace
+
+TEST_F(UpDownTest, AClickProposesOneStepAlsoPastTheRangeAndThePositionStaysInside) {
+  ud->Step(TUpDownDirection::updUp);
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0].value, 501);
+  EXPECT_EQ(proposals[0].direction, TUpDownDirection::updUp);
+  EXPECT_EQ(ud->Position(), 500);
+  ud->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(proposals.back().value, 499);
+  EXPECT_EQ(ud->Position(), 499);
+}
+
+TEST_F(UpDownTest, CodeProposesOnlyAChangedPosition) {
+  ud->SetPosition(500);
+  EXPECT_TRUE(proposals.empty());
+  ud->SetPosition(423);
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0].value, 423);
+  EXPECT_EQ(proposals[0].direction, TUpDownDirection::updNone);
+  EXPECT_EQ(ud->Position(), 423);
+  ud->SetPosition(4230);  // beyond the range: proposed, shown at the end
+  EXPECT_EQ(proposals.back().value, 4230);
+  EXPECT_EQ(ud->Position(), 500);
+  EXPECT_THROW(ud->SetPosition(70000), std::range_error);
+}
+
+TEST_F(UpDownTest, ARefusalKeepsThePosition) {
+  allowChange = false;
+  ud->Step(TUpDownDirection::updDown);
+  ud->SetPosition(100);
+  EXPECT_EQ(proposals.size(), 2u);
+  EXPECT_EQ(ud->Position(), 500);
+}
+
+TEST_F(UpDownTest, AHandlerErrorIsReportedAndThePositionKept) {
+  throwIt = true;
+  ud->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(messages, std::vector<std::string>{"handler failed"});
+  EXPECT_EQ(ud->Position(), 500);
+}
+
+TEST(TCheckBox, AChangeFromCodeRunsTheClickHandlerOnlyWhenTheStateChanges) {
+  TForm form;
+  TCheckBox* cb = form.Add<TCheckBox>();
+  int clicks = 0;
+  cb->OnClick = [&] { ++clicks; };
+  cb->SetChecked(false);
+  EXPECT_EQ(clicks, 0);
+  cb->SetChecked(true);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(cb->Checked());
+}
+
+TEST(TPaintBox, PaintsIntoItsImageOnlyWhenInvalidated) {
+  TForm form;
+  TPaintBox* pb = form.Add<TPaintBox>();
+  pb->SetBounds(0, 0, 40, 30);
+  int paints = 0;
+  TFont seen;
+  TColor brush = 0;
+  pb->OnPaint = [&] {
+    ++paints;
+    seen = pb->Canvas().Font;
+    brush = pb->Canvas().Brush.Color;
+  };
+  pb->Update();
+  EXPECT_EQ(paints, 1);
+  pb->Update();
+  EXPECT_EQ(paints, 1);
+  pb->Invalidate();
+  EXPECT_EQ(pb->Invalidations(), 1);
+  pb->Update();
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(seen, pb->Font());
+  EXPECT_EQ(brush, clWhite);
+}
+
+TEST(TPaintBox, PaintToHandsTheGivenCanvasToOnPaint) {
+  TForm form;
+  TPaintBox* pb = form.Add<TPaintBox>();
+  pb->SetBounds(0, 0, 40, 30);
+  pb->OnPaint = [&] {
+    EXPECT_TRUE(pb->Painting());
+    pb->Canvas().FillRect(pb->Canvas().ClipRect());
+  };
+  TRecordingCanvas rec(40, 30);
+  pb->PaintTo(rec);
+  ASSERT_EQ(rec.Calls.size(), 1u);
+  EXPECT_EQ(rec.Calls[0].Kind, TRecordingCanvas::Op::Fill);
+  EXPECT_EQ(rec.Calls[0].X2, 40);
+  EXPECT_FALSE(pb->Painting());
+}
+
+TEST(TForm, KeyPreviewSeesTheKeyAndAnErrorInAHandlerIsReported) {
+  std::vector<std::string> messages;
+  ShowMessageHook = [&](const std::string& s) { messages.push_back(s); };
+  TForm form;
+  std::string keys;
+  form.OnKeyPress = [&](char& k) {
+    keys += k;
+    if (k == 'x') throw std::runtime_error("bad key");
+  };
+  form.KeyPress('a');
+  form.KeyPress('x');
+  EXPECT_EQ(keys, "ax");
+  EXPECT_EQ(messages, std::vector<std::string>{"bad key"});
+  ShowMessageHook = nullptr;
+}
+
+TEST(TextMetrics, TheWindowsCellHeight) {
+  // Tahoma's win ascent 2049 and win descent 423 on 2048 units.
+  EXPECT_EQ(CellHeight(11, 2049, 423, 2048), 13);
+  EXPECT_EQ(CellHeight(13, 2049, 423, 2048), 16);
+  EXPECT_EQ(CellHeight(15, 2049, 423, 2048), 18);
+  TFont tahoma;
+  EXPECT_EQ(MeasureTextHeight(tahoma), 13) << "needs Debian's fonts-wine";
+  TRecordingCanvas rec(10, 10);
+  EXPECT_EQ(rec.TextHeight("TLY"), 13);
+  rec.Font.Height = -15;
+  EXPECT_EQ(rec.TextHeight("TLY"), 18);
+  EXPECT_EQ(rec.TextWidth("abc"), 24);
+}
