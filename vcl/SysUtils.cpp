@@ -18,8 +18,18 @@ namespace vcl {
 
 namespace fs = std::filesystem;
 
-long long Round(long double x) { return (long long)std::nearbyintl(x); }
-long long Trunc(long double x) { return (long long)std::truncl(x); }
+namespace {
+// Beyond the 64-bit range (or NaN) the conversion would be undefined: saturate instead.
+long long Saturate(long double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9.2e18L) return INT64_MAX;
+  if (x <= -9.2e18L) return INT64_MIN;
+  return (long long)x;
+}
+}  // namespace
+
+long long Round(long double x) { return Saturate(std::nearbyintl(x)); }
+long long Trunc(long double x) { return Saturate(std::truncl(x)); }
 
 int RoundToInt(long double x) {
   long double r = std::nearbyintl(x);

@@ -5,7 +5,8 @@
 
 namespace vcl {
 
-// Round to nearest with ties to even, and Trunc toward zero, as the program's arithmetic wants.
+// Round to nearest with ties to even, and Trunc toward zero, as the program's arithmetic wants;
+// both saturate at the ends of the 64-bit range.
 long long Round(long double x);
 long long Trunc(long double x);
 // Round into a 32-bit integer; throws "Range check error" when the result does not fit.

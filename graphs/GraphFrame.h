@@ -1,0 +1,69 @@
+// The plot pattern every graph follows: clear, frame, axis ranges, round tick steps from a
+// table, ticks with grid dots and labels, axis titles (the vertical one turned), mapping, title.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vcl/Graphics.h"
+
+using vcl::TCanvas;
+using vcl::TFont;
+
+// Major steps and the minor step that goes with each, both non-decreasing.
+struct TTickTable {
+  std::vector<long double> zzMjrTicksList;
+  std::vector<long double> zzMnrTicksList;
+};
+extern const TTickTable SpeedTicks;   // 12 entries, 1 .. 5000
+extern const TTickTable TorqueTicks;  // 15 entries, 0.1 .. 5000
+
+// Which tick values are drawn.
+enum class TTickRule { All, AboveAxisMin, AtOrAboveZero, AboveZero };
+
+struct TAxis {
+  long double minData = 0, maxData = 0;
+  long double minAxis = 0, maxAxis = 0;
+  long double mjrTick = 1, mnrTick = 1;
+  long double pxlVal = 1;  // axis units per pixel
+  int DesiredTicks = 0;
+};
+
+// The font turned by xxAngle10 tenths of a degree, counter-clockwise.
+TFont CreateAngledFont(const TFont& xxHoldFont, int xxAngle10);
+
+class TPlotFrame {
+ public:
+  // xxBoxFont is the paint box's own font; xxAxisFont and xxAxisLabelHeight come from the
+  // axis font carrier.
+  TPlotFrame(TCanvas& xxCanvas, const TFont& xxBoxFont, const TFont& xxAxisFont, int xxAxisLabelHeight,
+             const TTickTable& xxTicks);
+
+  int pxlL = 0, pxlT = 0, pxlR = 0, pxlB = 0, pxlDR = 0, pxlDB = 0;
+  TAxis X, Y;
+
+  void Clear();
+  // The six edges, then the border and the two axis lines in navy.
+  void Frame();
+  void SetXRange(long double xxMin, long double xxMax, long double xxMargin);
+  void SetYRange(long double xxMin, long double xxMax, long double xxMargin);
+  void ChooseXTicks();
+  void ChooseYTicks();
+  void DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const std::string& xxTitle);
+  void DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle);
+  int x(long double v) const;
+  int y(long double v) const;
+  void Title(const TFont& xxFont, int xxX, int xxY, const std::string& xxText);
+  // The x at which a title is centred over the plot area.
+  int CentredX(const TFont& xxFont, const std::string& xxText);
+
+  // The index of the tick table chosen for a data range (1-based, as the table is).
+  static int TickIndex(const TTickTable& xxTicks, long double xxMin, long double xxMax, int xxDesiredTicks);
+
+ private:
+  TCanvas& c_;
+  TFont boxFont_, axisFont_;
+  int axisLabelHeight_;
+  const TTickTable& ticks_;
+  void SetRange(TAxis& xxA, long double xxMin, long double xxMax, long double xxMargin, int xxPixels);
+  void ChooseTicks(TAxis& xxA);
+};
