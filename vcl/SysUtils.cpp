@@ -172,12 +172,12 @@ std::string Scientific(long double xxV, int xxPrecision) {
 
 }  // namespace
 
-std::string FloatToStrF(long double xxV, int xxDigits) {
+std::string FloatToStrF(long double xxV, int xxDigits, int xxPrecision) {
   if (!std::isfinite(xxV)) return std::isnan(xxV) ? "NAN" : (xxV < 0 ? "-INF" : "INF");
   if (xxV == 0) return "0" + (xxDigits > 0 ? gDecimalSeparator + std::string(xxDigits, '0') : "");
   TDigits d = SignificantDigits(xxV, 18);
-  if (d.Exp + 1 > 7) return Scientific(xxV, 7);
-  int keep = std::min(7, d.Exp + 1 + xxDigits);
+  if (d.Exp + 1 > xxPrecision) return Scientific(xxV, xxPrecision);
+  int keep = std::min(xxPrecision, d.Exp + 1 + xxDigits);
   RoundDigits(d, keep);
   // Lay the kept digits out on a grid from 10^Exp down to 10^-xxDigits.
   std::string intPart, fracPart;

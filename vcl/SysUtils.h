@@ -30,8 +30,9 @@ bool TryStrToFloat(const std::string& s, double& xxValue);
 // A 32-bit integer: decimal, or hexadecimal after "0x", "0X" or "$".
 bool TryStrToInt(const std::string& s, int& xxValue);
 
-// Fixed notation with xxDigits decimals from at most 7 significant digits, halves away from zero.
-std::string FloatToStrF(long double xxV, int xxDigits);
+// Fixed notation with xxDigits decimals from at most xxPrecision significant digits, halves away
+// from zero; scientific when the integer part has more digits than that.
+std::string FloatToStrF(long double xxV, int xxDigits, int xxPrecision = 7);
 // General notation with up to 15 significant digits, no needless zeros or point.
 std::string FloatToStr(double xxV);
 
