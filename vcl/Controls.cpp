@@ -374,6 +374,12 @@ void TPaintBox::PaintIfPending() {
 
 void TPaintBox::PaintTo(TCanvas& xxCanvas) { PaintWith(xxCanvas); }
 
+TColor TPaintBox::Pixel(int x, int y) {
+  canvas_->End();
+  QRgb p = static_cast<KPaintBox*>(widget_)->Image.pixel(x, y);
+  return TColor(qRed(p)) | TColor(qGreen(p)) << 8 | TColor(qBlue(p)) << 16;
+}
+
 // ---- TComboBox ----
 
 class KComboDelegate : public QStyledItemDelegate {

@@ -159,6 +159,7 @@ class TPaintBox : public TControl {
   void Update();
   int Invalidations() const { return invalidations_; }
   bool Painting() const { return painting_; }  // inside OnPaint
+  TColor Pixel(int x, int y);                   // what the box shows at (x, y)
   TNotifyEvent OnPaint;
   // Paints the box as OnPaint would on any canvas of its size (export, tests).
   void PaintTo(TCanvas& xxCanvas);

@@ -1,0 +1,35 @@
+// Reading a painted graph back from the recording canvas.
+#pragma once
+#include <algorithm>
+
+#include "Fixture.h"
+
+using Op = vcl::TRecordingCanvas::Op;
+using Call = vcl::TRecordingCanvas::Call;
+
+// Paints the main window's graph on a recording canvas of the default size.
+inline vcl::TRecordingCanvas PaintGraph(TMainForm* m, int w = 976, int h = 624) {
+  vcl::TRecordingCanvas rec(w, h);
+  m->graphPB->PaintTo(rec);
+  return rec;
+}
+
+inline std::vector<Call> LinesIn(const vcl::TRecordingCanvas& rec, vcl::TColor c) {
+  std::vector<Call> wrk;
+  for (const Call& l : rec.Of(Op::Line))
+    if (l.Color == c) wrk.push_back(l);
+  return wrk;
+}
+
+inline std::vector<Call> TextsIn(const vcl::TRecordingCanvas& rec, vcl::TColor c) {
+  std::vector<Call> wrk;
+  for (const Call& t : rec.Of(Op::Text))
+    if (t.Color == c) wrk.push_back(t);
+  return wrk;
+}
+
+inline bool HasTextContaining(const vcl::TRecordingCanvas& rec, const std::string& s) {
+  for (const std::string& t : rec.Texts())
+    if (t.find(s) != std::string::npos) return true;
+  return false;
+}
