@@ -1,0 +1,18 @@
+// The engine library: the table DataArray, compiled in from dyno/KorvaltRawData.Pas by the build,
+// and its two accessors.
+#pragma once
+#include <string>
+
+#include "vcl/Controls.h"
+#include "vcl/SysUtils.h"
+
+// The library lines DataArray[1] .. DataArray[DataArrayHigh]; element 0 is an empty dummy so
+// that the indexes run from 1.
+extern const char* const DataArray[];
+extern const int DataArrayHigh;
+
+// Fills the items with the file-name lines of the library, in library order.
+void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB);
+// Fills the list with the trimmed lines of the engine whose file-name line is xxfn (exact,
+// letter case included); leaves it empty when there is none.
+void LoadTSLfromRawData(vcl::TStringList& xxTSL, const std::string& xxfn);
