@@ -5,8 +5,9 @@
 
 namespace {
 
+// A tab reads back as itself; other control characters could split an element or end a string.
 bool HasControlChar(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 32; });
+  return std::any_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 32 && c != '\t'; });
 }
 
 // A quoted string of the unit: apostrophes written twice.

@@ -47,7 +47,8 @@ TEST(RawDataUnit, NoFilesGiveElevenLinesWithoutTerminator) {
 }
 
 // A name or line with a control character would split an element or change its text when the
-// unit is read back, so such a file is left out and named; the files around it still go in.
+// unit is read back, so such a file is left out and named; the files around it still go in. A
+// tab reads back as itself and stays.
 TEST(RawDataUnit, LeavesOutFilesWithControlCharacters) {
   std::vector<TDynoFile> lclFiles = {{"a.dynodata", {"1000 1 2"}},
                                      {"b\r\nc.dynodata", {"1000 1 2"}},
@@ -57,10 +58,12 @@ TEST(RawDataUnit, LeavesOutFilesWithControlCharacters) {
                                      {"g.dynodata", {std::string("1000 1 2\0", 9)}},
                                      {"h.dynodata", {"3000 1 2"}}};
   TRawDataUnit r = ComposeRawDataUnit(lclFiles, "1 Jan 2000 00:05");
-  EXPECT_EQ(r.LeftOut, (std::vector<std::string>{"b\r\nc.dynodata", "d\x01.dynodata", "e.dynodata", "f.dynodata",
-                                                 "g.dynodata"}));
-  EXPECT_EQ(r.Unit.Strings, UnitLines("5", {"    'a.dynodata',", "    '  1000 1 2',", "    'h.dynodata',",
-                                            "    '  3000 1 2',", "    '*end - built 1 Jan 2000 00:05' "}));
+  EXPECT_EQ(r.LeftOut,
+            (std::vector<std::string>{"b\r\nc.dynodata", "d\x01.dynodata", "f.dynodata", "g.dynodata"}));
+  EXPECT_EQ(r.Unit.Strings,
+            UnitLines("8", {"    'a.dynodata',", "    '  1000 1 2',", "    'e.dynodata',", "    '  1000 1 2',",
+                            "    '  2000\t1 2',", "    'h.dynodata',", "    '  3000 1 2',",
+                            "    '*end - built 1 Jan 2000 00:05' "}));
 
   // Files were found, so the terminator stays even when every one is left out.
   r = ComposeRawDataUnit({{"b\rc.dynodata", {}}}, "1 Jan 2000 00:05");
