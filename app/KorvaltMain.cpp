@@ -271,6 +271,10 @@ void TMainForm::CreateControls() {
   Z3C2RatiosLbl->OnClick = [this] { Z3C2RatiosLblClick(); };
   C1TireDiamsLbl->OnClick = [this] { C1TireDiamsLblClick(); };
   C2TireDiamsLbl->OnClick = [this] { C2TireDiamsLblClick(); };
+  C1RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C1RefEngCBDrawItem(c, i, r, s); };
+  C2RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C2RefEngCBDrawItem(c, i, r, s); };
+  C1RefEngCB->OnSelect = [this] { C1RefEngCBSelect(); };
+  C2RefEngCB->OnSelect = [this] { C2RefEngCBSelect(); };
 }
 
 // ---------------------------------------------------------------- arithmetic and labels
@@ -388,6 +392,7 @@ void TMainForm::FormCreate() {
   SpeedRPMud->SetPosition(SpeedRPM / 100);
   maxRPMud->SetPosition(MaxGraphRPM / 100);
   MakeVisiblePerGraphMode();
+  FillRefEngineLists();
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
 }
 

@@ -174,6 +174,13 @@ class TMainForm : public TForm {
   void SetFinalRatio(int xxN, long double xxX);
   void SetTireDiam(int xxN, long double xxX);
 
+  // ---- reference engines ----
+  void FillRefEngineLists();
+  void C1RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected);
+  void C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected);
+  void C1RefEngCBSelect();
+  void C2RefEngCBSelect();
+
   // ---- graphs ----
   void SpeedRPMgearsGraph();
   void TorqueMultGraph();
@@ -192,6 +199,10 @@ class TMainForm : public TForm {
   void SetGearRatio(TUpDown* xxUD, long double& xxField, TLabel* xxLabel, long double xxD);
   void ChooseColor(TColor& xxField, TPaintBox* xxSwatch, const std::string& xxKey);
   void PaintSwatch(TPaintBox* xxSwatch, TColor xxColor);
+  void RefEngCBDrawItem(TComboBox* xxCB, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
+  void SelectRefEngine(TComboBox* xxCB, TLabel* xxRangeLbl, std::array<int, maxEngDataPts + 1>& xxRPM,
+                       std::array<double, maxEngDataPts + 1>& xxHP, std::array<double, maxEngDataPts + 1>& xxTorque,
+                       int& xxN);
   std::vector<TRect> speedReadoutCells_;  // what the last read-out covered
 };
 

@@ -207,7 +207,8 @@ void TControl::ColorChanged() {}
 
 void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
-bool TControl::Focused() const { return widget_->hasFocus() || QApplication::focusWidget() == widget_; }
+// The control that has, or gets when its window is activated, the keyboard focus.
+bool TControl::Focused() const { return widget_->hasFocus() || widget_->window()->focusWidget() == widget_; }
 
 TPoint TControl::ClientToScreen(TPoint xxP) const {
   QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y));
