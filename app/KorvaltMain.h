@@ -20,6 +20,13 @@ int iMax(int xx1, int xx2);
 long double fMax(long double xx1, long double xx2);
 long double fMin(long double xx1, long double xx2);
 
+// One row of the speed read-out: a gear's road speed in each configuration that has a value.
+struct TSpeedRow {
+  int Gear;
+  bool Has1, Has2;
+  long double Speed1, Speed2;
+};
+
 class TMainForm : public TForm {
  public:
   TMainForm();
@@ -186,6 +193,7 @@ class TMainForm : public TForm {
   void TorqueMultGraph();
   void WheelTorquePerEngineGraph();
   void UpdateSpeedAtRPMoutput();
+  std::vector<TSpeedRow> SpeedAtRPMrows() const;
 
  private:
   void CreateControls();

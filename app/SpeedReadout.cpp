@@ -32,21 +32,34 @@ void TMainForm::UpdateSpeedAtRPMoutput() {
   int iy = 4 + h + 3;
   const int ixR = ix + c.TextWidth("1st Gear    ");
   const int ixRR = ixR + c.TextWidth("200.2   ");
-  const long double c1Ratios[7] = {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio};
-  const long double c2Ratios[7] = {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio};
   static const char* labels[7] = {"", "1st Gear", "2nd Gear", "3rd Gear", "4th Gear", "5th Gear", "6th Gear"};
-  for (int k = 1; k <= 6; ++k) {
-    if (k >= 5 && !((C1nGears >= k || C2nGears >= k) && (C1active || C2active))) continue;
+  for (const TSpeedRow& r : SpeedAtRPMrows()) {
     c.Font.Color = TitleColor;
-    text(ix, iy, labels[k]);
-    if (C1active && C1nGears >= k) {
+    text(ix, iy, labels[r.Gear]);
+    if (r.Has1) {
       c.Font.Color = C1color1;
-      text(ixR, iy, FloatToStrF(ComputeC1V(c1Ratios[k], SpeedRPM), 1));
+      text(ixR, iy, FloatToStrF(r.Speed1, 1));
     }
-    if (C2active && C2nGears >= k) {
+    if (r.Has2) {
       c.Font.Color = C2color1;
-      text(ixRR, iy, FloatToStrF(ComputeC2V(c2Ratios[k], SpeedRPM), 1));
+      text(ixRR, iy, FloatToStrF(r.Speed2, 1));
     }
     iy += c.TextHeight("TLY");
   }
+}
+
+// Gears 1 to 4 always; 5 and 6 when either configuration has them and either is active. A
+// configuration has a value only while active and for its own gears.
+std::vector<TSpeedRow> TMainForm::SpeedAtRPMrows() const {
+  const long double c1Ratios[7] = {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio};
+  const long double c2Ratios[7] = {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio};
+  std::vector<TSpeedRow> wrk;
+  for (int k = 1; k <= 6; ++k) {
+    if (k >= 5 && !((C1nGears >= k || C2nGears >= k) && (C1active || C2active))) continue;
+    TSpeedRow r{k, C1active && C1nGears >= k, C2active && C2nGears >= k, 0, 0};
+    if (r.Has1) r.Speed1 = ComputeC1V(c1Ratios[k], SpeedRPM);
+    if (r.Has2) r.Speed2 = ComputeC2V(c2Ratios[k], SpeedRPM);
+    wrk.push_back(r);
+  }
+  return wrk;
 }
