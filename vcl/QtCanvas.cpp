@@ -74,17 +74,38 @@ void TQtCanvas::SetDevice(QPaintDevice* xxDevice, TRect xxClip) {
 }
 
 void TQtCanvas::End() {
+  FlushDots();
   if (own_) own_->end();
   own_.reset();
+  penSet_ = false;
 }
 
 QPainter& TQtCanvas::P() {
+  FlushDots();
   if (external_) return *external_;
   if (!own_) {
     own_ = std::make_unique<QPainter>(device_);
     own_->setRenderHint(QPainter::Antialiasing, false);
   }
   return *own_;
+}
+
+void TQtCanvas::FlushDots() {
+  if (dots_.empty()) return;
+  QVector<QPoint> wrk;
+  wrk.swap(dots_);
+  UsePen(dotsColor_).drawPoints(wrk.constData(), int(wrk.size()));
+}
+
+// Sets the painter's pen only when it changes: every change is a new group in an SVG.
+QPainter& TQtCanvas::UsePen(TColor xxC) {
+  QPainter& p = P();
+  if (!penSet_ || penColor_ != xxC) {
+    p.setPen(QPen(ToQColor(xxC), 1));
+    penSet_ = true;
+    penColor_ = xxC;
+  }
+  return p;
 }
 
 void TQtCanvas::Drawn() {
@@ -95,6 +116,11 @@ void TQtCanvas::LineTo(int x, int y) {
   // Bresenham's line without its end point, as GDI draws it.
   int x0 = PenPos.X, y0 = PenPos.Y;
   PenPos = {x, y};
+  if (Vector) {
+    QPainter& p = UsePen(Pen.Color);
+    p.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x + 0.5, y + 0.5));
+    return Drawn();
+  }
   int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1, err = dx + dy;
   QRect bounds(clip_.Left - 1, clip_.Top - 1, clip_.Width() + 2, clip_.Height() + 2);
@@ -107,22 +133,24 @@ void TQtCanvas::LineTo(int x, int y) {
     if (e2 >= dy) err += dy, x0 += sx;
     if (e2 <= dx) err += dx, y0 += sy;
   }
-  QPainter& p = P();
-  p.setPen(QPen(ToQColor(Pen.Color), 1));
-  p.drawPoints(pts.constData(), int(pts.size()));
+  UsePen(Pen.Color).drawPoints(pts.constData(), int(pts.size()));
   Drawn();
 }
 
 void TQtCanvas::SetPixel(int x, int y, TColor xxC) {
-  QPainter& p = P();
-  p.setPen(QPen(ToQColor(xxC), 1));
-  p.drawPoint(x, y);
+  // A vector device gets runs of dots as one call: each call is an element of its own there.
+  if (Vector) {
+    if (!dots_.empty() && dotsColor_ != xxC) FlushDots();
+    dotsColor_ = xxC;
+    dots_.append(QPoint(x, y));
+    return Drawn();
+  }
+  UsePen(xxC).drawPoint(x, y);
   Drawn();
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  QPainter& p = P();
-  p.setPen(QPen(ToQColor(Pen.Color), 1));
+  QPainter& p = UsePen(Pen.Color);
   p.setBrush(ToQColor(Brush.Color));
   p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
   p.setBrush(Qt::NoBrush);

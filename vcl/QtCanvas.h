@@ -24,6 +24,8 @@ class TQtCanvas : public TCanvas {
   void End();
   // Runs after every drawing call (the paint box refreshes its widget).
   std::function<void()> OnDraw;
+  // On a vector device lines are drawn as lines, not as the pixels a raster would set.
+  bool Vector = false;
 
   TRect ClipRect() const override { return clip_; }
   void LineTo(int x, int y) override;
@@ -36,7 +38,13 @@ class TQtCanvas : public TCanvas {
 
  private:
   QPainter& P();
+  QPainter& UsePen(TColor xxC);
+  void FlushDots();
+  QVector<QPoint> dots_;
+  TColor dotsColor_ = 0;
   void Drawn();
+  bool penSet_ = false;
+  TColor penColor_ = 0;
   QPainter* external_ = nullptr;
   QPaintDevice* device_ = nullptr;
   std::unique_ptr<QPainter> own_;

@@ -1,0 +1,26 @@
+// Pictures of what a painter draws: saved as PNG or SVG, or put on the clipboard.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Graphics.h"
+
+namespace vcl {
+
+using TPaintProc = std::function<void(TCanvas&)>;
+
+// Draws a xxWidth x xxHeight picture with xxPaint and writes it to xxPath, PNG or SVG by the
+// extension. Throws with a message that names the file; an old file is kept whole on failure.
+void SavePicture(const std::string& xxPath, int xxWidth, int xxHeight, const TPaintProc& xxPaint);
+// What a PNG or SVG file holds, as far as checks of a saved picture need.
+struct TPictureInfo {
+  bool Valid = false;
+  int Width = 0, Height = 0;
+  long NonWhite = 0;  // pixels that are not white
+};
+TPictureInfo InspectPicture(const std::string& xxPath);
+
+// The same picture as an image on the clipboard.
+void CopyPictureToClipboard(int xxWidth, int xxHeight, const TPaintProc& xxPaint);
+
+}  // namespace vcl
