@@ -1,8 +1,12 @@
 # Front door: `make run` and `make test` set up everything on a fresh Debian machine.
 BUILD ?= build
+SAN   ?= build-sanitize
 JOBS  ?= $(shell nproc)
+# Any sanitizer report fails the run; leaks in the system's font and display libraries are not ours.
+SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+          UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test sanitize clean
 
 all: build
 
@@ -22,6 +26,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) sanitize
+
+$(SAN)/build.ninja:
+	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_SANITIZE=ON
+
+sanitize: deps $(SAN)/build.ninja
+	cmake --build $(SAN) -j $(JOBS)
+	cd $(SAN) && QT_QPA_PLATFORM=offscreen $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN)

@@ -136,18 +136,19 @@ class KForm : public QWidget {
 class KKeyPreview : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress || e == last_) return false;
-    last_ = e;
     auto* w = qobject_cast<QWidget*>(o);
-    auto* form = w ? dynamic_cast<KForm*>(w->window()) : nullptr;
+    if (e->type() != QEvent::KeyPress || !w) return false;
+    // A key goes to the focus widget (the window when none has the focus), then up to its
+    // parents: the form sees it once, at the first of these.
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->window();
+    if (w != first) return false;
+    auto* form = dynamic_cast<KForm*>(w->window());
     QString text = static_cast<QKeyEvent*>(e)->text();
     if (!form || !form->Owner()->KeyPreview || text.size() != 1 || text[0].unicode() > 127) return false;
     char key = char(text[0].unicode());
     form->Owner()->KeyPress(key);
     return key == 0;
   }
- private:
-  QEvent* last_ = nullptr;
 };
 
 // ---- TControl ----
@@ -385,7 +386,7 @@ TColor TPaintBox::Pixel(int x, int y) {
 
 class KComboDelegate : public QStyledItemDelegate {
  public:
-  explicit KComboDelegate(TComboBox* xxOwner) : owner_(xxOwner) {}
+  KComboDelegate(TComboBox* xxOwner, QObject* xxParent) : QStyledItemDelegate(xxParent), owner_(xxOwner) {}
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     if (!owner_->ownerDraw_ || !owner_->OnDrawItem) return QStyledItemDelegate::paint(p, o, i);
     QRect r = o.rect;
@@ -427,7 +428,7 @@ TComboBox::TComboBox(TForm* xxOwner) : TControl(new KComboBox(this)) {
   widget_->setParent(xxOwner->Handle());
   color_ = clWindow;
   auto* k = static_cast<KComboBox*>(widget_);
-  k->setItemDelegate(new KComboDelegate(this));
+  k->setItemDelegate(new KComboDelegate(this, k));
   QObject::connect(k, &QComboBox::activated, k, [this] {
     if (OnSelect) Guard(OnSelect);
   });
