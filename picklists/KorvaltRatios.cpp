@@ -110,7 +110,7 @@ void TKorvaltRatiosForm::RatiosLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl::
   if (split) wrks = vcl::Trim(wrks.substr(p + 1));
   if (wrks.empty()) return;
   size_t q = wrks.find("diff");
-  if (q == std::string::npos) q = 0;
+  if (q == std::string::npos) q = 0;  // without "diff" all the rest goes to the third column
   int x1 = Canvas.TextWidth(zzWidestDescription);
   Canvas.Font.Color = RatiosLB->Font().Color;
   Canvas.TextOut(Rect.Left + x1, Rect.Top + 1, wrks.substr(0, q));
