@@ -1,15 +1,18 @@
-// The standard gear sets list.
+// The standard gear sets list: a pick copies a factory gear set into one configuration.
 #pragma once
 #include "vcl/Controls.h"
 
 class TKorvaltRatiosForm : public vcl::TForm {
  public:
-  TKorvaltRatiosForm() {
-    SetCaption("Standard Z3 Gearings");
-    SetClientSize(442, 328);
-    SetColor(16316664);
-  }
+  TKorvaltRatiosForm();
+  vcl::TListBox* RatiosLB;
+  vcl::TLabel* clickLbl;
   int ConfigN = 1;  // the configuration a pick applies to
+
+  void FormCreate() override;
+  void FormKeyPress(char& Key);
+  void RatiosLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl::TRect Rect, bool Selected);
+  void RatiosLBClick();
 };
 
 inline TKorvaltRatiosForm* KorvaltRatiosForm = nullptr;

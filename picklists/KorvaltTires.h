@@ -1,15 +1,18 @@
-// The tire sizes list.
+// The tire sizes list: a pick sets the tire diameter of one configuration.
 #pragma once
 #include "vcl/Controls.h"
 
 class TKorvaltTiresForm : public vcl::TForm {
  public:
-  TKorvaltTiresForm() {
-    SetCaption("Common Z3 Tires and Diameters");
-    SetClientSize(501, 316);
-    SetColor(16316664);
-  }
+  TKorvaltTiresForm();
+  vcl::TListBox* TireDiamLB;
+  vcl::TLabel* clickLbl;
   int ConfigN = 1;  // the configuration a pick applies to
+
+  void FormCreate() override;
+  void FormKeyPress(char& Key);
+  void TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl::TRect Rect, bool Selected);
+  void TireDiamLBClick();
 };
 
 inline TKorvaltTiresForm* KorvaltTiresForm = nullptr;

@@ -591,3 +591,153 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
 
 }  // namespace vcl
+
+// ---- TListBox ----
+
+#include <QListWidget>
+
+namespace vcl {
+
+class KListDelegate : public QStyledItemDelegate {
+ public:
+  explicit KListDelegate(TListBox* xxOwner) : owner_(xxOwner) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    if (!owner_->ownerDraw_ || !owner_->OnDrawItem) return QStyledItemDelegate::paint(p, o, i);
+    QRect r = o.rect;
+    p->save();
+    p->setClipRect(r);  // a long text stays in its own cell
+    TQtCanvas c(p, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    c.Font = owner_->Font();
+    c.Brush.Color = owner_->Color();
+    Guard([&] { owner_->OnDrawItem(c, i.row(), c.ClipRect(), (o.state & QStyle::State_Selected) != 0); });
+    p->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return QSize(owner_->cellWidth_, owner_->itemHeight_);
+  }
+
+ private:
+  TListBox* owner_;
+};
+
+class KListBox : public QListWidget {
+ public:
+  explicit KListBox(TListBox* xxOwner) : owner_(xxOwner) {}
+  // Lays out the items now rather than at the next paint.
+  void Settle() { executeDelayedItemsLayout(); }
+
+ protected:
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() == QEvent::Resize) owner_->LayOut();
+    return QListWidget::viewportEvent(e);
+  }
+  // A selection moved by keyboard is a click, as on Windows.
+  void keyPressEvent(QKeyEvent* e) override {
+    int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before) owner_->Click();
+  }
+
+ private:
+  TListBox* owner_;
+};
+
+TListBox::TListBox(TForm* xxOwner) : TControl(new KListBox(this)) {
+  widget_->setParent(xxOwner->Handle());
+  auto* k = static_cast<KListBox*>(widget_);
+  k->setItemDelegate(new KListDelegate(this));
+  k->setSelectionMode(QAbstractItemView::SingleSelection);
+  k->setFlow(QListView::TopToBottom);
+  k->setMovement(QListView::Static);
+  k->setSpacing(0);
+  QObject::connect(k, &QListWidget::clicked, k, [this] { Click(); });
+  SetColor(clWindow);
+  LayOut();
+}
+
+void TListBox::SetStyle(TListBoxStyle xxS) {
+  ownerDraw_ = xxS == TListBoxStyle::lbOwnerDrawFixed;
+  widget_->update();
+}
+
+void TListBox::SetItemHeight(int xxH) {
+  itemHeight_ = std::max(1, xxH);
+  LayOut();
+}
+
+void TListBox::SetColumns(int xxN) {
+  columns_ = std::max(0, xxN);
+  auto* k = static_cast<KListBox*>(widget_);
+  k->setWrapping(columns_ > 0);
+  k->setVerticalScrollBarPolicy(columns_ > 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  LayOut();
+}
+
+void TListBox::LayOut() {
+  auto* k = static_cast<KListBox*>(widget_);
+  int width = k->viewport()->width();
+  cellWidth_ = std::max(1, columns_ > 0 ? width / columns_ : width);
+  k->setGridSize(QSize(cellWidth_, itemHeight_));
+  if (columns_ == 0) return;
+  // Qt keeps room for a scroll bar that may be needed; give it only when the columns overflow.
+  int rows = std::max(1, k->maximumViewportSize().height() / itemHeight_);
+  bool overflow = (Count() + rows - 1) / rows > columns_;
+  k->setHorizontalScrollBarPolicy(overflow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TListBox::ColorChanged() {
+  QPalette pal = widget_->palette();
+  pal.setColor(QPalette::Base, ToQColor(color_));
+  widget_->setPalette(pal);
+}
+
+void TListBox::ClearItems() {
+  items_.clear();
+  static_cast<QListWidget*>(widget_)->clear();
+  LayOut();
+}
+
+void TListBox::AddItem(const std::string& s) {
+  items_.push_back(s);
+  static_cast<QListWidget*>(widget_)->addItem(QString::fromStdString(s));
+  LayOut();
+}
+
+void TListBox::AddStrings(const std::vector<std::string>& xxItems) {
+  for (const std::string& s : xxItems) AddItem(s);
+}
+
+int TListBox::ItemIndex() const { return static_cast<QListWidget*>(widget_)->currentRow(); }
+
+void TListBox::SetItemIndex(int i) { static_cast<QListWidget*>(widget_)->setCurrentRow(i < Count() ? i : -1); }
+
+int TListBox::ClientWidth() const {
+  static_cast<KListBox*>(widget_)->Settle();
+  return static_cast<KListBox*>(widget_)->viewport()->width();
+}
+
+int TListBox::ClientHeight() const {
+  static_cast<KListBox*>(widget_)->Settle();
+  return static_cast<KListBox*>(widget_)->viewport()->height();
+}
+
+TRect TListBox::ItemRect(int i) const {
+  auto* k = static_cast<KListBox*>(widget_);
+  k->Settle();
+  QRect r = k->visualRect(k->model()->index(i, 0));
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+void TListBox::Pick(int i) {
+  if (i < 0 || i >= Count()) return;
+  SetItemIndex(i);
+  Click();
+}
+
+void SetToolWindow(TForm& xxForm) {
+  QWidget* w = xxForm.Handle();
+  w->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  w->setFixedSize(w->size());
+}
+
+}  // namespace vcl

@@ -306,3 +306,55 @@ class TApplication {
 extern TApplication* Application;
 
 }  // namespace vcl
+
+namespace vcl {
+
+enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };
+
+// A list of text items in cells of ItemHeight. Owner-drawn, OnDrawItem draws each cell; with
+// Columns > 0 the items fill the columns top to bottom, then left to right, each column as many
+// cells as fit its height (Qt leaves out a last cell that would end exactly at the bottom), with a
+// scroll bar only when the columns overflow. OnClick runs when the user clicks an item or moves
+// the selection with the keyboard, not when code selects.
+class TListBox : public TControl {
+ public:
+  explicit TListBox(TForm* xxOwner);
+  void SetStyle(TListBoxStyle xxS);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int xxH);
+  int Columns() const { return columns_; }
+  void SetColumns(int xxN);
+  const std::vector<std::string>& Items() const { return items_; }
+  int Count() const { return int(items_.size()); }
+  void ClearItems();
+  void AddItem(const std::string& s);
+  void AddStrings(const std::vector<std::string>& xxItems);
+  int ItemIndex() const;  // -1 when nothing is selected
+  void SetItemIndex(int i);
+  // The area inside the border, where the cells are (laid out once the list is shown).
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The cell of item i in client coordinates.
+  TRect ItemRect(int i) const;
+  // A user's click on item i: selects it and runs OnClick. Outside the items nothing happens.
+  void Pick(int i);
+  std::function<void(TCanvas& Canvas, int Index, TRect Rect, bool Selected)> OnDrawItem;
+
+ protected:
+  void ColorChanged() override;
+
+ private:
+  void LayOut();  // the cell size follows the width, the columns and the item height
+  std::vector<std::string> items_;
+  bool ownerDraw_ = false;
+  int itemHeight_ = 13;  // the cell of the forms' Tahoma 11 pixels
+  int columns_ = 0;
+  int cellWidth_ = 0;
+  friend class KListDelegate;
+  friend class KListBox;
+};
+
+// Gives a form, at its present size, the fixed tool-window border with only the close button.
+void SetToolWindow(TForm& xxForm);
+
+}  // namespace vcl

@@ -1,0 +1,249 @@
+#include <cmath>
+
+#include "PickListFixture.h"
+
+using namespace vcl;
+
+namespace {
+
+// The recording canvas gives each character of an 11-pixel font 6 pixels.
+constexpr int kChar = 6;
+constexpr int kEqualsX = 17 * kChar;  // "    225/75-15    "
+
+const TColor kOther = 0x404040;
+
+struct Part {
+  std::string Text;
+  int X;
+  TColor Color;
+};
+
+std::vector<Part> Parts(const TRecordingCanvas& c) {
+  std::vector<Part> wrk;
+  for (const TRecordingCanvas::Call& t : c.Of(TRecordingCanvas::Op::Text)) wrk.push_back({t.Text, t.X1, t.Color});
+  return wrk;
+}
+
+std::vector<Part> DrawTire(int xxIndex, int xxLeft = 0) {
+  TRecordingCanvas c(600, 400);
+  KorvaltTiresForm->TireDiamLBDrawItem(c, xxIndex, {xxLeft, 0, xxLeft + 122, 13}, false);
+  return Parts(c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- picking
+
+TEST_F(PickListFixture, AFirstTireForConfigurationOneSetsItsDiameterSavesAndRedraws) {
+  TMainForm* m = Start();
+  std::string c2 = IniValue(Ini(), "c2tirediam");
+  long double c2Diam = m->C2tireDiam;
+  int before = m->graphPB->Invalidations();
+  WhenShown([&](TForm&) { KorvaltTiresForm->TireDiamLB->Pick(0); });
+  m->C1TireDiamsLbl->Click();
+  ASSERT_EQ(ModalShown, std::vector<TForm*>{KorvaltTiresForm});
+  EXPECT_EQ(KorvaltTiresForm->TireDiamLB->Items()[0], "205/45-16 23.2");
+  EXPECT_EQ(ShownResult, mrOk);
+  EXPECT_EQ(m->C1tireDiam, 23.2L);
+  EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "23.2");
+  EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "23.2");
+  EXPECT_GT(m->graphPB->Invalidations(), before);
+  EXPECT_EQ(m->C2tireDiam, c2Diam);
+  EXPECT_EQ(IniValue(Ini(), "c2tirediam"), c2);
+  EXPECT_EQ(KorvaltTiresForm->TireDiamLB->ItemIndex(), 0) << "kept for the next showing";
+}
+
+TEST_F(PickListFixture, The215_40_17TireSetsItsRealDiameter) {
+  TMainForm* m = Start();
+  EXPECT_EQ(KorvaltTiresForm->TireDiamLB->Items()[13], "215/40-17 23.8");
+  WhenShown([&](TForm&) { KorvaltTiresForm->TireDiamLB->Pick(13); });
+  m->C2TireDiamsLbl->Click();
+  EXPECT_EQ(ShownResult, mrOk);
+  EXPECT_EQ(m->C2tireDiam, 23.8L);
+  EXPECT_EQ(IniValue(Ini(), "c2tirediam"), "23.8");
+}
+
+TEST_F(PickListFixture, EveryTireDiameterIsNearTheOneItsSizeGives) {
+  Start();
+  const std::vector<std::string>& items = KorvaltTiresForm->TireDiamLB->Items();
+  ASSERT_EQ(items.size(), 68u);
+  EXPECT_EQ(items[67], "295/25-21 26.8");
+  for (const std::string& item : items) {
+    SCOPED_TRACE(item);
+    int width = 0, aspect = 0, rim = 0;
+    double diameter = 0;
+    ASSERT_EQ(std::sscanf(item.c_str(), "%d/%d-%d %lf", &width, &aspect, &rim, &diameter), 4);
+    double computed = rim + 2 * width * aspect / 100.0 / 25.4;
+    EXPECT_LT(std::abs(diameter - computed), 1.0);
+  }
+}
+
+TEST_F(PickListFixture, ATireThatDoesNotFitTheFormatChangesNothingAndKeepsTheListOpen) {
+  TMainForm* m = Start();
+  TListBox* lb = KorvaltTiresForm->TireDiamLB;
+  std::string before = Snapshot();
+  int invalidations = m->graphPB->Invalidations();
+  for (const char* item : {"245/45-17", "245/45-17 25,7", "245/45-17 25.7in", "245/45-17 =", "  "}) {
+    SCOPED_TRACE(item);
+    lb->AddItem(item);
+    WhenShown([&](TForm&) { lb->Pick(lb->Count() - 1); });
+    m->C1TireDiamsLbl->Click();
+    EXPECT_EQ(ShownResult, mrNone) << "the list stays open";
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(m->graphPB->Invalidations(), invalidations);
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+// ---------------------------------------------------------------- Escape, both lists
+
+TEST_F(PickListFixture, EscapeClosesEitherListWithoutAChange) {
+  TMainForm* m = Start();
+  std::string before = Snapshot();
+  int invalidations = m->graphPB->Invalidations();
+  for (TLabel* link : {m->Z3C1RatiosLbl, m->Z3C2RatiosLbl, m->C1TireDiamsLbl, m->C2TireDiamsLbl}) {
+    WhenShown([](TForm& f) {
+      EXPECT_TRUE(f.KeyPreview);
+      f.KeyPress('a');
+      EXPECT_EQ(f.ModalResult(), mrNone) << "other keys pass on";
+      f.KeyPress(27);
+    });
+    link->Click();
+    EXPECT_EQ(ShownResult, mrCancel);
+  }
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(m->graphPB->Invalidations(), invalidations);
+  for (char key : {char(27), 'a'}) {
+    char k1 = key, k2 = key;
+    KorvaltRatiosForm->FormKeyPress(k1);
+    KorvaltTiresForm->FormKeyPress(k2);
+    EXPECT_EQ(k1, key == 27 ? 0 : key) << "Escape is consumed";
+    EXPECT_EQ(k2, key == 27 ? 0 : key);
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+TEST_F(PickListFixture, A245_45_17TireIsDrawnInItsColoursWithTheEqualsSignInItsColumn) {
+  Start();
+  TRecordingCanvas c(600, 400);
+  TRect r{123, 260, 245, 273};
+  KorvaltTiresForm->TireDiamLBDrawItem(c, 20, r, true);
+  ASSERT_FALSE(c.Calls.empty());
+  EXPECT_EQ(c.Calls[0].Kind, TRecordingCanvas::Op::Fill);
+  EXPECT_EQ((TRect{c.Calls[0].X1, c.Calls[0].Y1, c.Calls[0].X2, c.Calls[0].Y2}), r);
+  EXPECT_EQ(c.Calls[0].Color, KorvaltTiresForm->TireDiamLB->Color()) << "no highlight, also when selected";
+  const int x = 123 + 2 * kChar;
+  std::vector<Part> want = {
+      {"245", x, 0x14A000},
+      {"/", x + 3 * kChar + 2, kOther},
+      {"45", x + 4 * kChar + 4, 0x202040},
+      {"-", x + 6 * kChar + 6, kOther},
+      {"17", x + 7 * kChar + 7, 0x3228DC},
+      {"=   ", 123 + kEqualsX, kOther},
+      {"25.7\"", 123 + kEqualsX + 4 * kChar, 0x000030},
+  };
+  std::vector<Part> got = Parts(c);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].Text);
+    EXPECT_EQ(got[i].Text, want[i].Text);
+    EXPECT_EQ(got[i].X, want[i].X);
+    EXPECT_EQ(got[i].Color, want[i].Color);
+  }
+  for (const TRecordingCanvas::Call& t : c.Of(TRecordingCanvas::Op::Text)) {
+    EXPECT_EQ(t.Y1, 261);
+    EXPECT_EQ(t.Font.Name, "Arial");
+  }
+}
+
+TEST_F(PickListFixture, SectionWidthsAreColouredByTheirTensDigit) {
+  Start();
+  struct Case {
+    int Index;
+    const char* Width;
+    TColor Color;
+  } cases[] = {{0, "205", 0xC00000}, {58, "305", 0xC00000}, {3, "215", 0x000080}, {59, "315", 0x000080},
+               {5, "225", 0x008000}, {66, "325", 0x008000}, {16, "235", 0x80005A}, {27, "335", 0x80005A},
+               {8, "245", 0x14A000}, {10, "255", 0x0000C0}, {22, "265", 0x808000}, {23, "275", 0x800080},
+               {24, "285", 0x008080}, {25, "295", 0xC000C0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Width);
+    std::vector<Part> parts = DrawTire(k.Index);
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_EQ(parts[0].Text, k.Width);
+    EXPECT_EQ(parts[0].Color, k.Color);
+  }
+}
+
+TEST_F(PickListFixture, RimsAreColouredByTheirDiameter) {
+  Start();
+  struct Case {
+    int Index;
+    const char* Rim;
+    TColor Color;
+  } cases[] = {{0, "16", 0xDC3228}, {11, "17", 0x3228DC}, {28, "18", 0xA01450},
+               {47, "19", 0x50A014}, {61, "20", 0x283C32}, {67, "21", 0x1450A0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Rim);
+    std::vector<Part> parts = DrawTire(k.Index);
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_EQ(parts[4].Text, k.Rim);
+    EXPECT_EQ(parts[4].Color, k.Color);
+  }
+}
+
+TEST_F(PickListFixture, EveryEqualsSignSitsAtTheSameOffsetInItsColumn) {
+  Start();
+  for (int i = 0; i < 68; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<Part> parts = DrawTire(i, 369);
+    ASSERT_EQ(parts.size(), 7u);
+    EXPECT_EQ(parts[5].Text, "=   ");
+    EXPECT_EQ(parts[5].X, 369 + kEqualsX);
+    EXPECT_EQ(parts[6].Text, KorvaltTiresForm->TireDiamLB->Items()[i].substr(10) + "\"");
+  }
+  EXPECT_TRUE(DrawTire(-1).empty());
+  EXPECT_TRUE(DrawTire(68).empty());
+}
+
+TEST_F(PickListFixture, ATireNotInTheTablesIsDrawnWithoutFailing) {
+  Start();
+  KorvaltTiresForm->TireDiamLB->AddItem("x/-15");
+  std::vector<Part> parts = DrawTire(68);
+  ASSERT_EQ(parts.size(), 7u);
+  EXPECT_EQ(parts[0].Color, kOther);
+  EXPECT_EQ(parts[4].Text, "15");
+  EXPECT_EQ(parts[4].Color, kOther);
+  EXPECT_EQ(parts[6].Text, "\"");
+}
+
+// ---------------------------------------------------------------- window
+
+TEST_F(PickListFixture, TiresWindowFitsItsListAndStartsAt245_45_17) {
+  Start();
+  TKorvaltTiresForm* f = KorvaltTiresForm;
+  TListBox* lb = f->TireDiamLB;
+  EXPECT_EQ(f->Caption(), "Common Z3 Tires and Diameters");
+  EXPECT_TRUE(f->KeyPreview);
+  EXPECT_EQ((std::vector<int>{lb->Left(), lb->Top(), lb->Width(), lb->Height()}), (std::vector<int>{4, 4, 492, 297}));
+  EXPECT_EQ(lb->Columns(), 4);
+  EXPECT_EQ(lb->ItemHeight(), 13);
+  EXPECT_EQ(lb->ItemIndex(), 20);
+  EXPECT_EQ(lb->Items()[20], "245/45-17 25.7");
+  EXPECT_EQ(f->clickLbl->Top(), 303);
+  EXPECT_EQ(f->clickLbl->Left(), 501 / 2 - 167 / 2);
+}
+
+TEST_F(PickListFixture, TiresFillFourColumnsTopToBottom) {
+  Start();
+  TListBox* lb = KorvaltTiresForm->TireDiamLB;
+  KorvaltTiresForm->Show();
+  TApplication::ProcessMessages();
+  const int rows = lb->ClientHeight() / 13, width = lb->ClientWidth() / 4;
+  EXPECT_EQ(rows, 22) << "the list's height less its border holds 22 rows";
+  EXPECT_EQ(lb->ItemRect(20), (TRect{0, 260, width, 273}));
+  EXPECT_EQ(lb->ItemRect(22), (TRect{width, 0, 2 * width, 13}));
+  EXPECT_EQ(lb->ItemRect(67), (TRect{3 * width, 13, 4 * width, 26}));
+  KorvaltTiresForm->Close();
+}
