@@ -120,6 +120,7 @@ class KForm : public QWidget {
     if (owner_->OnResize) Guard(owner_->OnResize);
   }
   void closeEvent(QCloseEvent* e) override {
+    owner_->visible_ = false;
     if (owner_->modalLoop_) {
       if (owner_->modalResult_ == mrNone) owner_->modalResult_ = mrCancel;
       static_cast<QEventLoop*>(owner_->modalLoop_)->quit();
@@ -529,6 +530,13 @@ void TForm::KeyPress(char xxKey) {
   if (OnKeyPress) Guard([&] { OnKeyPress(xxKey); });
 }
 
+void TForm::TypeKey(char xxKey) {
+  QWidget* focus = QApplication::focusWidget();
+  QWidget* target = focus && focus->window() == widget_ ? focus : widget_;
+  QKeyEvent press(QEvent::KeyPress, xxKey == 27 ? Qt::Key_Escape : 0, Qt::NoModifier, QString(QChar(xxKey)));
+  QApplication::sendEvent(target, &press);
+}
+
 void TForm::Show() {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     QRect g = s->availableGeometry();
@@ -600,7 +608,7 @@ namespace vcl {
 
 class KListDelegate : public QStyledItemDelegate {
  public:
-  explicit KListDelegate(TListBox* xxOwner) : owner_(xxOwner) {}
+  KListDelegate(TListBox* xxOwner, QObject* xxParent) : QStyledItemDelegate(xxParent), owner_(xxOwner) {}
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     if (!owner_->ownerDraw_ || !owner_->OnDrawItem) return QStyledItemDelegate::paint(p, o, i);
     QRect r = o.rect;
@@ -645,7 +653,7 @@ class KListBox : public QListWidget {
 TListBox::TListBox(TForm* xxOwner) : TControl(new KListBox(this)) {
   widget_->setParent(xxOwner->Handle());
   auto* k = static_cast<KListBox*>(widget_);
-  k->setItemDelegate(new KListDelegate(this));
+  k->setItemDelegate(new KListDelegate(this, k));
   k->setSelectionMode(QAbstractItemView::SingleSelection);
   k->setFlow(QListView::TopToBottom);
   k->setMovement(QListView::Static);

@@ -261,8 +261,10 @@ class TForm : public TControl {
   virtual void FormCreate() {}
   TNotifyEvent OnResize;
   std::function<void(char& Key)> OnKeyPress;
-  // Delivers a key as the keyboard would, through the key preview.
+  // Runs the key preview for a key.
   void KeyPress(char xxKey);
+  // Sends a key press to the focused control (or the window) as the keyboard does.
+  void TypeKey(char xxKey);
 
  protected:
   void ColorChanged() override;

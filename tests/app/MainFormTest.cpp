@@ -392,8 +392,11 @@ TEST_F(ProgramFixture, EscapeClosesWithoutWritingTheSettings) {
   TMainForm* m = Start();
   m->Show();
   const std::string ini = Ini();
-  m->KeyPress(27);
-  EXPECT_FALSE(m->Handle() == nullptr);
+  m->maxRPMud->SetFocus();
+  m->TypeKey('a');
+  EXPECT_TRUE(m->Visible()) << "other keys pass on";
+  m->TypeKey(27);
+  EXPECT_FALSE(m->Visible());
   EXPECT_EQ(Ini(), ini);
 }
 
