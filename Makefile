@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test sanitize clean
+.PHONY: all deps build run test sanitize bench clean
 
 all: build
 
@@ -34,6 +34,10 @@ $(SAN)/build.ninja:
 sanitize: deps $(SAN)/build.ninja
 	cmake --build $(SAN) -j $(JOBS)
 	cd $(SAN) && QT_QPA_PLATFORM=offscreen $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Figures as medians of repeated runs.
+bench: build
+	$(BUILD)/korvalt_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf $(BUILD) $(SAN)

@@ -90,6 +90,16 @@ TPictureInfo InspectPicture(const std::string& xxPath) {
   return wrk;
 }
 
+struct TBitmap::TImpl {
+  QImage Image;
+  TQtCanvas Canvas;
+  TImpl(int w, int h) : Image(w, h, QImage::Format_RGB32), Canvas(static_cast<QPaintDevice*>(&Image), TRect{0, 0, w, h}) {}
+};
+
+TBitmap::TBitmap(int xxWidth, int xxHeight) : impl_(new TImpl(xxWidth, xxHeight)) {}
+TBitmap::~TBitmap() { delete impl_; }
+TCanvas& TBitmap::Canvas() { return impl_->Canvas; }
+
 void CopyPictureToClipboard(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {
   QGuiApplication::clipboard()->setImage(DrawImage(xxWidth, xxHeight, xxPaint));
 }

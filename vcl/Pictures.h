@@ -20,6 +20,18 @@ struct TPictureInfo {
 };
 TPictureInfo InspectPicture(const std::string& xxPath);
 
+// An image in memory with a canvas on it, for drawing that is not shown.
+class TBitmap {
+ public:
+  TBitmap(int xxWidth, int xxHeight);
+  ~TBitmap();
+  TCanvas& Canvas();
+
+ private:
+  struct TImpl;
+  TImpl* impl_;
+};
+
 // The same picture as an image on the clipboard.
 void CopyPictureToClipboard(int xxWidth, int xxHeight, const TPaintProc& xxPaint);
 

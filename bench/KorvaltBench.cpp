@@ -1,0 +1,104 @@
+// Figures for the paints, the settings file, the engine library and start-up, offscreen.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/KorvaltMain.h"
+#include "dyno/KorvaltRawData.h"
+#include "vcl/Pictures.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+std::unique_ptr<TMainForm> gForm;
+
+// The main window as a user leaves it: both configurations active, an engine each.
+TMainForm& Form() {
+  if (!gForm) gForm = [] {
+    char tmpl[] = "/tmp/korvalt-bench-XXXXXX";
+    vcl::SetExeName(std::string(mkdtemp(tmpl)) + "/korvalt");
+    auto f = std::make_unique<TMainForm>();
+    MainForm = f.get();
+    f->FormCreate();
+    f->C2ActiveCB->SetChecked(true);
+    f->SetFinalRatio(2, 3.64L);
+    auto items = f->C1RefEngCB->Items();
+    f->C1RefEngCB->Pick(1);
+    f->C2RefEngCB->Pick(int(items.size()) - 8);
+    return f;
+  }();
+  return *gForm;
+}
+
+void PaintMode(benchmark::State& state, int xxMode) {
+  TMainForm& m = Form();
+  m.GraphMode = xxMode;
+  vcl::TBitmap bmp(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) m.graphPB->PaintTo(bmp.Canvas());
+}
+
+void BM_PaintSpeedGraph(benchmark::State& state) { PaintMode(state, GraphModeSpeedRPMgears); }
+void BM_PaintTorqueMultGraph(benchmark::State& state) { PaintMode(state, GraphModeTorqueMult); }
+void BM_PaintWheelTorqueGraph(benchmark::State& state) { PaintMode(state, GraphModeWheelTorqueEngine); }
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({976, 624})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PaintSpeedGraph)->Apply(Sizes);
+BENCHMARK(BM_PaintTorqueMultGraph)->Apply(Sizes);
+BENCHMARK(BM_PaintWheelTorqueGraph)->Apply(Sizes);
+
+void BM_SettingsWrite(benchmark::State& state) {
+  TMainForm& m = Form();
+  for (auto _ : state) m.SaveIniFloat("c1gear1", 4.23L);
+  state.SetLabel("one key");
+}
+BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUpRead(benchmark::State& state) {
+  TMainForm& m = Form();
+  for (auto _ : state) m.ReadIniFile();
+}
+BENCHMARK(BM_StartUpRead)->Unit(benchmark::kMicrosecond);
+
+void BM_LibraryListing(benchmark::State& state) {
+  TMainForm& m = Form();
+  for (auto _ : state) LoadCBwithFNsFromRawData(*m.C1RefEngCB);
+}
+BENCHMARK(BM_LibraryListing)->Unit(benchmark::kMicrosecond);
+
+void BM_LibraryExtraction(benchmark::State& state) {
+  vcl::TStringList l;
+  for (auto _ : state) LoadTSLfromRawData(l, "VQ35DE - Nissan 2006 350Z 3498cc 296hp 268ftlb.dynodata");
+  state.SetLabel("last engine");
+}
+BENCHMARK(BM_LibraryExtraction)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the main window's first painted frame: create, start up, show, paint.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  Form();
+  for (auto _ : state) {
+    TMainForm f;
+    f.FormCreate();
+    f.Show();
+    f.graphPB->Update();
+    benchmark::DoNotOptimize(f.graphPB->Invalidations());
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vcl::TApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gForm.reset();  // before the application goes
+  return 0;
+}
