@@ -46,6 +46,15 @@ int Pixel(int xxEdge, long double xxUnits) {
   return xxEdge + int(r);
 }
 
+// The multiples k of xxStep that the axis range spans. A range absurd for its steps (values
+// from a hand-edited settings file) gives none rather than a loop without end.
+void TickMultiples(long double xxMin, long double xxMax, long double xxStep, long long& xxFirst, long long& xxLast) {
+  constexpr long double kMaxTicks = 100000;
+  xxFirst = Trunc(xxMin / xxStep);
+  xxLast = Trunc(xxMax / xxStep);
+  if ((long double)xxLast - xxFirst > kMaxTicks) xxFirst = 0, xxLast = -1;
+}
+
 }  // namespace
 
 TPlotFrame::TPlotFrame(TCanvas& xxCanvas, const TFont& xxBoxFont, const TFont& xxAxisFont, int xxAxisLabelHeight,
@@ -132,7 +141,9 @@ int TPlotFrame::y(long double v) const { return Pixel(pxlT, (Y.maxAxis - v) / Y.
 void TPlotFrame::DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const std::string& xxTitle) {
   c_.Font = boxFont_;
   const long double major = X.mjrTick, minor = X.mnrTick;
-  for (long long k = Trunc(X.minAxis / major); k <= Trunc(X.maxAxis / major); ++k) {
+  long long first, last;
+  TickMultiples(X.minAxis, X.maxAxis, major, first, last);
+  for (long long k = first; k <= last; ++k) {
     long double v = k * major;
     if (!Passes(xxMajorRule, v, X.minAxis)) continue;
     int ix = x(v);
@@ -142,7 +153,8 @@ void TPlotFrame::DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const s
     std::string s = IntToStr(Round(v));
     c_.TextOut(iMax(pxlL + 2, ix - c_.TextWidth(s) / 2), pxlDB + 7, s);
   }
-  for (long long k = Trunc(X.minAxis / minor); k <= Trunc(X.maxAxis / minor); ++k) {
+  TickMultiples(X.minAxis, X.maxAxis, minor, first, last);
+  for (long long k = first; k <= last; ++k) {
     long double v = k * minor;
     if (!Passes(xxMinorRule, v, X.minAxis)) continue;
     int ix = x(v);
@@ -155,7 +167,9 @@ void TPlotFrame::DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const s
 
 void TPlotFrame::DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle) {
   const long double major = Y.mjrTick, minor = Y.mnrTick;
-  for (long long k = Trunc(Y.minAxis / major); k <= Trunc(Y.maxAxis / major); ++k) {
+  long long first, last;
+  TickMultiples(Y.minAxis, Y.maxAxis, major, first, last);
+  for (long long k = first; k <= last; ++k) {
     long double v = k * major;
     if (!(v > Y.minAxis)) continue;
     int iy = y(v);
@@ -165,7 +179,8 @@ void TPlotFrame::DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle)
     std::string s = IntToStr(Round(v));
     c_.TextOut(pxlDR + 7, iMax(pxlT + 2, iy - c_.TextHeight(s) / 2), s);
   }
-  for (long long k = Trunc(Y.minAxis / minor); k <= Trunc(Y.maxAxis / minor); ++k) {
+  TickMultiples(Y.minAxis, Y.maxAxis, minor, first, last);
+  for (long long k = first; k <= last; ++k) {
     int iy = y(k * minor);
     if (iy >= pxlDB) continue;
     c_.MoveTo(pxlDR + 1, iy);

@@ -168,3 +168,11 @@ TEST(PlotFrame, AZeroLengthRangeGetsAnAxisAroundItsValue) {
     EXPECT_LT(iy, t.f.pxlDB);
   }
 }
+
+TEST(PlotFrame, AnAbsurdRangeDrawsNoTicksInsteadOfLoopingWithoutEnd) {
+  FrameOnRecording t;
+  t.f.SetXRange(0, 1e300L, 0.05L);
+  t.f.ChooseXTicks();
+  t.f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "title");
+  EXPECT_EQ(t.rec.Texts(), std::vector<std::string>{"title"});
+}

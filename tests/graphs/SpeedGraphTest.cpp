@@ -225,3 +225,14 @@ TEST_F(SpeedGraph, AShorterReadOutLeavesNoTailOfTheLongerOne) {
   EXPECT_EQ(m->SpeedRPM, 9900);
   EXPECT_EQ(nonWhiteIn(10 + wShort + 1, 6 + wLong), 0) << "no stray M";
 }
+
+// Tiny positive values pass the settings reader and make speeds astronomically large.
+TEST_F(ProgramFixture, AHandEditedTinyFinalRatioPaintsEveryMode) {
+  Folder.Write("Korvalt.ini", "[config]\r\nc1final=1e-300\r\nc2active=1\r\nc2gear1=1e-200\r\n");
+  TMainForm* m = Start();
+  for (int mode = 1; mode <= 3; ++mode) {
+    m->GraphMode = mode;
+    TRecordingCanvas rec = PaintGraph(m);
+    EXPECT_FALSE(rec.Calls.empty()) << mode;
+  }
+}
