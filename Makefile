@@ -1,12 +1,15 @@
 # Front door: `make run` and `make test` set up everything on a fresh Debian machine.
 BUILD ?= build
 SAN   ?= build-sanitize
+FUZZ  ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = Settings DynoLine Library PickItems
 JOBS  ?= $(shell nproc)
 # Any sanitizer report fails the run; leaks in the system's font and display libraries are not ours.
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test sanitize bench clean
+.PHONY: all deps build run test sanitize bench fuzz clean
 
 all: build
 
@@ -35,9 +38,23 @@ sanitize: deps $(SAN)/build.ninja
 	cmake --build $(SAN) -j $(JOBS)
 	cd $(SAN) && QT_QPA_PLATFORM=offscreen $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 
+$(FUZZ)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_FUZZ=ON
+
+# Each target for FUZZ_SECONDS from the checked-in seeds; what it finds stays in $(FUZZ)/corpus.
+fuzz: deps $(FUZZ)/build.ninja
+	@scripts/install-deps fuzz
+	cmake --build $(FUZZ) -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ)/corpus/$$t $(FUZZ)/crashes/$$t; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  QT_QPA_PLATFORM=offscreen $(SAN_ENV) $(FUZZ)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -artifact_prefix=$(FUZZ)/crashes/$$t/ $(FUZZ)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
 # Figures as medians of repeated runs.
 bench: build
 	$(BUILD)/korvalt_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(FUZZ)

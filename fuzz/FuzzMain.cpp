@@ -1,0 +1,18 @@
+// One libFuzzer target; FUZZ_TARGET names the function it drives.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/FuzzTargets.h"
+#include "vcl/Controls.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static vcl::TApplication app(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FUZZ_TARGET(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

@@ -1,0 +1,94 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <unistd.h>
+
+#include "app/KorvaltMain.h"
+#include "dyno/DynoLine.h"
+#include "dyno/KorvaltRawData.h"
+#include "picklists/KorvaltRatios.h"
+#include "picklists/KorvaltTires.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+// A folder of its own for the settings file, and messages kept off the screen.
+std::string Scratch() {
+  static const std::string path = [] {
+    char tmpl[] = "/tmp/korvalt-fuzz-XXXXXX";
+    return std::string(mkdtemp(tmpl));
+  }();
+  return path;
+}
+
+// Puts the program's globals back as they were when it returns.
+struct TGlobalsScope {
+  TMainForm* main = MainForm;
+  TKorvaltRatiosForm* ratios = KorvaltRatiosForm;
+  TKorvaltTiresForm* tires = KorvaltTiresForm;
+  std::string exe = vcl::ExeName();
+  std::function<void(const std::string&)> hook = vcl::ShowMessageHook;
+  std::function<int(vcl::TForm&)> modal = vcl::TForm::ModalTestDriver;
+  TGlobalsScope() {
+    vcl::SetExeName(Scratch() + "/korvalt");
+    vcl::ShowMessageHook = [](const std::string&) {};
+    vcl::TForm::ModalTestDriver = [](vcl::TForm&) { return int(vcl::mrCancel); };
+  }
+  ~TGlobalsScope() {
+    MainForm = main;
+    KorvaltRatiosForm = ratios;
+    KorvaltTiresForm = tires;
+    vcl::SetExeName(exe);
+    vcl::ShowMessageHook = hook;
+    vcl::TForm::ModalTestDriver = modal;
+  }
+};
+
+}  // namespace
+
+void FuzzSettings(const std::string& xxData) {
+  TGlobalsScope scope;
+  vcl::WriteFileSafely(Scratch() + "/Korvalt.ini", xxData);
+  TMainForm form;
+  MainForm = &form;
+  vcl::Guard([&] { form.FormCreate(); });
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
+    form.GraphMode = mode;
+    vcl::TRecordingCanvas rec(400, 300);
+    form.graphPB->PaintTo(rec);
+  }
+}
+
+void FuzzDynoLine(const std::string& xxData) {
+  for (TDynoReader r : {TDynoReader::drRefEngine, TDynoReader::drEditorGraph}) {
+    TDynoLine p = ReadDynoLine(xxData, r);
+    if (p.Fields < 0 || p.Fields > 3) __builtin_trap();
+  }
+}
+
+void FuzzLibrary(const std::string& xxData) {
+  vcl::TStringList l;
+  LoadTSLfromRawData(l, xxData);
+  for (const std::string& s : l.Strings) ReadDynoLine(s, TDynoReader::drRefEngine);
+}
+
+void FuzzPickItems(const std::string& xxData) {
+  TGlobalsScope scope;
+  TMainForm main;
+  MainForm = &main;
+  vcl::Guard([&] { main.FormCreate(); });
+  TKorvaltRatiosForm ratios;
+  TKorvaltTiresForm tires;
+  KorvaltRatiosForm = &ratios;
+  KorvaltTiresForm = &tires;
+  ratios.ConfigN = tires.ConfigN = int(xxData.size() % 2) + 1;
+  ratios.RatiosLB->ClearItems();
+  ratios.RatiosLB->AddItem(xxData);
+  ratios.RatiosLB->Pick(0);
+  tires.TireDiamLB->ClearItems();
+  tires.TireDiamLB->AddItem(xxData);
+  tires.TireDiamLB->Pick(0);
+  vcl::TRecordingCanvas rec(300, 20);
+  ratios.RatiosLBDrawItem(rec, 0, {0, 0, 300, 14}, false);
+  tires.TireDiamLBDrawItem(rec, 0, {0, 0, 120, 14}, false);
+  main.graphPB->PaintTo(rec);
+}

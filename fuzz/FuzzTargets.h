@@ -1,0 +1,13 @@
+// The program's readers of outside text, each driven with arbitrary bytes. The fuzzers call
+// these, and the test suite runs the inputs that once failed through the same code.
+#pragma once
+#include <string>
+
+// A settings file of these bytes: start-up, then a paint of every graph mode.
+void FuzzSettings(const std::string& xxData);
+// A dyno data line through both readers.
+void FuzzDynoLine(const std::string& xxData);
+// An engine name asked of the library, and the points read from what it gives.
+void FuzzLibrary(const std::string& xxData);
+// A gear-set item and a tire item picked from their lists.
+void FuzzPickItems(const std::string& xxData);
