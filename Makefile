@@ -23,9 +23,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "korvalt: no display to open the window on (set DISPLAY, or use xvfb-run make run)"; exit 1; fi
-	$(BUILD)/korvalt
+	@$(BUILD)/korvalt
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

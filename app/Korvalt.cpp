@@ -8,7 +8,13 @@
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  if (!vcl::TApplication::CanShowWindows()) {
+    std::fputs("korvalt: no display to open the window on (set DISPLAY, or run it under xvfb-run)\n", stderr);
+    return 1;
+  }
   vcl::TApplication app(argc, argv);
   app.CreateForm(MainForm);
   app.CreateForm(KorvaltTiresForm);

@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QToolButton>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "QtCanvas.h"
@@ -568,6 +569,12 @@ void TForm::SetModalResult(int xxR) {
 }
 
 // ---- TApplication ----
+
+bool TApplication::CanShowWindows() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (const char* s = std::getenv(v); s && *s) return true;
+  return false;
+}
 
 TApplication::TApplication(int& argc, char** argv) {
   app_ = new QApplication(argc, argv);

@@ -282,6 +282,8 @@ void Guard(const std::function<void()>& xxHandler);
 
 class TApplication {
  public:
+  // Whether a window can be opened: a display, or a platform chosen in QT_QPA_PLATFORM.
+  static bool CanShowWindows();
   TApplication(int& argc, char** argv);
   ~TApplication();
   // Creates a window: xxRef is set before the window's FormCreate runs.
