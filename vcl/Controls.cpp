@@ -593,6 +593,7 @@ void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()
 
 // ---- word wrap, memo and file dialogs ----
 
+#include <cctype>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -663,12 +664,13 @@ bool TOpenDialog::Run(bool xxSave) {
   return true;
 }
 
-// An extension is a last dot followed by text without spaces, so that a name such as
-// "Peugeot 407 3.0 2004" still gets one.
+// An extension follows the last dot, starts with a letter and holds no space, so that names
+// such as "Peugeot 407 3.0 2004" or "Tuned 3.0" still get one.
 void TOpenDialog::AddDefaultExt() {
   std::string name = ExtractFileName(FileName);
   size_t dot = name.rfind('.');
-  bool hasExt = dot != std::string::npos && dot + 1 < name.size() && name.find(' ', dot) == std::string::npos;
+  bool hasExt = dot != std::string::npos && dot + 1 < name.size() && std::isalpha((unsigned char)name[dot + 1]) &&
+                name.find(' ', dot) == std::string::npos;
   if (!hasExt && !DefaultExt.empty() && !name.empty()) FileName += "." + DefaultExt;
 }
 

@@ -189,6 +189,7 @@ TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {
       {"/data/Engine.dynodata", "/data/Engine.dynodata"},
       {"/data/Engine.txt", "/data/Engine.txt"},
       {"/data/Peugeot 407 St 3.0 2004", "/data/Peugeot 407 St 3.0 2004.dynodata"},
+      {"/data/Tuned 3.0", "/data/Tuned 3.0.dynodata"},
       {"/my.folder/Engine", "/my.folder/Engine.dynodata"},
   };
   TSaveDialog d;
