@@ -34,13 +34,13 @@ bool FileNameLess(const std::string& a, const std::string& b) {
   return la != lb ? la < lb : a < b;
 }
 
-// The dyno data files of the folder in name order; a dot-name is never one of them, and the
-// builder takes plain files only.
+// The dyno data entries of the folder in name order. A dot-name (a hidden entry here) is never
+// one of them; the builder passes over folders too.
 std::vector<std::string> DynoDataFNs(const std::string& xxFolder, bool xxPlainOnly) {
   std::vector<std::string> wrk;
   for (const TSearchRec& r : FindFiles(xxFolder, "*.dynodata")) {
     if (r.Name.empty() || r.Name[0] == '.') continue;
-    if (xxPlainOnly && (r.Directory || r.Hidden)) continue;
+    if (xxPlainOnly && r.Directory) continue;
     wrk.push_back(r.Name);
   }
   std::sort(wrk.begin(), wrk.end(), FileNameLess);
