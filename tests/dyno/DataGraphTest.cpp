@@ -21,7 +21,7 @@ struct TPt {
   long double HP, Torque;
 };
 
-// The spec's mapping of a value onto an axis from lo to hi over the given pixels.
+// The graph's mapping of a value onto an axis from lo to hi over the given pixels.
 int Map(long double v, long double xxLo, long double xxHi, int xxPixels) {
   return int(Round((v - xxLo) / ((xxHi - xxLo) / xxPixels)));
 }
