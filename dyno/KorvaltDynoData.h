@@ -1,14 +1,24 @@
-// The dyno data editor.
+// The dyno data editor: the lines of one dyno data file as plain text, saved, cleared or
+// graphed.
 #pragma once
+#include <string>
+
 #include "vcl/Controls.h"
 
 class TDynoDataForm : public vcl::TForm {
  public:
-  TDynoDataForm() {
-    SetCaption("DynoDataForm");
-    SetClientSize(364, 686);
-    SetColor(vcl::clWindow);
-  }
+  TDynoDataForm();
+
+  vcl::TLabel *SaveDataLbl, *Label4, *DataFNlbl, *Label3, *Label6, *CreateNewLbl, *Label2;
+  vcl::TMemo* DataMemo;
+  vcl::TSaveDialog SaveDialog;
+
+  void SaveDataLblClick();
+  void CreateNewLblClick();
+  void Label6Click();
+
+ private:
+  vcl::TLabel* NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const vcl::TFont& xxFont);
 };
 
 inline TDynoDataForm* DynoDataForm = nullptr;

@@ -1,14 +1,14 @@
-// The dyno interpolation tool window.
+// The dyno interpolation tool window: laid out, without behaviour.
 #pragma once
 #include "vcl/Controls.h"
 
 class TDynoInterpForm : public vcl::TForm {
  public:
-  TDynoInterpForm() {
-    SetCaption("Dyno Interpolation  Tool");
-    SetClientSize(859, 622);
-    SetColor(vcl::clWindow);
-  }
+  TDynoInterpForm();
+
+  vcl::TPaintBox* InterpPB;
+  vcl::TLabel *OpenDynoSheetLbl, *ImageFileLbl, *ImageFNlbl, *SaveDataLbl;
+  vcl::TOpenDialog OpenDialog;
 };
 
 inline TDynoInterpForm* DynoInterpForm = nullptr;

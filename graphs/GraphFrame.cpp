@@ -1,6 +1,7 @@
 #include "graphs/GraphFrame.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/KorvaltMain.h"
 #include "vcl/SysUtils.h"
@@ -46,13 +47,18 @@ int Pixel(int xxEdge, long double xxUnits) {
   return xxEdge + int(r);
 }
 
-// The multiples k of xxStep that the axis range spans. A range absurd for its steps (values
-// from a hand-edited settings file) gives none rather than a loop without end.
-void TickMultiples(long double xxMin, long double xxMax, long double xxStep, long long& xxFirst, long long& xxLast) {
-  constexpr long double kMaxTicks = 100000;
-  xxFirst = Trunc(xxMin / xxStep);
-  xxLast = Trunc(xxMax / xxStep);
-  if ((long double)xxLast - xxFirst > kMaxTicks) xxFirst = 0, xxLast = -1;
+// The multiples k of a tick step to draw, from Trunc(minAxis / step) to Trunc(maxAxis / step).
+// None when there would be more ticks than the axis has pixels, or the ends are beyond the
+// integer range: nothing readable, and for absurd data (a power of 1e300 typed into the dyno
+// editor) a loop without end.
+struct TTickSpan {
+  long long First = 1, Last = 0;
+};
+
+TTickSpan Span(const TAxis& xxA, long double xxStep, int xxPixels) {
+  long long first = Trunc(xxA.minAxis / xxStep), last = Trunc(xxA.maxAxis / xxStep);
+  if (first == INT64_MIN || last == INT64_MAX || (long double)last - first > iMax(1, xxPixels)) return {};
+  return {first, last};
 }
 
 }  // namespace
@@ -72,6 +78,10 @@ void TPlotFrame::Frame() {
   c_.Font = axisFont_;
   pxlDR = pxlR - 6 - c_.TextWidth(" 22  xxxxx");
   pxlDB = pxlB - 6 - (axisLabelHeight_ * 22) / 8;
+  DrawFrame();
+}
+
+void TPlotFrame::DrawFrame() {
   c_.Pen.Color = clNavy;
   c_.MoveTo(pxlL, pxlT);
   c_.LineTo(pxlR, pxlT);
@@ -106,11 +116,17 @@ void TPlotFrame::SetYRange(long double xxMin, long double xxMax, long double xxM
   SetRange(Y, xxMin, xxMax, xxMargin, pxlDB - pxlT);
 }
 
+void TPlotFrame::FloorXAxis(long double xxFloor) {
+  if (!(X.minAxis < xxFloor)) return;
+  X.minAxis = xxFloor;
+  X.pxlVal = (X.maxAxis - X.minAxis) / iMax(1, pxlDR - pxlL);
+}
+
 int TPlotFrame::TickIndex(const TTickTable& xxTicks, long double xxMin, long double xxMax, int xxDesiredTicks) {
   int i = int(xxTicks.zzMjrTicksList.size());
   for (; i >= 1; --i) {
     long double M = xxTicks.zzMjrTicksList[i - 1];
-    long long count = Trunc(xxMax / M) - Trunc(xxMin / M);
+    long double count = (long double)Trunc(xxMax / M) - Trunc(xxMin / M);  // no overflow at the ends
     if (xxDesiredTicks <= count) break;
   }
   return iMax(1, i);
@@ -128,8 +144,10 @@ void TPlotFrame::ChooseXTicks() {
   ChooseTicks(X);
 }
 
-void TPlotFrame::ChooseYTicks() {
-  c_.Font = boxFont_;
+void TPlotFrame::ChooseYTicks() { ChooseYTicks(boxFont_); }
+
+void TPlotFrame::ChooseYTicks(const TFont& xxFont) {
+  c_.Font = xxFont;
   Y.DesiredTicks = c_.ClipRect().Height() / (8 * c_.TextHeight("TLY"));
   ChooseTicks(Y);
 }
@@ -139,11 +157,17 @@ int TPlotFrame::x(long double v) const { return Pixel(pxlL, (v - X.minAxis) / X.
 int TPlotFrame::y(long double v) const { return Pixel(pxlT, (Y.maxAxis - v) / Y.pxlVal); }
 
 void TPlotFrame::DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const std::string& xxTitle) {
+  DrawXTicks(xxMajorRule, xxMinorRule);
+  int w = c_.TextWidth(xxTitle), h = c_.TextHeight(xxTitle);
+  c_.TextOut((pxlL + pxlDR) / 2 - w / 2, pxlDB + 7 + (h * 20) / 16, xxTitle);
+}
+
+void TPlotFrame::DrawXTicks(TTickRule xxMajorRule, TTickRule xxMinorRule) {
   c_.Font = boxFont_;
   const long double major = X.mjrTick, minor = X.mnrTick;
-  long long first, last;
-  TickMultiples(X.minAxis, X.maxAxis, major, first, last);
-  for (long long k = first; k <= last; ++k) {
+  const int pixels = pxlDR - pxlL;
+  const TTickSpan majors = Span(X, major, pixels);
+  for (long long k = majors.First; k <= majors.Last; ++k) {
     long double v = k * major;
     if (!Passes(xxMajorRule, v, X.minAxis)) continue;
     int ix = x(v);
@@ -153,23 +177,29 @@ void TPlotFrame::DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const s
     std::string s = IntToStr(Round(v));
     c_.TextOut(iMax(pxlL + 2, ix - c_.TextWidth(s) / 2), pxlDB + 7, s);
   }
-  TickMultiples(X.minAxis, X.maxAxis, minor, first, last);
-  for (long long k = first; k <= last; ++k) {
+  const TTickSpan minors = Span(X, minor, pixels);
+  for (long long k = minors.First; k <= minors.Last; ++k) {
     long double v = k * minor;
     if (!Passes(xxMinorRule, v, X.minAxis)) continue;
     int ix = x(v);
     c_.MoveTo(ix, pxlDB + 1);
     c_.LineTo(ix, pxlDB + 3);
   }
-  int w = c_.TextWidth(xxTitle), h = c_.TextHeight(xxTitle);
-  c_.TextOut((pxlL + pxlDR) / 2 - w / 2, pxlDB + 7 + (h * 20) / 16, xxTitle);
 }
 
 void TPlotFrame::DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle) {
+  DrawYTicks(boxFont_);
+  c_.Font = xxTitleFont;
+  int w = c_.TextWidth(xxTitle);
+  c_.TextOut(pxlR - 4, (pxlT + pxlDB) / 2 - w / 2, xxTitle);
+}
+
+void TPlotFrame::DrawYTicks(const TFont& xxLabelFont) {
+  c_.Font = xxLabelFont;
   const long double major = Y.mjrTick, minor = Y.mnrTick;
-  long long first, last;
-  TickMultiples(Y.minAxis, Y.maxAxis, major, first, last);
-  for (long long k = first; k <= last; ++k) {
+  const int pixels = pxlDB - pxlT;
+  const TTickSpan majors = Span(Y, major, pixels);
+  for (long long k = majors.First; k <= majors.Last; ++k) {
     long double v = k * major;
     if (!(v > Y.minAxis)) continue;
     int iy = y(v);
@@ -179,16 +209,13 @@ void TPlotFrame::DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle)
     std::string s = IntToStr(Round(v));
     c_.TextOut(pxlDR + 7, iMax(pxlT + 2, iy - c_.TextHeight(s) / 2), s);
   }
-  TickMultiples(Y.minAxis, Y.maxAxis, minor, first, last);
-  for (long long k = first; k <= last; ++k) {
+  const TTickSpan minors = Span(Y, minor, pixels);
+  for (long long k = minors.First; k <= minors.Last; ++k) {
     int iy = y(k * minor);
     if (iy >= pxlDB) continue;
     c_.MoveTo(pxlDR + 1, iy);
     c_.LineTo(pxlDR + 3, iy);
   }
-  c_.Font = xxTitleFont;
-  int w = c_.TextWidth(xxTitle);
-  c_.TextOut(pxlR - 4, (pxlT + pxlDB) / 2 - w / 2, xxTitle);
 }
 
 int TPlotFrame::CentredX(const TFont& xxFont, const std::string& xxText) {

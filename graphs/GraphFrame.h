@@ -44,12 +44,24 @@ class TPlotFrame {
   void Clear();
   // The six edges, then the border and the two axis lines in navy.
   void Frame();
+  // The border and the two axis lines in navy, for edges already set.
+  void DrawFrame();
   void SetXRange(long double xxMin, long double xxMax, long double xxMargin);
   void SetYRange(long double xxMin, long double xxMax, long double xxMargin);
+  // Raises the drawn X axis minimum to xxFloor when it lies below (no speed below 0 rpm).
+  void FloorXAxis(long double xxFloor);
+  // DesiredTicks measured in the paint box font, or for Y in xxFont.
   void ChooseXTicks();
   void ChooseYTicks();
+  void ChooseYTicks(const TFont& xxFont);
+  // Ticks, grid and labels, then the title below the plot area.
   void DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const std::string& xxTitle);
+  // Major ticks with grid dots and labels in the paint box font, then the minor ticks.
+  void DrawXTicks(TTickRule xxMajorRule, TTickRule xxMinorRule);
+  // Ticks, grid and labels, then the turned title at the right edge.
   void DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle);
+  // Major ticks with grid dots and labels in xxLabelFont, then the minor ticks.
+  void DrawYTicks(const TFont& xxLabelFont);
   int x(long double v) const;
   int y(long double v) const;
   void Title(const TFont& xxFont, int xxX, int xxY, const std::string& xxText);

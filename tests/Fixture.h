@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "app/KorvaltMain.h"
+#include "dyno/KorvaltDynoData.h"
+#include "dyno/KorvaltDynoGrf.h"
+#include "dyno/KorvaltInterp.h"
 #include "dyno/KorvaltPerf.h"
+#include "dyno/KorvaltPerfConfig.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
 #include "vcl/SysUtils.h"
@@ -71,6 +75,7 @@ class ProgramFixture : public ::testing::Test {
       return int(vcl::mrCancel);
     };
     vcl::TColorDialog::TestAnswer = nullptr;
+    vcl::TSaveDialog::TestAnswer = nullptr;
   }
   void TearDown() override {
     forms_.clear();
@@ -78,6 +83,7 @@ class ProgramFixture : public ::testing::Test {
     vcl::ShowMessageHook = nullptr;
     vcl::TForm::ModalTestDriver = nullptr;
     vcl::TColorDialog::TestAnswer = nullptr;
+    vcl::TSaveDialog::TestAnswer = nullptr;
   }
   template <class T>
   T* Create(T*& xxGlobal) {
@@ -93,6 +99,10 @@ class ProgramFixture : public ::testing::Test {
     Create(KorvaltTiresForm);
     Create(KorvaltRatiosForm);
     Create(PerfForm);
+    Create(DynoInterpForm);
+    Create(DynoDataForm);
+    Create(DataGraphForm);
+    Create(PerfConfigForm);
     return MainForm;
   }
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }

@@ -756,3 +756,88 @@ void SetToolWindow(TForm& xxForm) {
 }
 
 }  // namespace vcl
+
+// ---- word wrap, memo and file dialogs ----
+
+#include <cctype>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace vcl {
+
+void SetWordWrap(TLabel& xxLabel, bool xxWrap) {
+  xxLabel.AutoSize = !xxWrap;
+  static_cast<QLabel*>(xxLabel.Handle())->setWordWrap(xxWrap);
+}
+
+TMemo::TMemo(TForm* xxOwner) : TControl(new QPlainTextEdit(xxOwner->Handle())) { color_ = clWindow; }
+
+std::vector<std::string> TMemo::Lines() const {
+  std::vector<std::string> wrk;
+  const QTextDocument* d = static_cast<QPlainTextEdit*>(widget_)->document();
+  if (d->isEmpty()) return wrk;
+  // Block by block: the document's plain text would turn no-break spaces into spaces.
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) wrk.push_back(b.text().toStdString());
+  return wrk;
+}
+
+void TMemo::SetLines(const std::vector<std::string>& xxLines) {
+  QStringList wrk;
+  for (const std::string& s : xxLines) wrk.append(QString::fromStdString(s));
+  static_cast<QPlainTextEdit*>(widget_)->setPlainText(wrk.join('\n'));
+}
+
+void TMemo::Clear() { static_cast<QPlainTextEdit*>(widget_)->clear(); }
+
+std::function<bool(TOpenDialog&)> TOpenDialog::TestAnswer;
+std::function<bool(TSaveDialog&)> TSaveDialog::TestAnswer;
+
+namespace {
+
+// "Dyno Data (*.dynodata)|*.dynodata" as Qt writes it: "Dyno Data (*.dynodata)".
+QString QtFilter(const std::string& xxFilter) {
+  QStringList parts = QString::fromStdString(xxFilter).split('|');
+  QStringList wrk;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    wrk.append(parts[i].contains('(') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
+  return wrk.join(";;");
+}
+
+}  // namespace
+
+bool TOpenDialog::Execute() {
+  bool ok = TestAnswer ? TestAnswer(*this) : Run(false);
+  if (ok) AddDefaultExt();
+  return ok;
+}
+
+bool TSaveDialog::Execute() {
+  bool ok = TestAnswer ? TestAnswer(*this) : Run(true);
+  if (ok) AddDefaultExt();
+  return ok;
+}
+
+bool TOpenDialog::Run(bool xxSave) {
+  QFileDialog d(nullptr, QString(), QString::fromStdString(InitialDir), QtFilter(Filter));
+  d.setAcceptMode(xxSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  d.setFileMode(xxSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  // The last file chosen brings the dialog back to its folder.
+  if (!FileName.empty()) d.selectFile(QString::fromStdString(FileName));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+  FileName = d.selectedFiles().first().toStdString();
+  return true;
+}
+
+// An extension follows the last dot, starts with a letter and holds no space, so that names
+// such as "Peugeot 407 3.0 2004" or "Tuned 3.0" still get one.
+void TOpenDialog::AddDefaultExt() {
+  std::string name = ExtractFileName(FileName);
+  size_t dot = name.rfind('.');
+  bool hasExt = dot != std::string::npos && dot + 1 < name.size() && std::isalpha((unsigned char)name[dot + 1]) &&
+                name.find(' ', dot) == std::string::npos;
+  if (!hasExt && !DefaultExt.empty() && !name.empty()) FileName += "." + DefaultExt;
+}
+
+}  // namespace vcl

@@ -361,4 +361,43 @@ class TListBox : public TControl {
 // Gives a form, at its present size, the fixed tool-window border with only the close button.
 void SetToolWindow(TForm& xxForm);
 
+// A label's caption wraps at the label's width (the design's WordWrap); the label keeps the size
+// it was given.
+void SetWordWrap(TLabel& xxLabel, bool xxWrap);
+
+// Plain text that the user edits, one string per line.
+class TMemo : public TControl {
+ public:
+  explicit TMemo(TForm* xxOwner);
+  std::vector<std::string> Lines() const;  // an empty memo has no lines
+  void SetLines(const std::vector<std::string>& xxLines);
+  void Clear();
+};
+
+// The file dialogs. Execute returns false when the user cancels; otherwise FileName is the
+// chosen file's full path. Filter is "description|pattern", pairs joined by "|". A name
+// chosen without an extension gets "." + DefaultExt.
+class TOpenDialog {
+ public:
+  virtual ~TOpenDialog() = default;
+  std::string DefaultExt;
+  std::string Filter;
+  std::string InitialDir;
+  std::string FileName;
+  bool Execute();
+  // Tests answer the dialog in its place: set FileName, or return false to cancel.
+  static std::function<bool(TOpenDialog& xxDialog)> TestAnswer;
+
+ protected:
+  bool Run(bool xxSave);
+  void AddDefaultExt();
+};
+
+// Replaces an existing file without asking, as the platform's default options do.
+class TSaveDialog : public TOpenDialog {
+ public:
+  bool Execute();
+  static std::function<bool(TSaveDialog& xxDialog)> TestAnswer;
+};
+
 }  // namespace vcl

@@ -176,3 +176,63 @@ TEST(PlotFrame, AnAbsurdRangeDrawsNoTicksInsteadOfLoopingWithoutEnd) {
   t.f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "title");
   EXPECT_EQ(t.rec.Texts(), std::vector<std::string>{"title"});
 }
+
+TEST(PlotFrame, AFloorRaisesTheAxisMinimumAndRescales) {
+  FrameOnRecording t;
+  const int pixels = t.f.pxlDR - t.f.pxlL;
+  t.f.SetXRange(100, 7000, 0.05L);
+  t.f.FloorXAxis(0);
+  EXPECT_EQ(t.f.X.minAxis, 0);
+  EXPECT_EQ(t.f.X.pxlVal, t.f.X.maxAxis / pixels);
+  EXPECT_EQ(t.f.x(0), 0);
+  t.f.SetXRange(1000, 7000, 0.05L);
+  t.f.FloorXAxis(0);
+  EXPECT_EQ(t.f.X.minAxis, 700) << "already above the floor";
+}
+
+// A step that would give more ticks than the axis has pixels draws none: absurd data cannot
+// keep the painter in a loop for ever.
+TEST(PlotFrame, AStepTooFineForTheAxisDrawsNoTicks) {
+  FrameOnRecording t;
+  const size_t frameLines = t.rec.Of(Op::Line).size();
+  t.f.SetXRange(0, 1e300L, 0);
+  t.f.X.mjrTick = 5000;
+  t.f.X.mnrTick = 1000;
+  t.f.SetYRange(-1e9L, 1e9L, 0);
+  t.f.Y.mjrTick = 5000;
+  t.f.Y.mnrTick = 1000;
+  t.f.DrawXTicks(TTickRule::All, TTickRule::All);
+  t.f.DrawYTicks(TFont());
+  EXPECT_EQ(t.rec.Of(Op::Line).size(), frameLines);
+  EXPECT_TRUE(t.rec.Of(Op::Text).empty());
+  EXPECT_EQ(TPlotFrame::TickIndex(SpeedTicks, -1e300L, 1e300L, 7), 12) << "a count beyond the integers";
+
+  t.f.SetYRange(0, 100000, 0);  // 21 majors and 101 minors on 582 pixels: all drawn
+  t.f.DrawYTicks(TFont());
+  EXPECT_EQ(t.rec.Of(Op::Text).size(), 20u) << "0 lies at the axis minimum";
+}
+
+TEST(PlotFrame, TickLabelsInAGivenFontAndTheFrameForGivenEdges) {
+  FrameOnRecording t;
+  TFont big;
+  big.Height = -13;
+  t.f.SetYRange(0, 100, 0);
+  t.f.ChooseYTicks(big);
+  EXPECT_EQ(t.f.Y.DesiredTicks, 624 / (8 * 16));
+  t.f.Y.mjrTick = 50;
+  t.f.DrawYTicks(big);
+  const auto texts = t.rec.Of(Op::Text);
+  ASSERT_EQ(texts.size(), 2u);
+  for (const auto& c : texts) EXPECT_EQ(c.Font.Height, -13);
+
+  TRecordingCanvas rec(100, 100);
+  TPlotFrame f(rec, TFont(), TFont(), 13, SpeedTicks);
+  f.pxlL = 0, f.pxlT = 10, f.pxlR = 99, f.pxlB = 99, f.pxlDR = 80, f.pxlDB = 90;
+  f.DrawFrame();
+  const auto lines = rec.Of(Op::Line);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].Y1, 10);
+  EXPECT_EQ(lines[4].Y1, 90);
+  EXPECT_EQ(lines[5].X1, 80);
+  EXPECT_EQ(lines[5].Y2, 11);
+}

@@ -160,3 +160,50 @@ TEST(TextMetrics, TheWindowsCellHeight) {
   EXPECT_EQ(rec.TextHeight("TLY"), 18);
   EXPECT_EQ(rec.TextWidth("abc"), 24);
 }
+
+TEST(TMemo, LinesComeBackAsSetAndAnEmptyMemoHasNone) {
+  TForm form;
+  TMemo* memo = form.Add<TMemo>();
+  EXPECT_TRUE(memo->Lines().empty());
+  const std::vector<std::vector<std::string>> zzCases = {
+      {"* comment", "2496 123.1 259.0", "", "  3004\t158.1 276.4 "},
+      {"one"},
+      {"last line empty", ""},
+      {"no\xC2\xA0" "break space"},
+  };
+  for (const auto& lines : zzCases) {
+    memo->SetLines(lines);
+    EXPECT_EQ(memo->Lines(), lines);
+  }
+  memo->Clear();
+  EXPECT_TRUE(memo->Lines().empty());
+}
+
+TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {
+  struct TNameCase {
+    const char* Answer;
+    const char* FileName;
+  };
+  const TNameCase zzCases[] = {
+      {"/data/Engine", "/data/Engine.dynodata"},
+      {"/data/Engine.dynodata", "/data/Engine.dynodata"},
+      {"/data/Engine.txt", "/data/Engine.txt"},
+      {"/data/Peugeot 407 St 3.0 2004", "/data/Peugeot 407 St 3.0 2004.dynodata"},
+      {"/data/Tuned 3.0", "/data/Tuned 3.0.dynodata"},
+      {"/my.folder/Engine", "/my.folder/Engine.dynodata"},
+  };
+  TSaveDialog d;
+  d.DefaultExt = "dynodata";
+  for (const TNameCase& c : zzCases) {
+    TSaveDialog::TestAnswer = [&](TSaveDialog& xxDialog) {
+      xxDialog.FileName = c.Answer;
+      return true;
+    };
+    EXPECT_TRUE(d.Execute());
+    EXPECT_EQ(d.FileName, c.FileName);
+  }
+  TSaveDialog::TestAnswer = [](TSaveDialog&) { return false; };
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(d.FileName, "/my.folder/Engine.dynodata") << "a cancel keeps the last name";
+  TSaveDialog::TestAnswer = nullptr;
+}

@@ -1,0 +1,91 @@
+#include "KorvaltDynoData.h"
+
+#include "app/KorvaltMain.h"
+#include "dyno/DynoLine.h"
+#include "dyno/KorvaltDynoGrf.h"
+#include "dyno/KorvaltPerf.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+TFont Tahoma(TColor xxColor, bool xxUnderline = false) {
+  TFont f;
+  f.Color = xxColor;
+  f.Underline = xxUnderline;
+  return f;
+}
+
+const TFont LinkFont = Tahoma(clGreen, true);
+
+}  // namespace
+
+TDynoDataForm::TDynoDataForm() {
+  SetCaption("DynoDataForm");
+  SetClientSize(364, 686);
+  SetColor(clWindow);
+
+  SaveDataLbl = NewLabel(301, 4, "Save Data", LinkFont);
+  Label4 = NewLabel(8, 8, "Data File", Tahoma(clWindowText, true));
+  DataFNlbl = NewLabel(24, 27, "----", Tahoma(clMaroon));
+  Label3 = NewLabel(8, 58, "Delete Selected File", LinkFont);
+  Label6 = NewLabel(168, 58, "Graph Data", LinkFont);
+  CreateNewLbl = NewLabel(294, 58, "Create New", LinkFont);
+  DataMemo = Add<TMemo>();
+  DataMemo->SetBounds(8, 73, 345, 569);
+  Label2 = Add<TLabel>();
+  Label2->SetFont(Tahoma(clGray));
+  SetWordWrap(*Label2, true);
+  Label2->SetBounds(8, 648, 339, 26);
+  Label2->SetCaption(
+      "Data line format is: \"rpm hp torque\" . If the torque is not known but hp is, then enter \",\" and  the tool "
+      "will compute it.");
+
+  SaveDialog.DefaultExt = "dynodata";
+  SaveDialog.Filter = "Dyno Data (*.dynodata)|*.dynodata";
+
+  for (TLabel* l : {SaveDataLbl, Label6, CreateNewLbl}) l->SetCursor(TCursor::crHandPoint);
+  SaveDataLbl->OnClick = [this] { SaveDataLblClick(); };
+  CreateNewLbl->OnClick = [this] { CreateNewLblClick(); };
+  Label6->OnClick = [this] { Label6Click(); };
+}
+
+TLabel* TDynoDataForm::NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont) {
+  TLabel* l = Add<TLabel>();
+  l->SetFont(xxFont);
+  l->SetCaption(xxCaption);
+  l->SetLeft(xxLeft);
+  l->SetTop(xxTop);
+  return l;
+}
+
+// A file that cannot be written gives the error report naming it; the memo stays as it was, no
+// name is listed, and an earlier file of that name stays whole.
+void TDynoDataForm::SaveDataLblClick() {
+  if (SaveDialog.InitialDir.empty()) SaveDialog.InitialDir = MainForm->InvocationPath;
+  if (!SaveDialog.Execute()) return;
+  TStringList lcl;
+  lcl.Strings = DataMemo->Lines();
+  WriteFileSafely(SaveDialog.FileName, lcl.Text());
+  PerfForm->AddDynoDataFN(ExtractFileName(SaveDialog.FileName));
+}
+
+void TDynoDataForm::CreateNewLblClick() { DataMemo->Clear(); }
+
+// The graph holds the first maxDataPtsNdx points; later data lines are ignored.
+void TDynoDataForm::Label6Click() {
+  TDataGraphForm& g = *DataGraphForm;
+  g.nDataPts = 0;
+  for (const std::string& s : DataMemo->Lines()) {
+    if (g.nDataPts == maxDataPtsNdx) break;
+    const TDynoLine crLine = ReadDynoLine(s, TDynoReader::drEditorGraph);
+    if (!crLine.Point()) continue;
+    ++g.nDataPts;
+    g.RPMdatapts[g.nDataPts] = crLine.RPM;
+    g.HPdatapts[g.nDataPts] = crLine.HP;
+    g.TorqueDataPts[g.nDataPts] = crLine.Torque;
+  }
+  const std::string crCaption = DataFNlbl->Caption();
+  g.GraphTitleText = crCaption.substr(0, UpperCase(crCaption).find(".DYNO"));
+  g.GraphPB->Invalidate();
+  g.ShowModal();
+}
