@@ -4,6 +4,8 @@
 
 #include "app/KorvaltMain.h"
 #include "dyno/DynoLine.h"
+#include "dyno/KorvaltDynoData.h"
+#include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
@@ -25,6 +27,7 @@ struct TGlobalsScope {
   TMainForm* main = MainForm;
   TKorvaltRatiosForm* ratios = KorvaltRatiosForm;
   TKorvaltTiresForm* tires = KorvaltTiresForm;
+  TDataGraphForm* graph = DataGraphForm;
   std::string exe = vcl::ExeName();
   std::function<void(const std::string&)> hook = vcl::ShowMessageHook;
   std::function<int(vcl::TForm&)> modal = vcl::TForm::ModalTestDriver;
@@ -37,6 +40,7 @@ struct TGlobalsScope {
     MainForm = main;
     KorvaltRatiosForm = ratios;
     KorvaltTiresForm = tires;
+    DataGraphForm = graph;
     vcl::SetExeName(exe);
     vcl::ShowMessageHook = hook;
     vcl::TForm::ModalTestDriver = modal;
@@ -91,4 +95,19 @@ void FuzzPickItems(const std::string& xxData) {
   ratios.RatiosLBDrawItem(rec, 0, {0, 0, 300, 14}, false);
   tires.TireDiamLBDrawItem(rec, 0, {0, 0, 120, 14}, false);
   main.graphPB->PaintTo(rec);
+}
+
+void FuzzMemo(const std::string& xxData) {
+  TGlobalsScope scope;
+  TDynoDataForm editor;
+  TDataGraphForm graph;
+  DataGraphForm = &graph;
+  graph.FormCreate();
+  vcl::TStringList lines;
+  lines.SetText(xxData);
+  editor.DataMemo->SetLines(lines.Strings);
+  editor.DataFNlbl->SetCaption(xxData.substr(0, 80));
+  vcl::Guard([&] { editor.Label6Click(); });
+  vcl::TRecordingCanvas rec(632, 444);
+  graph.GraphPB->PaintTo(rec);
 }

@@ -11,3 +11,5 @@ void FuzzDynoLine(const std::string& xxData);
 void FuzzLibrary(const std::string& xxData);
 // A gear-set item and a tire item picked from their lists.
 void FuzzPickItems(const std::string& xxData);
+// The dyno data editor's text graphed, and the graph painted.
+void FuzzMemo(const std::string& xxData);

@@ -30,7 +30,7 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
     const char* name;
     std::function<void(const std::string&)> run;
   } targets[] = {{"Settings", FuzzSettings}, {"DynoLine", FuzzDynoLine}, {"Library", FuzzLibrary},
-                 {"PickItems", FuzzPickItems}};
+                 {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})
