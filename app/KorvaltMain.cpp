@@ -5,6 +5,7 @@
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
 #include "dyno/KorvaltPerf.h"
+#include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
 
 TMainForm* MainForm = nullptr;
@@ -211,6 +212,14 @@ void TMainForm::CreateControls() {
       {"WheelTorquegivenBasisEngineinGears1", "Wheel Torque given Basis Engine in Gears",
        [this] { WheelTorquegivenBasisEngineinGears1Click(); }},
   };
+
+  GraphPU.Items = {
+      {"SaveGraphAs1", "Save Graph As…", [this] { SaveGraphAs1Click(); }},
+      {"CopyGraph1", "Copy Graph", [this] { CopyGraph1Click(); }},
+  };
+  graphPB->PopupMenu = &GraphPU;
+  GraphSaveDialog.DefaultExt = "png";
+  GraphSaveDialog.Filter = "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg";
 
   for (TLabel** carrier : {&SpeedGraphTitleFontLbl, &TorqueGraphTitleFontLbl, &AxisFontLbl, &Label8, &YaxisFontLbl,
                            &SpecificsFontLbl, &TMvaluesFontLbl}) {
@@ -461,6 +470,18 @@ void TMainForm::graphPBPaint() {
 }
 
 void TMainForm::PerformanceToolLblClick() { PerfForm->ShowModal(); }
+
+// The picture is the graph as shown, at the paint box's size, drawn by the same painters; a
+// failure is reported with the file's name and changes nothing else.
+void TMainForm::SaveGraphAs1Click() {
+  if (!GraphSaveDialog.Execute()) return;
+  SavePicture(GraphSaveDialog.FileName, graphPB->Width(), graphPB->Height(),
+              [this](TCanvas& c) { graphPB->PaintTo(c); });
+}
+
+void TMainForm::CopyGraph1Click() {
+  CopyPictureToClipboard(graphPB->Width(), graphPB->Height(), [this](TCanvas& c) { graphPB->PaintTo(c); });
+}
 
 // ---------------------------------------------------------------- editing
 

@@ -99,6 +99,8 @@ class TMainForm : public TForm {
   TUpDown *SpeedRPMud, *maxRPMud;
   TColorDialog ColorDialog1;
   TPopupMenu GraphModePU;
+  TPopupMenu GraphPU;  // the graph's right-click menu
+  TSaveDialog GraphSaveDialog;
   // Font carriers: never visible, they hold the fonts the painters draw with.
   TLabel *SpeedGraphTitleFontLbl, *TorqueGraphTitleFontLbl, *AxisFontLbl, *Label8, *YaxisFontLbl,
       *SpecificsFontLbl, *TMvaluesFontLbl;
@@ -130,6 +132,8 @@ class TMainForm : public TForm {
   void MakeVisiblePerGraphMode();
   void graphPBPaint();
   void PerformanceToolLblClick();
+  void SaveGraphAs1Click();
+  void CopyGraph1Click();
 
   // ---- editing ----
   void C1Gear1udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);

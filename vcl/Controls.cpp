@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -75,7 +76,10 @@ class KPaintBox : public QWidget {
   }
   void resizeEvent(QResizeEvent*) override { owner_->Resized(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (rect().contains(e->position().toPoint())) owner_->Click();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) owner_->Click();
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    if (owner_->PopupMenu) owner_->PopupMenu->Popup(e->globalPos().x(), e->globalPos().y());
   }
  private:
   TPaintBox* owner_;

@@ -52,6 +52,8 @@ class TControl {
   bool Focused() const;
   // Screen position of a point given in this control's client coordinates.
   TPoint ClientToScreen(TPoint xxP) const;
+  // Shown where the user right-clicks the control.
+  class TPopupMenu* PopupMenu = nullptr;
 
   TNotifyEvent OnClick;
   // What a mouse click does; tests call it to drive the window.

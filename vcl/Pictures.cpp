@@ -71,6 +71,17 @@ void SavePicture(const std::string& xxPath, int xxWidth, int xxHeight, const TPa
   WriteFileSafely(xxPath, bytes.toStdString());
 }
 
+namespace {
+TPictureInfo Inspect(const QImage& xxImage) {
+  TPictureInfo wrk{!xxImage.isNull(), xxImage.width(), xxImage.height(), 0};
+  for (int y = 0; y < xxImage.height(); ++y)
+    for (int x = 0; x < xxImage.width(); ++x) wrk.NonWhite += (xxImage.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  return wrk;
+}
+}  // namespace
+
+TPictureInfo InspectClipboardPicture() { return Inspect(QGuiApplication::clipboard()->image()); }
+
 TPictureInfo InspectPicture(const std::string& xxPath) {
   QImage img;
   const QString path = QString::fromStdString(xxPath);
@@ -84,10 +95,7 @@ TPictureInfo InspectPicture(const std::string& xxPath) {
   } else if (!img.load(path)) {
     return {};
   }
-  TPictureInfo wrk{true, img.width(), img.height(), 0};
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) wrk.NonWhite += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-  return wrk;
+  return Inspect(img);
 }
 
 struct TBitmap::TImpl {

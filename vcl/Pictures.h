@@ -19,6 +19,8 @@ struct TPictureInfo {
   long NonWhite = 0;  // pixels that are not white
 };
 TPictureInfo InspectPicture(const std::string& xxPath);
+// What the clipboard holds as an image.
+TPictureInfo InspectClipboardPicture();
 
 // An image in memory with a canvas on it, for drawing that is not shown.
 class TBitmap {

@@ -1,0 +1,93 @@
+#include "Fixture.h"
+#include "vcl/Pictures.h"
+
+using namespace vcl;
+
+namespace {
+
+class GraphExport : public ProgramFixture {
+ protected:
+  TMainForm* m = nullptr;
+  std::vector<std::string> asked;
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    m = Start();
+    m->C2ActiveCB->SetChecked(true);
+  }
+  void TearDown() override {
+    TSaveDialog::TestAnswer = nullptr;
+    ProgramFixture::TearDown();
+  }
+  // The save dialog answers with this name (empty: cancelled).
+  void Answer(const std::string& xxName) {
+    TSaveDialog::TestAnswer = [this, xxName](TSaveDialog& d) {
+      asked.push_back(d.Filter);
+      d.FileName = xxName;
+      return !xxName.empty();
+    };
+  }
+  void SaveAs() { Guard([this] { m->GraphPU.Items[0].OnClick(); }); }
+};
+
+}  // namespace
+
+TEST_F(GraphExport, TheGraphsRightClickMenu) {
+  EXPECT_EQ(m->graphPB->PopupMenu, &m->GraphPU);
+  ASSERT_EQ(m->GraphPU.Items.size(), 2u);
+  EXPECT_EQ(m->GraphPU.Items[0].Caption, "Save Graph As\u2026");
+  EXPECT_EQ(m->GraphPU.Items[1].Caption, "Copy Graph");
+}
+
+TEST_F(GraphExport, EachModeSavesAsPngAndSvgAtThePaintBoxSize) {
+  m->graphPB->SetBounds(8, 225, 700, 400);
+  const char* titles[] = {"Velocity (MPH) as Function of Engine RPM and Gearing", "Torque Multiplication at Speed",
+                          "Rear Wheel Torque as a Function of Velocity"};
+  m->C1RefEngCB->Pick(1);
+  for (int mode = 1; mode <= 3; ++mode) {
+    m->GraphMode = mode;
+    for (const char* ext : {"png", "svg"}) {
+      const std::string name = Folder.File("graph" + std::to_string(mode) + "." + ext);
+      Answer(name);
+      SaveAs();
+      TPictureInfo p = InspectPicture(name);
+      EXPECT_TRUE(p.Valid) << name;
+      EXPECT_EQ(p.Width, 700) << name;
+      EXPECT_EQ(p.Height, 400) << name;
+      EXPECT_GT(p.NonWhite, 1000) << name;
+    }
+    EXPECT_NE(Folder.Read("graph" + std::to_string(mode) + ".svg").find(titles[mode - 1]), std::string::npos);
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_NE(asked[0].find("*.svg"), std::string::npos);
+}
+
+TEST_F(GraphExport, AFailedSaveSaysWhyAndChangesNothingElse) {
+  const std::string ini = Ini();
+  int before = m->graphPB->Invalidations();
+  struct Case {
+    std::string name, message;
+  } cases[] = {{Folder.File("no/such/folder/g.png"), "Unable to write to " + Folder.File("no/such/folder/g.png")},
+               {Folder.File("g.bmp"), "must end in .png or .svg"}};
+  for (const Case& c : cases) {
+    Messages.clear();
+    Answer(c.name);
+    SaveAs();
+    ASSERT_EQ(Messages.size(), 1u) << c.name;
+    EXPECT_NE(Messages[0].find(c.message), std::string::npos) << Messages[0];
+  }
+  Folder.Write("keep.png", "old picture");
+  Answer("");
+  SaveAs();
+  EXPECT_EQ(Folder.Read("keep.png"), "old picture") << "a cancelled dialog writes nothing";
+  EXPECT_EQ(Ini(), ini);
+  EXPECT_EQ(m->graphPB->Invalidations(), before);
+}
+
+TEST_F(GraphExport, CopyPutsTheGraphOnTheClipboard) {
+  m->GraphPU.Items[1].OnClick();
+  TPictureInfo p = InspectClipboardPicture();
+  EXPECT_TRUE(p.Valid);
+  EXPECT_EQ(p.Width, m->graphPB->Width());
+  EXPECT_EQ(p.Height, m->graphPB->Height());
+  EXPECT_GT(p.NonWhite, 1000);
+}
