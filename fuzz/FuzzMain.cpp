@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static vcl::TApplication app(*argc, *argv);
+  // Never destroyed: libFuzzer ends the process from exit handlers, after Qt's own teardown.
+  static vcl::TApplication* app = new vcl::TApplication(*argc, *argv);
+  (void)app;
   return 0;
 }
 
