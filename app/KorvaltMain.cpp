@@ -19,21 +19,10 @@ namespace {
 const char* kSection = "config";
 
 TFont Tahoma(int xxHeight, TColor xxColor, bool xxUnderline = false) {
-  TFont f;
-  f.Name = "Tahoma";
-  f.Height = xxHeight;
-  f.Color = xxColor;
-  f.Underline = xxUnderline;
-  return f;
+  return MakeFont("Tahoma", xxHeight, xxColor, xxUnderline);
 }
 
-TFont SmallFonts(TColor xxColor) {
-  TFont f;
-  f.Name = "Small Fonts";
-  f.Height = -9;
-  f.Color = xxColor;
-  return f;
-}
+TFont SmallFonts(TColor xxColor) { return MakeFont("Small Fonts", -9, xxColor); }
 
 const TFont WindowFont = Tahoma(-11, clWindowText);
 const TFont ColumnFont = Tahoma(-11, clWindowText, true);
@@ -68,16 +57,6 @@ TMainForm::TMainForm() {
 
 // ---------------------------------------------------------------- window design
 
-// Labels size themselves to their text, as the window design's did.
-TLabel* TMainForm::NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont) {
-  TLabel* l = Add<TLabel>();
-  l->SetFont(xxFont);
-  l->SetCaption(xxCaption);
-  l->SetLeft(xxLeft);
-  l->SetTop(xxTop);
-  return l;
-}
-
 TUpDown* TMainForm::NewUpDown(int xxLeft, int xxTop, int xxMin, int xxMax, int xxIncrement, int xxPosition) {
   TUpDown* u = Add<TUpDown>();
   u->SetBounds(xxLeft, xxTop, 17, 37);
@@ -92,7 +71,7 @@ TUpDown* TMainForm::NewUpDown(int xxLeft, int xxTop, int xxMin, int xxMax, int x
 void TMainForm::CreateConfigurationRow(int xxN) {
   const bool c1 = xxN == 1;
   auto at = [c1](int xx1, int xx2) { return c1 ? xx1 : xx2; };
-  TLabel* title = NewLabel(8, at(12, 116), c1 ? "Configuration #1" : "Configuration #2", Tahoma(-15, clMaroon, true));
+  TLabel* title = AddLabel(8, at(12, 116), c1 ? "Configuration #1" : "Configuration #2", Tahoma(-15, clMaroon, true));
   TCheckBox* active = Add<TCheckBox>();
   active->SetFont(Tahoma(-12, clGreen));
   active->SetCaption(c1 ? " Active" : "Active");
@@ -107,7 +86,7 @@ void TMainForm::CreateConfigurationRow(int xxN) {
     sp[i]->SetTabStop(false);
     sp[i]->SetCursor(TCursor::crHandPoint);
   }
-  TLabel* colors = NewLabel(339, at(12, 117), "Colors", ColumnFont);
+  TLabel* colors = AddLabel(339, at(12, 117), "Colors", ColumnFont);
   TPaintBox* color1 = Add<TPaintBox>();
   color1->SetBounds(381, at(14, 120), 26, 12);
   color1->SetHint("Click to select primary trace color");
@@ -136,26 +115,26 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   TUpDown* uds[8];
   for (int i = 0; i < 8; ++i) {
     const TGearColumn& g = columns[i];
-    caps[i] = NewLabel(g.CapL, at(g.CapT1, g.CapT2), g.Caption, ColumnFont);
-    vals[i] = NewLabel(g.ValL, at(g.ValT1, g.ValT2), "--", ValueFont);
+    caps[i] = AddLabel(g.CapL, at(g.CapT1, g.CapT2), g.Caption, ColumnFont);
+    vals[i] = AddLabel(g.ValL, at(g.ValT1, g.ValT2), "--", ValueFont);
     uds[i] = NewUpDown(at(g.UdL1, g.UdL2), at(g.UdT1, g.UdT2), g.Min, g.Max, 1, g.Pos);
   }
-  TLabel* shiftCap = NewLabel(871, at(32, 138), "Shift Point RPM :", ColumnFont);
-  TLabel* shiftVal = NewLabel(891, at(51, 157), "6500", Tahoma(-11, clMaroon));
+  TLabel* shiftCap = AddLabel(871, at(32, 138), "Shift Point RPM :", ColumnFont);
+  TLabel* shiftVal = AddLabel(891, at(51, 157), "6500", Tahoma(-11, clMaroon));
   TUpDown* shiftUD = NewUpDown(957, at(33, 139), 3000, 8500, 100, 6500);
   shiftUD->SetHint("Click to adjust shift point RPM  of graph");
-  TLabel* ratiosLink = NewLabel(8, at(77, 183), "Standard Z3 Ratios", LinkFont);
+  TLabel* ratiosLink = AddLabel(8, at(77, 183), "Standard Z3 Ratios", LinkFont);
   ratiosLink->SetCursor(TCursor::crHandPoint);
-  TLabel* tiresLink = NewLabel(114, at(77, 183), "Normal Tire Diameters", LinkFont);
+  TLabel* tiresLink = AddLabel(114, at(77, 183), "Normal Tire Diameters", LinkFont);
   tiresLink->SetCursor(TCursor::crHandPoint);
-  TLabel* refCap = NewLabel(251, at(77, 183), "Reference Engine:", Tahoma(-11, clGreen));
+  TLabel* refCap = AddLabel(251, at(77, 183), "Reference Engine:", Tahoma(-11, clGreen));
   TComboBox* refCB = Add<TComboBox>();
   refCB->SetBounds(346, at(77, 183), 340, at(20, 22));
   refCB->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
   if (c1) refCB->SetItemHeight(14);
   refCB->SetDropDownCount(20);
   refCB->SetCursor(TCursor::crHandPoint);
-  TLabel* range = NewLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
+  TLabel* range = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
 
   if (c1) {
@@ -189,13 +168,13 @@ void TMainForm::CreateControls() {
   CreateConfigurationRow(1);
   CreateConfigurationRow(2);
 
-  PerformanceToolLbl = NewLabel(904, 8, "Perfomance Tool", LinkFont);
+  PerformanceToolLbl = AddLabel(904, 8, "Perfomance Tool", LinkFont);
   PerformanceToolLbl->SetCursor(TCursor::crHandPoint);
-  GraphModeLbl = NewLabel(915, 209, "Graph Mode", Tahoma(-13, clGreen, true));
+  GraphModeLbl = AddLabel(915, 209, "Graph Mode", Tahoma(-13, clGreen, true));
   GraphModeLbl->SetCursor(TCursor::crHandPoint);
   graphPB = Add<TPaintBox>();
   graphPB->SetBounds(8, 225, 976, 365);
-  SpeedRPMlbl = NewLabel(2, 624, "Speed at RPM :", WindowFont);
+  SpeedRPMlbl = AddLabel(2, 624, "Speed at RPM :", WindowFont);
   SpeedRPMud = NewUpDown(82, 624, 10, 200, 1, 55);
   SpeedRPMud->SetOrientation(TUDOrientation::udHorizontal);
   SpeedRPMud->SetBounds(82, 624, 41, 12);
@@ -203,7 +182,7 @@ void TMainForm::CreateControls() {
   maxRPMud->SetOrientation(TUDOrientation::udHorizontal);
   maxRPMud->SetBounds(939, 596, 41, 12);
   maxRPMud->SetHint("Click to adjust upper RPM limit of graph");
-  CopyrightLbl = NewLabel(248, 636, "(c) Korvalt", SmallFonts(clSilver));
+  CopyrightLbl = AddLabel(248, 636, "(c) Korvalt", SmallFonts(clSilver));
   GraphModePU.Items = {
       {"SpeedasFunctionofRPMandGearing1", "Speed as Function of RPM and Gearing",
        [this] { SpeedasFunctionofRPMandGearing1Click(); }},
@@ -223,7 +202,7 @@ void TMainForm::CreateControls() {
 
   for (TLabel** carrier : {&SpeedGraphTitleFontLbl, &TorqueGraphTitleFontLbl, &AxisFontLbl, &Label8, &YaxisFontLbl,
                            &SpecificsFontLbl, &TMvaluesFontLbl}) {
-    *carrier = NewLabel(0, 0, "", WindowFont);
+    *carrier = AddLabel(0, 0, "", WindowFont);
     (*carrier)->SetVisible(false);
   }
   SpeedGraphTitleFontLbl->SetFont(Tahoma(-15, clGreen, true));

@@ -202,7 +202,6 @@ class TMainForm : public TForm {
  private:
   void CreateControls();
   void CreateConfigurationRow(int xxN);
-  TLabel* NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont);
   TUpDown* NewUpDown(int xxLeft, int xxTop, int xxMin, int xxMax, int xxIncrement, int xxPosition);
   void SetConfigurationControls(int xxN);
   // The shared body of the ratio and diameter up-downs.

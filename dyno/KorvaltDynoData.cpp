@@ -8,12 +8,7 @@
 
 namespace {
 
-TFont Tahoma(TColor xxColor, bool xxUnderline = false) {
-  TFont f;
-  f.Color = xxColor;
-  f.Underline = xxUnderline;
-  return f;
-}
+TFont Tahoma(TColor xxColor, bool xxUnderline = false) { return MakeFont("Tahoma", -11, xxColor, xxUnderline); }
 
 const TFont LinkFont = Tahoma(clGreen, true);
 
@@ -24,12 +19,12 @@ TDynoDataForm::TDynoDataForm() {
   SetClientSize(364, 686);
   SetColor(clWindow);
 
-  SaveDataLbl = NewLabel(301, 4, "Save Data", LinkFont);
-  Label4 = NewLabel(8, 8, "Data File", Tahoma(clWindowText, true));
-  DataFNlbl = NewLabel(24, 27, "----", Tahoma(clMaroon));
-  Label3 = NewLabel(8, 58, "Delete Selected File", LinkFont);
-  Label6 = NewLabel(168, 58, "Graph Data", LinkFont);
-  CreateNewLbl = NewLabel(294, 58, "Create New", LinkFont);
+  SaveDataLbl = AddLabel(301, 4, "Save Data", LinkFont);
+  Label4 = AddLabel(8, 8, "Data File", Tahoma(clWindowText, true));
+  DataFNlbl = AddLabel(24, 27, "----", Tahoma(clMaroon));
+  Label3 = AddLabel(8, 58, "Delete Selected File", LinkFont);
+  Label6 = AddLabel(168, 58, "Graph Data", LinkFont);
+  CreateNewLbl = AddLabel(294, 58, "Create New", LinkFont);
   DataMemo = Add<TMemo>();
   DataMemo->SetBounds(8, 73, 345, 569);
   Label2 = Add<TLabel>();
@@ -47,15 +42,6 @@ TDynoDataForm::TDynoDataForm() {
   SaveDataLbl->OnClick = [this] { SaveDataLblClick(); };
   CreateNewLbl->OnClick = [this] { CreateNewLblClick(); };
   Label6->OnClick = [this] { Label6Click(); };
-}
-
-TLabel* TDynoDataForm::NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont) {
-  TLabel* l = Add<TLabel>();
-  l->SetFont(xxFont);
-  l->SetCaption(xxCaption);
-  l->SetLeft(xxLeft);
-  l->SetTop(xxTop);
-  return l;
 }
 
 // A file that cannot be written gives the error report naming it; the memo stays as it was, no

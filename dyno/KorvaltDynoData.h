@@ -17,8 +17,6 @@ class TDynoDataForm : public vcl::TForm {
   void CreateNewLblClick();
   void Label6Click();
 
- private:
-  vcl::TLabel* NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const vcl::TFont& xxFont);
 };
 
 inline TDynoDataForm* DynoDataForm = nullptr;

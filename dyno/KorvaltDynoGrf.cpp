@@ -13,11 +13,7 @@ namespace {
 constexpr long double zzOneSpeedHalfSpan = 500;  // rpm
 constexpr long double zzOneValueHalfSpan = 10;   // hp and ft-lbs
 
-TFont Tahoma(int xxHeight) {
-  TFont f;
-  f.Height = xxHeight;
-  return f;
-}
+TFont Tahoma(int xxHeight) { return MakeFont("Tahoma", xxHeight, clWindowText); }
 
 // A pixel height made xxPoints points smaller at 96 dots per inch, sizes rounded to whole points.
 int SmallerBy(int xxHeight, int xxPoints) {

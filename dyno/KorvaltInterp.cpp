@@ -5,14 +5,7 @@ using namespace vcl;
 namespace {
 
 TLabel* NewLabel(TForm& xxForm, int xxLeft, int xxTop, const std::string& xxCaption, bool xxLink) {
-  TLabel* l = xxForm.Add<TLabel>();
-  TFont f = l->Font();
-  if (xxLink) f.Color = clGreen, f.Underline = true;
-  l->SetFont(f);
-  l->SetCaption(xxCaption);
-  l->SetLeft(xxLeft);
-  l->SetTop(xxTop);
-  return l;
+  return xxForm.AddLabel(xxLeft, xxTop, xxCaption, MakeFont("Tahoma", -11, xxLink ? clGreen : clWindowText, xxLink));
 }
 
 }  // namespace

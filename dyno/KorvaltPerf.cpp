@@ -14,11 +14,7 @@ namespace {
 const char* kUnitFN = "KorvaltRawData.Pas";
 
 TFont Tahoma(int xxHeight, TColor xxColor, bool xxUnderline = false) {
-  TFont f;
-  f.Height = xxHeight;
-  f.Color = xxColor;
-  f.Underline = xxUnderline;
-  return f;
+  return MakeFont("Tahoma", xxHeight, xxColor, xxUnderline);
 }
 
 const TFont LinkFont = Tahoma(-11, clGreen, true);
@@ -62,23 +58,23 @@ TPerfForm::TPerfForm() {
   SetClientSize(872, 535);
   SetColor(clWindow);
 
-  SelectedDataLbl = NewLabel(8, 11, "Selected Dyno Data :", Tahoma(-13, clGreen, true));
+  SelectedDataLbl = AddLabel(8, 11, "Selected Dyno Data :", Tahoma(-13, clGreen, true));
   DynoDataCB = Add<TComboBox>();
   DynoDataCB->SetBounds(146, 8, 471, 21);
   DynoDataCB->SetDropDownCount(20);
   DynoDataCB->SetCursor(TCursor::crHandPoint);
-  DataEditorLbl = NewLabel(632, 11, "Dyno Data Editor", LinkFont);
-  BuildRawDataUnitLbl = NewLabel(764, 11, "Build Raw Data Unit", LinkFont);
-  AdjustmentLbl = NewLabel(146, 36, "Adjustment:", Tahoma(-11, clWindowText, true));
-  AdjustPctLbl = NewLabel(212, 36, "-10%", Tahoma(-11, clMaroon));
+  DataEditorLbl = AddLabel(632, 11, "Dyno Data Editor", LinkFont);
+  BuildRawDataUnitLbl = AddLabel(764, 11, "Build Raw Data Unit", LinkFont);
+  AdjustmentLbl = AddLabel(146, 36, "Adjustment:", Tahoma(-11, clWindowText, true));
+  AdjustPctLbl = AddLabel(212, 36, "-10%", Tahoma(-11, clMaroon));
   AdjustUD = Add<TUpDown>();
   AdjustUD->SetOrientation(TUDOrientation::udHorizontal);
   AdjustUD->SetBounds(240, 35, 33, 15);
-  MaxValuesLbl = NewLabel(290, 36, "max hp: xxxx, max torque: xxxx", Tahoma(-11, clWindowText));
-  SaveReferenceLbl = NewLabel(470, 36, "Save Current as Reference", LinkFont);
-  ClearReferenceLbl = NewLabel(614, 36, "Clear Reference Graph", LinkFont);
-  InterpToolLbl = NewLabel(716, 56, "Dyno Graph Interpolation Tool", LinkFont);
-  BuildFNlbl = NewLabel(12, 56, "-", Tahoma(-11, clWindowText));
+  MaxValuesLbl = AddLabel(290, 36, "max hp: xxxx, max torque: xxxx", Tahoma(-11, clWindowText));
+  SaveReferenceLbl = AddLabel(470, 36, "Save Current as Reference", LinkFont);
+  ClearReferenceLbl = AddLabel(614, 36, "Clear Reference Graph", LinkFont);
+  InterpToolLbl = AddLabel(716, 56, "Dyno Graph Interpolation Tool", LinkFont);
+  BuildFNlbl = AddLabel(12, 56, "-", Tahoma(-11, clWindowText));
   PerfPB = Add<TPaintBox>();
   PerfPB->SetBounds(8, 78, 853, 449);
   PerfPB->SetColor(clWindow);
@@ -89,15 +85,6 @@ TPerfForm::TPerfForm() {
   DataEditorLbl->OnClick = [this] { DataEditorLblClick(); };
   InterpToolLbl->OnClick = [this] { InterpToolLblClick(); };
   BuildRawDataUnitLbl->OnClick = [this] { BuildRawDataUnitLblClick(); };
-}
-
-TLabel* TPerfForm::NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont) {
-  TLabel* l = Add<TLabel>();
-  l->SetFont(xxFont);
-  l->SetCaption(xxCaption);
-  l->SetLeft(xxLeft);
-  l->SetTop(xxTop);
-  return l;
 }
 
 void TPerfForm::FormCreate() {

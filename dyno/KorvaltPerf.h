@@ -29,7 +29,6 @@ class TPerfForm : public vcl::TForm {
   void AddDynoDataFN(const std::string& xxName);
 
  private:
-  vcl::TLabel* NewLabel(int xxLeft, int xxTop, const std::string& xxCaption, const vcl::TFont& xxFont);
 };
 
 inline TPerfForm* PerfForm = nullptr;

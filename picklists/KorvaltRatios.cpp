@@ -31,21 +31,9 @@ const std::vector<std::string> zzGearSets = {
 const char* const zzWidestDescription = "Z3M 3.2 S52 '98-'00 5sp man         ";
 const char* const zzWidestRatios = "4.323/2.456/1.659/1.230/1.000/0.848      ";
 
-vcl::TFont ListFont() {
-  vcl::TFont f;
-  f.Name = "Tahoma";
-  f.Height = -11;
-  f.Color = 2105376;
-  return f;
-}
+vcl::TFont ListFont() { return vcl::MakeFont("Tahoma", -11, 2105376); }
 
-vcl::TFont HintFont() {
-  vcl::TFont f;
-  f.Name = "Small Fonts";
-  f.Height = -9;
-  f.Color = vcl::clOlive;
-  return f;
-}
+vcl::TFont HintFont() { return vcl::MakeFont("Small Fonts", -9, vcl::clOlive); }
 
 // The space before the ratio group: the first "/" walked back to a space; npos when none.
 size_t RatioGroupStart(const std::string& s) {

@@ -31,21 +31,9 @@ const vcl::TColor zzTireDiamColor = 48;
 // Every "=" of a column sits at the width of this sample size with its margins.
 const char* const zzSizeColumn = "    225/75-15    ";
 
-vcl::TFont ListFont() {
-  vcl::TFont f;
-  f.Name = "Arial";
-  f.Height = -11;
-  f.Color = 2105376;
-  return f;
-}
+vcl::TFont ListFont() { return vcl::MakeFont("Arial", -11, 2105376); }
 
-vcl::TFont HintFont() {
-  vcl::TFont f;
-  f.Name = "Small Fonts";
-  f.Height = -9;
-  f.Color = vcl::clOlive;
-  return f;
-}
+vcl::TFont HintFont() { return vcl::MakeFont("Small Fonts", -9, vcl::clOlive); }
 
 // Splits xxS at the first xxC: returns the text before it and leaves xxS the text after it.
 std::string SplitAt(std::string& xxS, char xxC) {

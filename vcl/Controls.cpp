@@ -542,6 +542,15 @@ void TForm::TypeKey(char xxKey) {
   QApplication::sendEvent(target, &press);
 }
 
+TLabel* TForm::AddLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont) {
+  TLabel* l = Add<TLabel>();
+  l->SetFont(xxFont);
+  l->SetCaption(xxCaption);
+  l->SetLeft(xxLeft);
+  l->SetTop(xxTop);
+  return l;
+}
+
 void TForm::Show() {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     QRect g = s->availableGeometry();

@@ -252,6 +252,9 @@ class TForm : public TControl {
     return c;
   }
 
+  // A label of the window design, sized to its caption.
+  TLabel* AddLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont);
+
   void Show();
   void Close();
   int ShowModal();

@@ -13,6 +13,15 @@ TColor ColorToRGB(TColor xxC) {
   }
 }
 
+TFont MakeFont(const std::string& xxName, int xxHeight, TColor xxColor, bool xxUnderline) {
+  TFont f;
+  f.Name = xxName;
+  f.Height = xxHeight;
+  f.Color = xxColor;
+  f.Underline = xxUnderline;
+  return f;
+}
+
 int CellHeight(int xxPixelSize, int xxWinAscent, int xxWinDescent, int xxUnitsPerEm) {
   const double scale = double(xxPixelSize) / xxUnitsPerEm;
   return int(std::lround(xxWinAscent * scale) + std::lround(xxWinDescent * scale));

@@ -37,6 +37,8 @@ struct TFont {
   bool operator==(const TFont&) const = default;
 };
 
+TFont MakeFont(const std::string& xxName, int xxHeight, TColor xxColor, bool xxUnderline = false);
+
 // The Windows text cell height of a font: win ascent and win descent, each scaled and rounded.
 int CellHeight(int xxPixelSize, int xxWinAscent, int xxWinDescent, int xxUnitsPerEm);
 
