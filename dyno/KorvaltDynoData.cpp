@@ -29,7 +29,7 @@ TDynoDataForm::TDynoDataForm() {
   DataMemo->SetBounds(8, 73, 345, 569);
   Label2 = Add<TLabel>();
   Label2->SetFont(Tahoma(clGray));
-  SetWordWrap(*Label2, true);
+  Label2->SetWordWrap(true);
   Label2->SetBounds(8, 648, 339, 26);
   Label2->SetCaption(
       "Data line format is: \"rpm hp torque\" . If the torque is not known but hp is, then enter \",\" and  the tool "

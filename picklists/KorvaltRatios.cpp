@@ -57,7 +57,7 @@ TKorvaltRatiosForm::TKorvaltRatiosForm() {
   SetCaption("Standard Z3 Gearings");
   SetClientSize(442, 328);
   SetColor(16316664);
-  vcl::SetToolWindow(*this);
+  SetToolWindow();
   KeyPreview = true;
 
   RatiosLB = Add<vcl::TListBox>();

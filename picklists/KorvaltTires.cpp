@@ -62,7 +62,7 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   SetCaption("Common Z3 Tires and Diameters");
   SetClientSize(501, 316);
   SetColor(16316664);
-  vcl::SetToolWindow(*this);
+  SetToolWindow();
   KeyPreview = true;
 
   TireDiamLB = Add<vcl::TListBox>();

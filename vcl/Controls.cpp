@@ -1,22 +1,27 @@
 #include "Controls.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QToolButton>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -618,13 +623,7 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
 
-}  // namespace vcl
-
 // ---- TListBox ----
-
-#include <QListWidget>
-
-namespace vcl {
 
 class KListDelegate : public QStyledItemDelegate {
  public:
@@ -762,26 +761,17 @@ void TListBox::Pick(int i) {
   Click();
 }
 
-void SetToolWindow(TForm& xxForm) {
-  QWidget* w = xxForm.Handle();
+void TForm::SetToolWindow() {
+  QWidget* w = widget_;
   w->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   w->setFixedSize(w->size());
 }
 
-}  // namespace vcl
-
 // ---- word wrap, memo and file dialogs ----
 
-#include <cctype>
-#include <QFileDialog>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-
-namespace vcl {
-
-void SetWordWrap(TLabel& xxLabel, bool xxWrap) {
-  xxLabel.AutoSize = !xxWrap;
-  static_cast<QLabel*>(xxLabel.Handle())->setWordWrap(xxWrap);
+void TLabel::SetWordWrap(bool xxWrap) {
+  AutoSize = !xxWrap;
+  static_cast<QLabel*>(widget_)->setWordWrap(xxWrap);
 }
 
 TMemo::TMemo(TForm* xxOwner) : TControl(new QPlainTextEdit(xxOwner->Handle())) { color_ = clWindow; }

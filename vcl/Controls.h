@@ -79,6 +79,8 @@ class TLabel : public TControl {
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& s);
   bool AutoSize = true;  // the width and height follow the caption when it changes
+  // The caption wraps at the label's width; the label keeps the size it was given.
+  void SetWordWrap(bool xxWrap);
 
  protected:
   void FontChanged() override;
@@ -240,6 +242,8 @@ class TForm : public TControl {
   int ClientHeight() const;
   void SetClientSize(int xxWidth, int xxHeight);
   void SetMinSize(int xxWidth, int xxHeight);  // outer size
+  // The fixed tool-window border, at the present size, with only the close button.
+  void SetToolWindow();
   bool KeyPreview = false;
   bool ShowHint = true;
 
@@ -314,9 +318,6 @@ class TApplication {
 
 extern TApplication* Application;
 
-}  // namespace vcl
-
-namespace vcl {
 
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };
 
@@ -362,13 +363,6 @@ class TListBox : public TControl {
   friend class KListDelegate;
   friend class KListBox;
 };
-
-// Gives a form, at its present size, the fixed tool-window border with only the close button.
-void SetToolWindow(TForm& xxForm);
-
-// A label's caption wraps at the label's width (the design's WordWrap); the label keeps the size
-// it was given.
-void SetWordWrap(TLabel& xxLabel, bool xxWrap);
 
 // Plain text that the user edits, one string per line.
 class TMemo : public TControl {
