@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/KorvaltMain.h"
+#include "dyno/DynoLine.h"
+#include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
@@ -51,6 +53,28 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PaintSpeedGraph)->Apply(Sizes);
 BENCHMARK(BM_PaintTorqueMultGraph)->Apply(Sizes);
 BENCHMARK(BM_PaintWheelTorqueGraph)->Apply(Sizes);
+
+// The dyno data graph of the engine with the most points.
+void BM_PaintDynoDataGraph(benchmark::State& state) {
+  Form();
+  TDataGraphForm g;
+  g.FormCreate();
+  vcl::TStringList lines;
+  LoadTSLfromRawData(lines, "LS7 - 2006 13psi boost 811hp 824ftlb.dynodata");
+  for (const std::string& s : lines.Strings) {
+    TDynoLine p = ReadDynoLine(s, TDynoReader::drEditorGraph);
+    if (!p.Point()) continue;
+    ++g.nDataPts;
+    g.RPMdatapts[g.nDataPts] = p.RPM;
+    g.HPdatapts[g.nDataPts] = p.HP;
+    g.TorqueDataPts[g.nDataPts] = p.Torque;
+  }
+  g.GraphTitleText = "LS7 - 2006 13psi boost 811hp 824ftlb";
+  vcl::TBitmap bmp(int(state.range(0)), int(state.range(1)));
+  for (auto _ : state) g.GraphPB->PaintTo(bmp.Canvas());
+  state.SetLabel(std::to_string(g.nDataPts) + " points");
+}
+BENCHMARK(BM_PaintDynoDataGraph)->Apply(Sizes);
 
 void BM_SettingsWrite(benchmark::State& state) {
   TMainForm& m = Form();
