@@ -529,13 +529,20 @@ void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   graphPB->Invalidate();
 }
 
+// The buttons and gear controls of one configuration for a gear count of 4, 5 or 6.
+void TMainForm::ShowGearCount(int xxN, TBitBtn* const (&xxButtons)[3], TControl* const (&xxFifth)[3],
+                              TControl* const (&xxSixth)[3]) {
+  for (int i = 0; i < 3; ++i) {
+    xxButtons[i]->SetFont(Tahoma(-11, xxN == 4 + i ? clRed : clBlack));
+    xxFifth[i]->SetVisible(xxN >= 5);
+    xxSixth[i]->SetVisible(xxN >= 6);
+  }
+}
+
 void TMainForm::SetC1nspeeds(int xxN) {
   if (xxN >= 4 && xxN <= 6) {
-    C14spBB->SetFont(Tahoma(-11, xxN == 4 ? clRed : clBlack));
-    C15spBB->SetFont(Tahoma(-11, xxN == 5 ? clRed : clBlack));
-    C16spBB->SetFont(Tahoma(-11, xxN == 6 ? clRed : clBlack));
-    for (TControl* c : std::initializer_list<TControl*>{C1FifthGearLbl, C1Gear5ValLbl, C1Gear5UD}) c->SetVisible(xxN >= 5);
-    for (TControl* c : std::initializer_list<TControl*>{C1SixthGearLbl, C1Gear6ValLbl, C1Gear6UD}) c->SetVisible(xxN >= 6);
+    ShowGearCount(xxN, {C14spBB, C15spBB, C16spBB}, {C1FifthGearLbl, C1Gear5ValLbl, C1Gear5UD},
+                  {C1SixthGearLbl, C1Gear6ValLbl, C1Gear6UD});
     C1nGears = xxN;
   }
   SaveIniInt("c1ngears", C1nGears);
@@ -544,11 +551,8 @@ void TMainForm::SetC1nspeeds(int xxN) {
 
 void TMainForm::SetC2nspeeds(int xxN) {
   if (xxN >= 4 && xxN <= 6) {
-    C24spBB->SetFont(Tahoma(-11, xxN == 4 ? clRed : clBlack));
-    C25spBB->SetFont(Tahoma(-11, xxN == 5 ? clRed : clBlack));
-    C26spBB->SetFont(Tahoma(-11, xxN == 6 ? clRed : clBlack));
-    for (TControl* c : std::initializer_list<TControl*>{C2FifthGearLbl, C2Gear5ValLbl, C2Gear5UD}) c->SetVisible(xxN >= 5);
-    for (TControl* c : std::initializer_list<TControl*>{C2SixthGearLbl, C2Gear6ValLbl, C2Gear6UD}) c->SetVisible(xxN >= 6);
+    ShowGearCount(xxN, {C24spBB, C25spBB, C26spBB}, {C2FifthGearLbl, C2Gear5ValLbl, C2Gear5UD},
+                  {C2SixthGearLbl, C2Gear6ValLbl, C2Gear6UD});
     C2nGears = xxN;
   }
   SaveIniInt("c2ngears", C2nGears);

@@ -208,6 +208,8 @@ class TMainForm : public TForm {
   void RatioChanging(long double& xxField, TLabel* xxLabel, const std::string& xxKey, long double xxValue,
                      int xxDigits, bool xxActive);
   void SetGearRatio(TUpDown* xxUD, long double& xxField, TLabel* xxLabel, long double xxD);
+  void ShowGearCount(int xxN, TBitBtn* const (&xxButtons)[3], TControl* const (&xxFifth)[3],
+                     TControl* const (&xxSixth)[3]);
   void ChooseColor(TColor& xxField, TPaintBox* xxSwatch, const std::string& xxKey);
   void PaintSwatch(TPaintBox* xxSwatch, TColor xxColor);
   void RefEngCBDrawItem(TComboBox* xxCB, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
