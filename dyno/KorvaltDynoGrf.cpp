@@ -27,6 +27,7 @@ TDataGraphForm::TDataGraphForm() {
   SetCaption("Dyno Data Graph");
   SetClientSize(632, 444);
   SetMinSize(500, 400);
+  SetToolWindow(true);
   SetColor(clWindow);
   GraphPB = Add<TPaintBox>();
   GraphPB->SetColor(clWindow);

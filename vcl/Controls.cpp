@@ -761,10 +761,11 @@ void TListBox::Pick(int i) {
   Click();
 }
 
-void TForm::SetToolWindow() {
-  QWidget* w = widget_;
-  w->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  w->setFixedSize(w->size());
+void TForm::SetToolWindow(bool xxSizeable) {
+  Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (xxSizeable) flags |= Qt::WindowMaximizeButtonHint;
+  widget_->setWindowFlags(flags);
+  if (!xxSizeable) widget_->setFixedSize(widget_->size());
 }
 
 // ---- word wrap, memo and file dialogs ----

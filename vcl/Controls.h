@@ -242,8 +242,9 @@ class TForm : public TControl {
   int ClientHeight() const;
   void SetClientSize(int xxWidth, int xxHeight);
   void SetMinSize(int xxWidth, int xxHeight);  // outer size
-  // The fixed tool-window border, at the present size, with only the close button.
-  void SetToolWindow();
+  // The tool-window border with the close button: fixed at the present size, or sizeable with a
+  // maximise box.
+  void SetToolWindow(bool xxSizeable = false);
   bool KeyPreview = false;
   bool ShowHint = true;
 
