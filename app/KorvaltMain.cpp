@@ -283,6 +283,11 @@ int TMainForm::ComputeC2RPM(long double xxRatio, long double xxSpeed) const {
   return EngineSpeed(C2tireDiam, C2finalRatio, xxRatio, xxSpeed);
 }
 
+TGearRatios TMainForm::GearRatios(int xxN) const {
+  if (xxN == 1) return {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio};
+  return {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio};
+}
+
 void TMainForm::SetLblText1dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 1)); }
 void TMainForm::SetLblText2dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 2)); }
 void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 3)); }

@@ -27,6 +27,9 @@ struct TSpeedRow {
   long double Speed1, Speed2;
 };
 
+// A configuration's gear ratios, 1st to 6th at positions 1 to 6.
+using TGearRatios = std::array<long double, 7>;
+
 class TMainForm : public TForm {
  public:
   TMainForm();
@@ -110,6 +113,8 @@ class TMainForm : public TForm {
   long double ComputeC2V(long double xxRatio, long double xxRPM) const;
   int ComputeC1RPM(long double xxRatio, long double xxSpeed) const;
   int ComputeC2RPM(long double xxRatio, long double xxSpeed) const;
+  // The gear ratios of configuration xxN (1, or any other number for configuration 2).
+  TGearRatios GearRatios(int xxN) const;
 
   void SetLblText1dig(TLabel* xxL, long double xxV);
   void SetLblText2dig(TLabel* xxL, long double xxV);

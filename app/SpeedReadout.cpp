@@ -51,8 +51,7 @@ void TMainForm::UpdateSpeedAtRPMoutput() {
 // Gears 1 to 4 always; 5 and 6 when either configuration has them and either is active. A
 // configuration has a value only while active and for its own gears.
 std::vector<TSpeedRow> TMainForm::SpeedAtRPMrows() const {
-  const long double c1Ratios[7] = {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio};
-  const long double c2Ratios[7] = {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio};
+  const TGearRatios c1Ratios = GearRatios(1), c2Ratios = GearRatios(2);
   std::vector<TSpeedRow> wrk;
   for (int k = 1; k <= 6; ++k) {
     if (k >= 5 && !((C1nGears >= k || C2nGears >= k) && (C1active || C2active))) continue;

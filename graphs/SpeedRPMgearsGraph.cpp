@@ -7,7 +7,7 @@ namespace {
 // One configuration as the graph sees it.
 struct TSpeedTrace {
   int nGears;
-  long double Ratios[7];  // 1-based
+  TGearRatios Ratios;
   int ShiftPoint;
   TColor Color1, Color2;
   long double (TMainForm::*V)(long double, long double) const;
@@ -28,9 +28,9 @@ void TMainForm::SpeedRPMgearsGraph() {
   f.ChooseXTicks();
   f.DrawXAxis(TTickRule::AboveAxisMin, TTickRule::All, "E n g i n e   S p e e d    (rpm)");
 
-  const TSpeedTrace c1 = {C1nGears, {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio},
+  const TSpeedTrace c1 = {C1nGears, GearRatios(1),
                           C1shiftPoint, C1color1, C1color2, &TMainForm::ComputeC1V, &TMainForm::ComputeC1RPM};
-  const TSpeedTrace c2 = {C2nGears, {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio},
+  const TSpeedTrace c2 = {C2nGears, GearRatios(2),
                           C2shiftPoint, C2color1, C2color2, &TMainForm::ComputeC2V, &TMainForm::ComputeC2RPM};
   long double minYdata = 1e11L, maxYdata = -1e11L;
   for (const TSpeedTrace* t : {C1active ? &c1 : nullptr, C2active ? &c2 : nullptr}) {

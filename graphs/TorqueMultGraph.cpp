@@ -68,8 +68,7 @@ void TMainForm::TorqueMultGraph() {
   f.Clear();
   f.Frame();
 
-  const long double c1Ratios[7] = {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio};
-  const long double c2Ratios[7] = {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio};
+  const TGearRatios c1Ratios = GearRatios(1), c2Ratios = GearRatios(2);
   const long double m = maxRPMud->Position() * 100;
   long double MinTM = C1gear1Ratio * C1finalRatio, MaxTM = MinTM;
   long double MaxMPH = ComputeC1V(C1gear1Ratio, m);
@@ -94,7 +93,7 @@ void TMainForm::TorqueMultGraph() {
   f.DrawYAxis(YaxisFontLbl->Font(), "Torque Multiplication Factor (gear X final.ratio)");
 
   TGearTable CrTMmph = {}, RefTMmph = {};
-  auto steps = [&](TGearTable& T, int xxGears, const long double* xxRatios, long double xxFinal, int ShiftPointRPM,
+  auto steps = [&](TGearTable& T, int xxGears, const TGearRatios& xxRatios, long double xxFinal, int ShiftPointRPM,
                    long double (TMainForm::*V)(long double, long double) const,
                    int (TMainForm::*R)(long double, long double) const) {
     long double ShiftPointMPH = 0;

@@ -1,6 +1,7 @@
 // The rear wheel torque curve of one configuration: its reference engine swept through the
 // gears in 50 rpm steps, the engine torque interpolated and multiplied by the overall ratio.
 #pragma once
+#include <array>
 
 class TMainForm;
 
@@ -23,7 +24,7 @@ struct TExtents {
 struct TSweepInput {
   const TMainForm* Form;
   int nGears;
-  long double Ratios[7];  // 1-based
+  std::array<long double, 7> Ratios;  // 1-based
   long double FinalRatio;
   int ShiftPoint;
   const int* RPM;  // 1-based engine data

@@ -72,11 +72,11 @@ void TMainForm::WheelTorquePerEngineGraph() {
   c.FillRect(c.ClipRect());
 
   const TSweepInput in1 = {this, C1nGears,
-                           {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio},
+                           GearRatios(1),
                            C1finalRatio, C1shiftPoint, C1engRawRPMvalues.data(), C1engRawTorqueValues.data(),
                            C1engRawDataPtsN, &TMainForm::ComputeC1V, &TMainForm::ComputeC1RPM};
   const TSweepInput in2 = {this, C2nGears,
-                           {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio},
+                           GearRatios(2),
                            C2finalRatio, C2shiftPoint, C2engRawRPMvalues.data(), C2engRawTorqueValues.data(),
                            C2engRawDataPtsN, &TMainForm::ComputeC2V, &TMainForm::ComputeC2RPM};
   const bool draw1 = C1active && Usable(in1), draw2 = C2active && Usable(in2);

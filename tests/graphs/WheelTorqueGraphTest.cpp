@@ -24,7 +24,7 @@ class WheelTorque : public ProgramFixture {
   }
   TSweepInput Input1() const {
     return {m, m->C1nGears,
-            {0, m->C1gear1Ratio, m->C1gear2Ratio, m->C1gear3Ratio, m->C1gear4Ratio, m->C1gear5Ratio, m->C1gear6Ratio},
+            m->GearRatios(1),
             m->C1finalRatio, m->C1shiftPoint, m->C1engRawRPMvalues.data(), m->C1engRawTorqueValues.data(),
             m->C1engRawDataPtsN, &TMainForm::ComputeC1V, &TMainForm::ComputeC1RPM};
   }
