@@ -347,21 +347,22 @@ void TMainForm::SetConfigurationControls(int xxN) {
   const bool c1 = xxN == 1;
   TCheckBox* active = c1 ? C1ActiveCB : C2ActiveCB;
   active->SetChecked(c1 ? C1active : C2active);
-  TUpDown* uds[8] = {C1Gear1ud, C1Gear2ud, C1Gear3ud, C1Gear4ud, C1Gear5UD, C1Gear6UD, C1FinalGearUD, C1TireDiamUD};
-  TLabel* vals[8] = {C1Gear1valLbl, C1Gear2valLbl, C1Gear3valLbl, C1Gear4valLbl,
-                     C1Gear5ValLbl, C1Gear6ValLbl, C1FinalGearValLbl, C1TireDiamValLbl};
-  long double* fields[8] = {&C1gear1Ratio, &C1gear2Ratio, &C1gear3Ratio, &C1gear4Ratio,
-                            &C1gear5Ratio, &C1gear6Ratio, &C1finalRatio, &C1tireDiam};
-  if (!c1) {
-    TUpDown* uds2[8] = {C2gear1UD, C2Gear2ud, C2Gear3ud, C2Gear4ud, C2Gear5UD, C2Gear6UD, C2FinalGearUD, C2TireDiamUD};
-    TLabel* vals2[8] = {C2gear1ValLbl, C2Gear2valLbl, C2Gear3valLbl, C2Gear4valLbl,
-                        C2Gear5ValLbl, C2Gear6ValLbl, C2FinalGearValLbl, C2TireDiamValLbl};
-    long double* fields2[8] = {&C2gear1Ratio, &C2gear2Ratio, &C2gear3Ratio, &C2gear4Ratio,
-                               &C2gear5Ratio, &C2gear6Ratio, &C2finalRatio, &C2tireDiam};
-    std::copy(uds2, uds2 + 8, uds);
-    std::copy(vals2, vals2 + 8, vals);
-    std::copy(fields2, fields2 + 8, fields);
-  }
+  using TUpDowns = std::array<TUpDown*, 8>;
+  using TLabels = std::array<TLabel*, 8>;
+  using TFields = std::array<long double*, 8>;
+  // Gears 1 to 6, the final ratio and the tire diameter.
+  const TUpDowns uds = c1 ? TUpDowns{C1Gear1ud, C1Gear2ud, C1Gear3ud, C1Gear4ud, C1Gear5UD, C1Gear6UD, C1FinalGearUD,
+                                     C1TireDiamUD}
+                          : TUpDowns{C2gear1UD, C2Gear2ud, C2Gear3ud, C2Gear4ud, C2Gear5UD, C2Gear6UD, C2FinalGearUD,
+                                     C2TireDiamUD};
+  const TLabels vals = c1 ? TLabels{C1Gear1valLbl, C1Gear2valLbl, C1Gear3valLbl, C1Gear4valLbl, C1Gear5ValLbl,
+                                    C1Gear6ValLbl, C1FinalGearValLbl, C1TireDiamValLbl}
+                          : TLabels{C2gear1ValLbl, C2Gear2valLbl, C2Gear3valLbl, C2Gear4valLbl, C2Gear5ValLbl,
+                                    C2Gear6ValLbl, C2FinalGearValLbl, C2TireDiamValLbl};
+  const TFields fields = c1 ? TFields{&C1gear1Ratio, &C1gear2Ratio, &C1gear3Ratio, &C1gear4Ratio, &C1gear5Ratio,
+                                      &C1gear6Ratio, &C1finalRatio, &C1tireDiam}
+                            : TFields{&C2gear1Ratio, &C2gear2Ratio, &C2gear3Ratio, &C2gear4Ratio, &C2gear5Ratio,
+                                      &C2gear6Ratio, &C2finalRatio, &C2tireDiam};
   for (int i = 0; i < 8; ++i) uds[i]->SetPosition(RoundToInt(*fields[i] * (i == 7 ? 10 : 100)));
   for (int i = 0; i < 7; ++i) SetLblText2dig(vals[i], *fields[i]);
   SetLblText1dig(vals[7], *fields[7]);
