@@ -244,8 +244,6 @@ void TLabel::SetCaption(const std::string& s) {
   if (AutoSize) widget_->resize(MeasureTextWidth(font_, s), MeasureTextHeight(font_));
 }
 
-void TLabel::FontChanged() { TControl::FontChanged(); }
-
 TCheckBox::TCheckBox(TForm* xxOwner) : TControl(new QCheckBox(xxOwner->Handle())) {
   QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::clicked, widget_, [this] { Click(); });
 }
@@ -263,8 +261,6 @@ void TCheckBox::SetChecked(bool xxB) {
   static_cast<QCheckBox*>(widget_)->setChecked(xxB);
   if (OnClick) OnClick();
 }
-
-void TCheckBox::FontChanged() { TControl::FontChanged(); }
 
 TBitBtn::TBitBtn(TForm* xxOwner) : TControl(new QPushButton(xxOwner->Handle())) {
   QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, widget_, [this] { Click(); });

@@ -82,9 +82,6 @@ class TLabel : public TControl {
   // The caption wraps at the label's width; the label keeps the size it was given.
   void SetWordWrap(bool xxWrap);
 
- protected:
-  void FontChanged() override;
-
  private:
   std::string caption_;
 };
@@ -97,9 +94,6 @@ class TCheckBox : public TControl {
   bool Checked() const;
   // Like a click, a change of state from code runs OnClick.
   void SetChecked(bool xxB);
-
- protected:
-  void FontChanged() override;
 
  private:
   std::string caption_;
