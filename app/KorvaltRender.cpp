@@ -2,7 +2,7 @@
 // speed read-out as CSV, from a settings file, with no window shown.
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -98,11 +98,12 @@ void ChooseEngine(vcl::TComboBox* xxCB, const std::string& xxName) {
   throw std::runtime_error("unknown engine \"" + xxName + "\" (the names are those of the program's engine list)");
 }
 
+// The read-out's digits, with "." whatever the locale, since "," separates the columns.
 std::string CsvNumber(bool xxHas, long double xxV) {
   if (!xxHas) return "";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", double(vcl::Round(xxV * 10)) / 10);
-  return buf;
+  std::string wrk = vcl::FloatToStrF(xxV, 1);
+  std::replace(wrk.begin(), wrk.end(), vcl::DecimalSeparator(), '.');
+  return wrk;
 }
 
 int Run(const TOptions& o, const TScratchFolder& scratch) {
