@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/KorvaltMain.h"
-#include "dyno/DynoLine.h"
+#include "model/DynoLine.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
 #include "vcl/Pictures.h"

@@ -1,7 +1,7 @@
 #include "KorvaltDynoData.h"
 
 #include "app/KorvaltMain.h"
-#include "dyno/DynoLine.h"
+#include "model/DynoLine.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltPerf.h"
 #include "vcl/SysUtils.h"

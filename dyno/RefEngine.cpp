@@ -1,7 +1,7 @@
 // The reference engine of each configuration: a pick from the engine library, read into the
 // main window's point arrays for the rear wheel torque graph.
 #include "app/KorvaltMain.h"
-#include "dyno/DynoLine.h"
+#include "model/DynoLine.h"
 #include "dyno/KorvaltRawData.h"
 
 void TMainForm::FillRefEngineLists() {

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "app/KorvaltMain.h"
-#include "dyno/DynoLine.h"
+#include "model/DynoLine.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"

@@ -4,21 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "model/Color.h"
+
 namespace vcl {
 
 // $00BBGGRR; values with the top byte $FF are system colours.
-using TColor = std::uint32_t;
-constexpr TColor clBlack = 0;
-constexpr TColor clMaroon = 128;
-constexpr TColor clRed = 255;
-constexpr TColor clGreen = 32768;
-constexpr TColor clOlive = 32896;
-constexpr TColor clNavy = 8388608;
-constexpr TColor clTeal = 8421376;
-constexpr TColor clGray = 8421504;
-constexpr TColor clSilver = 12632256;
-constexpr TColor clBlue = 16711680;
-constexpr TColor clWhite = 16777215;
+using TColor = ::TRGB;
+using ::clBlack;
+using ::clMaroon;
+using ::clRed;
+using ::clGreen;
+using ::clOlive;
+using ::clNavy;
+using ::clTeal;
+using ::clGray;
+using ::clSilver;
+using ::clBlue;
+using ::clWhite;
 constexpr TColor clWindow = 0xFF000005;
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ShippedData.h"
-#include "dyno/DynoLine.h"
+#include "model/DynoLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dyno/DynoLine.h"
+#include "model/DynoLine.h"
 
 #include <gtest/gtest.h>
 
