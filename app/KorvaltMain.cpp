@@ -1,53 +1,49 @@
 #include "KorvaltMain.h"
 
-#include <numbers>
-
+#include "dyno/KorvaltPerf.h"
+#include "graphs/GraphFrame.h"
+#include "dyno/KorvaltRawData.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
-#include "dyno/KorvaltPerf.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
 
+using namespace vcl;
+
 TMainForm* MainForm = nullptr;
 
-int iMax(int xx1, int xx2) { return xx2 < xx1 ? xx1 : xx2; }
-long double fMax(long double xx1, long double xx2) { return xx2 >= xx1 ? xx2 : xx1; }
-long double fMin(long double xx1, long double xx2) { return xx2 <= xx1 ? xx2 : xx1; }
-
 namespace {
-
-const char* kSection = "config";
-
-TFont Tahoma(int xxHeight, TColor xxColor, bool xxUnderline = false) {
-  return MakeFont("Tahoma", xxHeight, xxColor, xxUnderline);
-}
-
-TFont SmallFonts(TColor xxColor) { return MakeFont("Small Fonts", -9, xxColor); }
 
 const TFont WindowFont = Tahoma(-11, clWindowText);
 const TFont ColumnFont = Tahoma(-11, clWindowText, true);
 const TFont ValueFont = Tahoma(-12, clNavy);
 const TFont LinkFont = Tahoma(-11, clGreen, true);
 
-// Speed arithmetic shared by the twins: a configuration is its final ratio and tire.
-long double RoadSpeed(long double xxTireDiam, long double xxFinalRatio, long double xxRatio, long double xxRPM) {
-  long double TireCir = xxTireDiam * std::numbers::pi_v<long double>;
-  long double WheelRPM = xxRPM / (xxRatio * xxFinalRatio);
-  return TireCir * WheelRPM * 60 / 63360;
+// A value column of a configuration row: the gears 1..6, then the final ratio and the tire.
+constexpr int kFinalColumn = 7, kTireColumn = 8;
+
+long double& ColumnValue(Configuration& xxC, int xxColumn) {
+  if (xxColumn == kFinalColumn) return xxC.FinalRatio;
+  if (xxColumn == kTireColumn) return xxC.TireDiam;
+  return xxC.Ratios[xxColumn];
 }
 
-int EngineSpeed(long double xxTireDiam, long double xxFinalRatio, long double xxRatio, long double xxSpeed) {
-  long double TireCir = xxTireDiam * std::numbers::pi_v<long double>;
-  long double WheelRPM = xxSpeed * 12 * 5280 / (TireCir * 60);
-  return RoundToInt(WheelRPM * xxFinalRatio * xxRatio);
+std::string ColumnKey(int xxN, int xxColumn) {
+  if (xxColumn == kFinalColumn) return ConfigKey(xxN, "final");
+  if (xxColumn == kTireColumn) return ConfigKey(xxN, "tirediam");
+  return GearKey(xxN, xxColumn);
 }
+
+// Positions per unit: ratios step by 0.01, the diameter by 0.1.
+int ColumnScale(int xxColumn) { return xxColumn == kTireColumn ? 10 : 100; }
 
 }  // namespace
 
 TMainForm::TMainForm() {
   SetFont(WindowFont);
   SetCaption("Korvalt  (v3.1)");
-  SetColor(16316664);
+  SetColor(clKorvaltWindow);
   SetClientSize(992, 873);
   SetMinSize(1000, 800);
   KeyPreview = true;
@@ -57,28 +53,29 @@ TMainForm::TMainForm() {
 
 // ---------------------------------------------------------------- window design
 
-TUpDown* TMainForm::NewUpDown(int xxLeft, int xxTop, int xxMin, int xxMax, int xxIncrement, int xxPosition) {
+TUpDown* TMainForm::NewUpDown(int xxLeft, int xxTop, const TPositionRange& xxRange, int xxIncrement) {
   TUpDown* u = Add<TUpDown>();
   u->SetBounds(xxLeft, xxTop, 17, 37);
-  u->Min = xxMin;
-  u->Max = xxMax;
+  u->Min = xxRange.Min;
+  u->Max = xxRange.Max;
   u->Increment = xxIncrement;
-  u->SetDesignPosition(xxPosition);
+  u->SetDesignPosition(xxRange.Design);
   u->SetCursor(TCursor::crHandPoint);
   return u;
 }
 
 void TMainForm::CreateConfigurationRow(int xxN) {
   const bool c1 = xxN == 1;
+  TRow& r = Row(xxN);
   auto at = [c1](int xx1, int xx2) { return c1 ? xx1 : xx2; };
-  TLabel* title = AddLabel(8, at(12, 116), c1 ? "Configuration #1" : "Configuration #2", Tahoma(-15, clMaroon, true));
-  TCheckBox* active = Add<TCheckBox>();
+  r.Title = AddLabel(8, at(12, 116), c1 ? "Configuration #1" : "Configuration #2", Tahoma(-15, clMaroon, true));
+  TCheckBox* active = r.Active = Add<TCheckBox>();
   active->SetFont(Tahoma(-12, clGreen));
   active->SetCaption(c1 ? " Active" : "Active");
   active->SetBounds(131, at(12, 116), 61, 17);
   active->SetChecked(c1);
   active->SetCursor(TCursor::crHandPoint);
-  TBitBtn* sp[3];
+  auto& sp = r.Speeds;
   for (int i = 0; i < 3; ++i) {
     sp[i] = Add<TBitBtn>();
     sp[i]->SetCaption(std::to_string(4 + i) + "sp");
@@ -86,81 +83,88 @@ void TMainForm::CreateConfigurationRow(int xxN) {
     sp[i]->SetTabStop(false);
     sp[i]->SetCursor(TCursor::crHandPoint);
   }
-  TLabel* colors = AddLabel(339, at(12, 117), "Colors", ColumnFont);
-  TPaintBox* color1 = Add<TPaintBox>();
+  r.ColorsCap = AddLabel(339, at(12, 117), "Colors", ColumnFont);
+  TPaintBox* color1 = r.Color1 = Add<TPaintBox>();
   color1->SetBounds(381, at(14, 120), 26, 12);
   color1->SetHint("Click to select primary trace color");
   color1->SetCursor(TCursor::crHandPoint);
-  TPaintBox* color2 = Add<TPaintBox>();
+  TPaintBox* color2 = r.Color2 = Add<TPaintBox>();
   color2->SetBounds(413, at(14, 120), 26, 12);
   color2->SetHint("Click to select secondary trace color");
   color2->SetCursor(TCursor::crHandPoint);
 
   struct TGearColumn {
     const char* Caption;
-    int CapL, CapT1, CapT2, ValL, ValT1, ValT2, UdL1, UdT1, UdL2, UdT2, Min, Max, Pos;
+    int CapL, CapT1, CapT2, ValL, ValT1, ValT2, UdL1, UdT1, UdL2, UdT2;
+    TPositionRange UD;
   };
   static const TGearColumn columns[] = {
-      {"1st Gear Ratio", 8, 34, 140, 24, 53, 159, 86, 34, 86, 140, 50, 500, 4230},
-      {"2nd Gear Ratio", 114, 34, 140, 130, 53, 159, 198, 34, 198, 140, 50, 500, 2520},
-      {"3rd Gear Ratio", 227, 34, 140, 243, 53, 159, 307, 34, 303, 140, 50, 500, 1660},
-      {"4th Gear Ratio", 337, 37, 143, 353, 56, 162, 413, 34, 413, 140, 50, 500, 1220},
-      {"5th Gear Ratio", 441, 38, 144, 457, 57, 163, 517, 34, 517, 139, 50, 500, 100},
-      {"6th Gear Ratio", 545, 38, 144, 561, 57, 163, 624, 34, 624, 140, 50, 500, 848},
-      {"Final Drive Ratio", 652, 34, 140, 668, 53, 159, 740, 33, 744, 139, 40, 666, 315},
-      {"Tire Diameter", 768, 34, 140, 784, 53, 159, 842, 33, 842, 139, 240, 290, 249},
+      {"1st Gear Ratio", 8, 34, 140, 24, 53, 159, 86, 34, 86, 140, kGearPositions[1]},
+      {"2nd Gear Ratio", 114, 34, 140, 130, 53, 159, 198, 34, 198, 140, kGearPositions[2]},
+      {"3rd Gear Ratio", 227, 34, 140, 243, 53, 159, 307, 34, 303, 140, kGearPositions[3]},
+      {"4th Gear Ratio", 337, 37, 143, 353, 56, 162, 413, 34, 413, 140, kGearPositions[4]},
+      {"5th Gear Ratio", 441, 38, 144, 457, 57, 163, 517, 34, 517, 139, kGearPositions[5]},
+      {"6th Gear Ratio", 545, 38, 144, 561, 57, 163, 624, 34, 624, 140, kGearPositions[6]},
+      {"Final Drive Ratio", 652, 34, 140, 668, 53, 159, 740, 33, 744, 139, kFinalPositions},
+      {"Tire Diameter", 768, 34, 140, 784, 53, 159, 842, 33, 842, 139, kTirePositions},
   };
-  TLabel* caps[8];
-  TLabel* vals[8];
-  TUpDown* uds[8];
   for (int i = 0; i < 8; ++i) {
     const TGearColumn& g = columns[i];
-    caps[i] = AddLabel(g.CapL, at(g.CapT1, g.CapT2), g.Caption, ColumnFont);
-    vals[i] = AddLabel(g.ValL, at(g.ValT1, g.ValT2), "--", ValueFont);
-    uds[i] = NewUpDown(at(g.UdL1, g.UdL2), at(g.UdT1, g.UdT2), g.Min, g.Max, 1, g.Pos);
+    r.Captions[i + 1] = AddLabel(g.CapL, at(g.CapT1, g.CapT2), g.Caption, ColumnFont);
+    r.Values[i + 1] = AddLabel(g.ValL, at(g.ValT1, g.ValT2), "--", ValueFont);
+    r.UDs[i + 1] = NewUpDown(at(g.UdL1, g.UdL2), at(g.UdT1, g.UdT2), g.UD, 1);
   }
-  TLabel* shiftCap = AddLabel(871, at(32, 138), "Shift Point RPM :", ColumnFont);
-  TLabel* shiftVal = AddLabel(891, at(51, 157), "6500", Tahoma(-11, clMaroon));
-  TUpDown* shiftUD = NewUpDown(957, at(33, 139), 3000, 8500, 100, 6500);
+  r.ShiftCap = AddLabel(871, at(32, 138), "Shift Point RPM :", ColumnFont);
+  r.ShiftValue = AddLabel(891, at(51, 157), "6500", Tahoma(-11, clMaroon));
+  TUpDown* shiftUD = r.ShiftUD = NewUpDown(957, at(33, 139), kShiftPositions, 100);
   shiftUD->SetHint("Click to adjust shift point RPM  of graph");
-  TLabel* ratiosLink = AddLabel(8, at(77, 183), "Standard Z3 Ratios", LinkFont);
+  TLabel* ratiosLink = r.RatiosLink = AddLabel(8, at(77, 183), "Standard Z3 Ratios", LinkFont);
   ratiosLink->SetCursor(TCursor::crHandPoint);
-  TLabel* tiresLink = AddLabel(114, at(77, 183), "Normal Tire Diameters", LinkFont);
+  TLabel* tiresLink = r.TiresLink = AddLabel(114, at(77, 183), "Normal Tire Diameters", LinkFont);
   tiresLink->SetCursor(TCursor::crHandPoint);
-  TLabel* refCap = AddLabel(251, at(77, 183), "Reference Engine:", Tahoma(-11, clGreen));
-  TComboBox* refCB = Add<TComboBox>();
+  r.RefEngineLbl = AddLabel(251, at(77, 183), "Reference Engine:", Tahoma(-11, clGreen));
+  TComboBox* refCB = r.RefEngCB = Add<TComboBox>();
   refCB->SetBounds(346, at(77, 183), 340, at(20, 22));
   refCB->SetStyle(TComboBoxStyle::csOwnerDrawFixed);
   if (c1) refCB->SetItemHeight(14);
   refCB->SetDropDownCount(20);
   refCB->SetCursor(TCursor::crHandPoint);
-  TLabel* range = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
+  TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
 
-  if (c1) {
-    Label21 = title, C1ActiveCB = active, C14spBB = sp[0], C15spBB = sp[1], C16spBB = sp[2], Label5 = colors;
-    C1color1PB = color1, C1color2PB = color2;
-    FirstGearLbl = caps[0], SecondGearLbl = caps[1], ThirdGearLbl = caps[2], C1ForthGearLbl = caps[3];
-    C1FifthGearLbl = caps[4], C1SixthGearLbl = caps[5], FinalGearLbl = caps[6], TireDiamLbl = caps[7];
-    C1Gear1valLbl = vals[0], C1Gear2valLbl = vals[1], C1Gear3valLbl = vals[2], C1Gear4valLbl = vals[3];
-    C1Gear5ValLbl = vals[4], C1Gear6ValLbl = vals[5], C1FinalGearValLbl = vals[6], C1TireDiamValLbl = vals[7];
-    C1Gear1ud = uds[0], C1Gear2ud = uds[1], C1Gear3ud = uds[2], C1Gear4ud = uds[3], C1Gear5UD = uds[4];
-    C1Gear6UD = uds[5], C1FinalGearUD = uds[6], C1TireDiamUD = uds[7];
-    ShiftRPMlbl = shiftCap, C1ShiftPointValueLbl = shiftVal, C1ShiftPointUD = shiftUD;
-    Z3C1RatiosLbl = ratiosLink, C1TireDiamsLbl = tiresLink, C1RefEngineLbl = refCap, C1RefEngCB = refCB;
-    C1datarangeLbl = range;
+  NameConfigurationRow(xxN);
+}
+
+void TMainForm::NameConfigurationRow(int xxN) {
+  const TRow& r = Row(xxN);
+  if (xxN == 1) {
+    Label21 = r.Title, C1ActiveCB = r.Active, C14spBB = r.Speeds[0], C15spBB = r.Speeds[1], C16spBB = r.Speeds[2];
+    Label5 = r.ColorsCap, C1color1PB = r.Color1, C1color2PB = r.Color2;
+    FirstGearLbl = r.Captions[1], SecondGearLbl = r.Captions[2], ThirdGearLbl = r.Captions[3];
+    C1ForthGearLbl = r.Captions[4], C1FifthGearLbl = r.Captions[5], C1SixthGearLbl = r.Captions[6];
+    FinalGearLbl = r.Captions[7], TireDiamLbl = r.Captions[8];
+    C1Gear1valLbl = r.Values[1], C1Gear2valLbl = r.Values[2], C1Gear3valLbl = r.Values[3];
+    C1Gear4valLbl = r.Values[4], C1Gear5ValLbl = r.Values[5], C1Gear6ValLbl = r.Values[6];
+    C1FinalGearValLbl = r.Values[7], C1TireDiamValLbl = r.Values[8];
+    C1Gear1ud = r.UDs[1], C1Gear2ud = r.UDs[2], C1Gear3ud = r.UDs[3], C1Gear4ud = r.UDs[4], C1Gear5UD = r.UDs[5];
+    C1Gear6UD = r.UDs[6], C1FinalGearUD = r.UDs[7], C1TireDiamUD = r.UDs[8];
+    ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
+    Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
+    C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl;
   } else {
-    Label22 = title, C2ActiveCB = active, C24spBB = sp[0], C25spBB = sp[1], C26spBB = sp[2], Label7 = colors;
-    C2color1PB = color1, C2color2PB = color2;
-    Label2 = caps[0], Label4 = caps[1], Label6 = caps[2], C2ForthGearLbl = caps[3];
-    C2FifthGearLbl = caps[4], C2SixthGearLbl = caps[5], Label10 = caps[6], Label12 = caps[7];
-    C2gear1ValLbl = vals[0], C2Gear2valLbl = vals[1], C2Gear3valLbl = vals[2], C2Gear4valLbl = vals[3];
-    C2Gear5ValLbl = vals[4], C2Gear6ValLbl = vals[5], C2FinalGearValLbl = vals[6], C2TireDiamValLbl = vals[7];
-    C2gear1UD = uds[0], C2Gear2ud = uds[1], C2Gear3ud = uds[2], C2Gear4ud = uds[3], C2Gear5UD = uds[4];
-    C2Gear6UD = uds[5], C2FinalGearUD = uds[6], C2TireDiamUD = uds[7];
-    Label3 = shiftCap, C2ShiftPointValueLbl = shiftVal, C2shiftPointUD = shiftUD;
-    Z3C2RatiosLbl = ratiosLink, C2TireDiamsLbl = tiresLink, C2RefEngineLbl = refCap, C2RefEngCB = refCB;
-    C2datarangeLbl = range;
+    Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
+    Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
+    Label2 = r.Captions[1], Label4 = r.Captions[2], Label6 = r.Captions[3];
+    C2ForthGearLbl = r.Captions[4], C2FifthGearLbl = r.Captions[5], C2SixthGearLbl = r.Captions[6];
+    Label10 = r.Captions[7], Label12 = r.Captions[8];
+    C2gear1ValLbl = r.Values[1], C2Gear2valLbl = r.Values[2], C2Gear3valLbl = r.Values[3];
+    C2Gear4valLbl = r.Values[4], C2Gear5ValLbl = r.Values[5], C2Gear6ValLbl = r.Values[6];
+    C2FinalGearValLbl = r.Values[7], C2TireDiamValLbl = r.Values[8];
+    C2gear1UD = r.UDs[1], C2Gear2ud = r.UDs[2], C2Gear3ud = r.UDs[3], C2Gear4ud = r.UDs[4], C2Gear5UD = r.UDs[5];
+    C2Gear6UD = r.UDs[6], C2FinalGearUD = r.UDs[7], C2TireDiamUD = r.UDs[8];
+    Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
+    Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
+    C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl;
   }
 }
 
@@ -175,10 +179,10 @@ void TMainForm::CreateControls() {
   graphPB = Add<TPaintBox>();
   graphPB->SetBounds(8, 225, 976, 365);
   SpeedRPMlbl = AddLabel(2, 624, "Speed at RPM :", WindowFont);
-  SpeedRPMud = NewUpDown(82, 624, 10, 200, 1, 55);
+  SpeedRPMud = NewUpDown(82, 624, kSpeedRPMPositions, 1);
   SpeedRPMud->SetOrientation(TUDOrientation::udHorizontal);
   SpeedRPMud->SetBounds(82, 624, 41, 12);
-  maxRPMud = NewUpDown(939, 596, 20, 200, 1, 76);
+  maxRPMud = NewUpDown(939, 596, kMaxRPMPositions, 1);
   maxRPMud->SetOrientation(TUDOrientation::udHorizontal);
   maxRPMud->SetBounds(939, 596, 41, 12);
   maxRPMud->SetHint("Click to adjust upper RPM limit of graph");
@@ -200,15 +204,19 @@ void TMainForm::CreateControls() {
   GraphSaveDialog.DefaultExt = "png";
   GraphSaveDialog.Filter = "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg";
 
+  // The font carriers hold the graphs' fonts, as korvalt-render draws with them.
+  const GraphStyle style = DefaultGraphStyle();
   for (TLabel** carrier : {&SpeedGraphTitleFontLbl, &TorqueGraphTitleFontLbl, &AxisFontLbl, &Label8, &YaxisFontLbl,
                            &SpecificsFontLbl, &TMvaluesFontLbl}) {
     *carrier = AddLabel(0, 0, "", WindowFont);
     (*carrier)->SetVisible(false);
   }
-  SpeedGraphTitleFontLbl->SetFont(Tahoma(-15, clGreen, true));
-  TorqueGraphTitleFontLbl->SetFont(Tahoma(-15, clGreen, true));
-  SpecificsFontLbl->SetFont(Tahoma(-11, clMaroon));
-  TMvaluesFontLbl->SetFont(Tahoma(-11, clOlive));
+  AxisFontLbl->SetFont(style.AxisFont);
+  YaxisFontLbl->SetFont(style.AxisFont);
+  SpeedGraphTitleFontLbl->SetFont(style.SpeedTitleFont);
+  TorqueGraphTitleFontLbl->SetFont(style.TorqueTitleFont);
+  SpecificsFontLbl->SetFont(style.SpecificsFont);
+  TMvaluesFontLbl->SetFont(style.TMvaluesFont);
 
   // Events
   OnResize = [this] { FormResize(); };
@@ -216,29 +224,26 @@ void TMainForm::CreateControls() {
   GraphModeLbl->OnClick = [this] { GraphModeLblClick(); };
   PerformanceToolLbl->OnClick = [this] { PerformanceToolLblClick(); };
   graphPB->OnPaint = [this] { graphPBPaint(); };
-  auto bind = [this](TUpDown* xxUD, void (TMainForm::*xxHandler)(bool&, short, TUpDownDirection)) {
-    xxUD->OnChangingEx = [this, xxHandler](bool& a, short v, TUpDownDirection d) { (this->*xxHandler)(a, v, d); };
-  };
-  bind(C1Gear1ud, &TMainForm::C1Gear1udChangingEx);
-  bind(C1Gear2ud, &TMainForm::C1Gear2udChangingEx);
-  bind(C1Gear3ud, &TMainForm::C1Gear3udChangingEx);
-  bind(C1Gear4ud, &TMainForm::C1Gear4udChangingEx);
-  bind(C1Gear5UD, &TMainForm::C1Gear5UDChangingEx);
-  bind(C1Gear6UD, &TMainForm::C1Gear6UDChangingEx);
-  bind(C1FinalGearUD, &TMainForm::C1FinalGearUDChangingEx);
-  bind(C1TireDiamUD, &TMainForm::C1TireDiamUDChangingEx);
-  bind(C2gear1UD, &TMainForm::C2gear1UDChangingEx);
-  bind(C2Gear2ud, &TMainForm::C2Gear2udChangingEx);
-  bind(C2Gear3ud, &TMainForm::C2Gear3udChangingEx);
-  bind(C2Gear4ud, &TMainForm::C2Gear4udChangingEx);
-  bind(C2Gear5UD, &TMainForm::C2Gear5UDChangingEx);
-  bind(C2Gear6UD, &TMainForm::C2Gear6UDChangingEx);
-  bind(C2FinalGearUD, &TMainForm::C2FinalGearUDChangingEx);
-  bind(C2TireDiamUD, &TMainForm::C2TireDiamUDChangingEx);
-  bind(C1ShiftPointUD, &TMainForm::C1ShiftPointUDChangingEx);
-  bind(C2shiftPointUD, &TMainForm::C2shiftPointUDChangingEx);
-  bind(SpeedRPMud, &TMainForm::SpeedRPMudChangingEx);
-  bind(maxRPMud, &TMainForm::maxRPMudChangingEx);
+  C1Gear1ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear1udChangingEx(a, v, d); };
+  C1Gear2ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear2udChangingEx(a, v, d); };
+  C1Gear3ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear3udChangingEx(a, v, d); };
+  C1Gear4ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear4udChangingEx(a, v, d); };
+  C1Gear5UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear5UDChangingEx(a, v, d); };
+  C1Gear6UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear6UDChangingEx(a, v, d); };
+  C1FinalGearUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1FinalGearUDChangingEx(a, v, d); };
+  C1TireDiamUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1TireDiamUDChangingEx(a, v, d); };
+  C2gear1UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2gear1UDChangingEx(a, v, d); };
+  C2Gear2ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear2udChangingEx(a, v, d); };
+  C2Gear3ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear3udChangingEx(a, v, d); };
+  C2Gear4ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear4udChangingEx(a, v, d); };
+  C2Gear5UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear5UDChangingEx(a, v, d); };
+  C2Gear6UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear6UDChangingEx(a, v, d); };
+  C2FinalGearUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2FinalGearUDChangingEx(a, v, d); };
+  C2TireDiamUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2TireDiamUDChangingEx(a, v, d); };
+  C1ShiftPointUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1ShiftPointUDChangingEx(a, v, d); };
+  C2shiftPointUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2shiftPointUDChangingEx(a, v, d); };
+  SpeedRPMud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { SpeedRPMudChangingEx(a, v, d); };
+  maxRPMud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { maxRPMudChangingEx(a, v, d); };
   C14spBB->OnClick = [this] { C14spBBClick(); };
   C15spBB->OnClick = [this] { C15spBBClick(); };
   C16spBB->OnClick = [this] { C16spBBClick(); };
@@ -265,28 +270,7 @@ void TMainForm::CreateControls() {
   C2RefEngCB->OnSelect = [this] { C2RefEngCBSelect(); };
 }
 
-// ---------------------------------------------------------------- arithmetic and labels
-
-long double TMainForm::ComputeC1V(long double xxRatio, long double xxRPM) const {
-  return RoadSpeed(C1tireDiam, C1finalRatio, xxRatio, xxRPM);
-}
-
-long double TMainForm::ComputeC2V(long double xxRatio, long double xxRPM) const {
-  return RoadSpeed(C2tireDiam, C2finalRatio, xxRatio, xxRPM);
-}
-
-int TMainForm::ComputeC1RPM(long double xxRatio, long double xxSpeed) const {
-  return EngineSpeed(C1tireDiam, C1finalRatio, xxRatio, xxSpeed);
-}
-
-int TMainForm::ComputeC2RPM(long double xxRatio, long double xxSpeed) const {
-  return EngineSpeed(C2tireDiam, C2finalRatio, xxRatio, xxSpeed);
-}
-
-TGearRatios TMainForm::GearRatios(int xxN) const {
-  if (xxN == 1) return {0, C1gear1Ratio, C1gear2Ratio, C1gear3Ratio, C1gear4Ratio, C1gear5Ratio, C1gear6Ratio};
-  return {0, C2gear1Ratio, C2gear2Ratio, C2gear3Ratio, C2gear4Ratio, C2gear5Ratio, C2gear6Ratio};
-}
+// ---------------------------------------------------------------- labels
 
 void TMainForm::SetLblText1dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 1)); }
 void TMainForm::SetLblText2dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 2)); }
@@ -296,81 +280,41 @@ void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(F
 
 void TMainForm::SaveIniFloat(const std::string& xxS, long double xxD) {
   TIniFile lclIni(IniFN);
-  lclIni.WriteFloat(kSection, xxS, double(xxD));
+  lclIni.WriteFloat(kSettingsSection, xxS, double(xxD));
 }
 
 void TMainForm::SaveIniInt(const std::string& xxS, int xxX) {
   TIniFile lclIni(IniFN);
-  lclIni.WriteInteger(kSection, xxS, xxX);
+  lclIni.WriteInteger(kSettingsSection, xxS, xxX);
 }
 
 void TMainForm::SaveiniBool(const std::string& xxS, bool xxB) {
   TIniFile lclIni(IniFN);
-  lclIni.WriteBool(kSection, xxS, xxB);
+  lclIni.WriteBool(kSettingsSection, xxS, xxB);
 }
 
 void TMainForm::ReadIniFile() {
-  TIniFile lclIni(IniFN);
-  // Values the program cannot use (a gear count outside 4..6, a ratio or diameter that is not
-  // positive) read as the default: the graphs index by the gear count and divide by the others.
-  auto readCount = [&](const char* xxKey, int& xxField) {
-    int v = lclIni.ReadInteger(kSection, xxKey, xxField);
-    if (v >= 4 && v <= 6) xxField = v;
-  };
-  auto readPositive = [&](const std::string& xxKey, long double& xxField) {
-    double v = lclIni.ReadFloat(kSection, xxKey, double(xxField));
-    if (v > 0) xxField = v;
-  };
-  auto readConfiguration = [&](const std::string& c, bool& active, int& nGears, int& shiftPoint,
-                               long double* gears[6], long double& finalRatio, long double& tireDiam,
-                               TColor& color1, TColor& color2) {
-    active = lclIni.ReadBool(kSection, c + "active", active);
-    readCount((c + "ngears").c_str(), nGears);
-    shiftPoint = lclIni.ReadInteger(kSection, c + "shiftpt", shiftPoint);
-    for (int i = 0; i < 6; ++i) readPositive(c + "gear" + std::to_string(i + 1), *gears[i]);
-    readPositive(c + "final", finalRatio);
-    readPositive(c + "tirediam", tireDiam);
-    color1 = TColor(lclIni.ReadInteger(kSection, c + "color1", int(color1)));
-    color2 = TColor(lclIni.ReadInteger(kSection, c + "color2", int(color2)));
-  };
-  long double* c1gears[6] = {&C1gear1Ratio, &C1gear2Ratio, &C1gear3Ratio, &C1gear4Ratio, &C1gear5Ratio, &C1gear6Ratio};
-  long double* c2gears[6] = {&C2gear1Ratio, &C2gear2Ratio, &C2gear3Ratio, &C2gear4Ratio, &C2gear5Ratio, &C2gear6Ratio};
-  readConfiguration("c1", C1active, C1nGears, C1shiftPoint, c1gears, C1finalRatio, C1tireDiam, C1color1, C1color2);
-  readConfiguration("c2", C2active, C2nGears, C2shiftPoint, c2gears, C2finalRatio, C2tireDiam, C2color1, C2color2);
-  SpeedRPM = lclIni.ReadInteger(kSection, "speedrpm", SpeedRPM);
-  MaxGraphRPM = lclIni.ReadInteger(kSection, "maxgraphrpm", MaxGraphRPM);
+  const TIniFile lclIni(IniFN);
+  const Settings s =
+      ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
+  C1 = s.C1;
+  C2 = s.C2;
+  SpeedRPM = s.SpeedRPM;
+  MaxGraphRPM = s.MaxGraphRPM;
 }
 
 // ---------------------------------------------------------------- start-up and frame
 
 void TMainForm::SetConfigurationControls(int xxN) {
-  const bool c1 = xxN == 1;
-  TCheckBox* active = c1 ? C1ActiveCB : C2ActiveCB;
-  active->SetChecked(c1 ? C1active : C2active);
-  using TUpDowns = std::array<TUpDown*, 8>;
-  using TLabels = std::array<TLabel*, 8>;
-  using TFields = std::array<long double*, 8>;
-  // Gears 1 to 6, the final ratio and the tire diameter.
-  const TUpDowns uds = c1 ? TUpDowns{C1Gear1ud, C1Gear2ud, C1Gear3ud, C1Gear4ud, C1Gear5UD, C1Gear6UD, C1FinalGearUD,
-                                     C1TireDiamUD}
-                          : TUpDowns{C2gear1UD, C2Gear2ud, C2Gear3ud, C2Gear4ud, C2Gear5UD, C2Gear6UD, C2FinalGearUD,
-                                     C2TireDiamUD};
-  const TLabels vals = c1 ? TLabels{C1Gear1valLbl, C1Gear2valLbl, C1Gear3valLbl, C1Gear4valLbl, C1Gear5ValLbl,
-                                    C1Gear6ValLbl, C1FinalGearValLbl, C1TireDiamValLbl}
-                          : TLabels{C2gear1ValLbl, C2Gear2valLbl, C2Gear3valLbl, C2Gear4valLbl, C2Gear5ValLbl,
-                                    C2Gear6ValLbl, C2FinalGearValLbl, C2TireDiamValLbl};
-  const TFields fields = c1 ? TFields{&C1gear1Ratio, &C1gear2Ratio, &C1gear3Ratio, &C1gear4Ratio, &C1gear5Ratio,
-                                      &C1gear6Ratio, &C1finalRatio, &C1tireDiam}
-                            : TFields{&C2gear1Ratio, &C2gear2Ratio, &C2gear3Ratio, &C2gear4Ratio, &C2gear5Ratio,
-                                      &C2gear6Ratio, &C2finalRatio, &C2tireDiam};
-  for (int i = 0; i < 8; ++i) uds[i]->SetPosition(RoundToInt(*fields[i] * (i == 7 ? 10 : 100)));
-  for (int i = 0; i < 7; ++i) SetLblText2dig(vals[i], *fields[i]);
-  SetLblText1dig(vals[7], *fields[7]);
-  int shiftPoint = c1 ? C1shiftPoint : C2shiftPoint;
-  (c1 ? C1ShiftPointUD : C2shiftPointUD)->SetPosition(shiftPoint);
-  (c1 ? C1ShiftPointValueLbl : C2ShiftPointValueLbl)->SetCaption(IntToStr(shiftPoint));
-  if (c1) SetC1nspeeds(C1nGears);
-  else SetC2nspeeds(C2nGears);
+  const TRow& r = Row(xxN);
+  Configuration& c = Config(xxN);
+  r.Active->SetChecked(c.Active);
+  for (int k = 1; k <= kTireColumn; ++k) r.UDs[k]->SetPosition(RoundToInt(ColumnValue(c, k) * ColumnScale(k)));
+  for (int k = 1; k < kTireColumn; ++k) SetLblText2dig(r.Values[k], ColumnValue(c, k));
+  SetLblText1dig(r.Values[kTireColumn], c.TireDiam);
+  r.ShiftUD->SetPosition(c.ShiftPoint);
+  r.ShiftValue->SetCaption(IntToStr(c.ShiftPoint));
+  SetNspeeds(xxN, c.nGears);
 }
 
 void TMainForm::FormCreate() {
@@ -444,15 +388,41 @@ void TMainForm::MakeVisiblePerGraphMode() {
     c->SetVisible(show);
 }
 
+GraphStyle TMainForm::Style() const {
+  GraphStyle s;
+  s.BoxFont = graphPB->Font();
+  s.AxisFont = AxisFontLbl->Font();
+  s.YAxisFont = CreateAngledFont(YaxisFontLbl->Font(), 2700);
+  s.SpeedTitleFont = SpeedGraphTitleFontLbl->Font();
+  s.TorqueTitleFont = TorqueGraphTitleFontLbl->Font();
+  s.SpecificsFont = SpecificsFontLbl->Font();
+  s.TMvaluesFont = TMvaluesFontLbl->Font();
+  s.Background = graphPB->Color();
+  return s;
+}
+
+Comparison TMainForm::GraphData() const {
+  return {C1, C2, maxRPMud->Position() * 100, SpeedRPM, Engine1, Engine2};
+}
+
 void TMainForm::graphPBPaint() {
   speedReadoutCells_.clear();
-  switch (GraphMode) {
-    case GraphModeSpeedRPMgears: SpeedRPMgearsGraph(); break;
-    case GraphModeTorqueMult: TorqueMultGraph(); break;
-    case GraphModeWheelTorqueEngine: WheelTorquePerEngineGraph(); break;
-    default: break;
-  }
+  if (const auto e = PaintGraph(graphPB->Canvas(), GraphMode, GraphData(), Style(), speedReadoutCells_))
+    pxlL = e->pxlL, pxlT = e->pxlT, pxlR = e->pxlR, pxlB = e->pxlB, pxlDR = e->pxlDR, pxlDB = e->pxlDB;
 }
+
+// Drawn again over an earlier read-out outside a paint, a shorter text must not leave the tail of
+// the longer one: what the earlier one covered is cleared first.
+void TMainForm::UpdateSpeedAtRPMoutput() {
+  TCanvas& c = graphPB->Canvas();
+  const TColor keep = c.Brush.Color;
+  c.Brush.Color = graphPB->Color();
+  for (const TRect& r : speedReadoutCells_) c.FillRect(r);
+  c.Brush.Color = keep;
+  PaintSpeedReadout(c, GraphData(), Style(), speedReadoutCells_);
+}
+
+std::vector<TSpeedRow> TMainForm::SpeedAtRPMrows() const { return ::SpeedAtRPMrows(C1, C2, SpeedRPM); }
 
 void TMainForm::PerformanceToolLblClick() { PerfForm->ShowModal(); }
 
@@ -470,53 +440,41 @@ void TMainForm::CopyGraph1Click() {
 
 // ---------------------------------------------------------------- editing
 
-void TMainForm::RatioChanging(long double& xxField, TLabel* xxLabel, const std::string& xxKey, long double xxValue,
-                              int xxDigits, bool xxActive) {
-  xxField = xxValue;
-  if (xxDigits == 1) SetLblText1dig(xxLabel, xxField);
-  else SetLblText2dig(xxLabel, xxField);
-  SaveIniFloat(xxKey, xxField);
-  if (xxActive) graphPB->Invalidate();
+void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
+  long double& field = ColumnValue(Config(xxN), xxColumn);
+  field = (long double)xxNewValue / ColumnScale(xxColumn);
+  if (xxColumn == kTireColumn) SetLblText1dig(Row(xxN).Values[xxColumn], field);
+  else SetLblText2dig(Row(xxN).Values[xxColumn], field);
+  SaveIniFloat(ColumnKey(xxN, xxColumn), field);
+  if (Row(xxN).Active->Checked()) graphPB->Invalidate();
 }
 
-#define RATIO_HANDLER(Handler, Field, Label, Key, Divisor, Digits, CB)                                   \
-  void TMainForm::Handler(bool& AllowChange, short NewValue, TUpDownDirection) {                        \
-    AllowChange = true;                                                                                  \
-    RatioChanging(Field, Label, Key, (long double)NewValue / Divisor, Digits, CB->Checked());            \
-  }
-RATIO_HANDLER(C1Gear1udChangingEx, C1gear1Ratio, C1Gear1valLbl, "c1gear1", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1Gear2udChangingEx, C1gear2Ratio, C1Gear2valLbl, "c1gear2", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1Gear3udChangingEx, C1gear3Ratio, C1Gear3valLbl, "c1gear3", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1Gear4udChangingEx, C1gear4Ratio, C1Gear4valLbl, "c1gear4", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1Gear5UDChangingEx, C1gear5Ratio, C1Gear5ValLbl, "c1gear5", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1Gear6UDChangingEx, C1gear6Ratio, C1Gear6ValLbl, "c1gear6", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1FinalGearUDChangingEx, C1finalRatio, C1FinalGearValLbl, "c1final", 100, 2, C1ActiveCB)
-RATIO_HANDLER(C1TireDiamUDChangingEx, C1tireDiam, C1TireDiamValLbl, "c1tirediam", 10, 1, C1ActiveCB)
-RATIO_HANDLER(C2gear1UDChangingEx, C2gear1Ratio, C2gear1ValLbl, "c2gear1", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2Gear2udChangingEx, C2gear2Ratio, C2Gear2valLbl, "c2gear2", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2Gear3udChangingEx, C2gear3Ratio, C2Gear3valLbl, "c2gear3", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2Gear4udChangingEx, C2gear4Ratio, C2Gear4valLbl, "c2gear4", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2Gear5UDChangingEx, C2gear5Ratio, C2Gear5ValLbl, "c2gear5", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2Gear6UDChangingEx, C2gear6Ratio, C2Gear6ValLbl, "c2gear6", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2FinalGearUDChangingEx, C2finalRatio, C2FinalGearValLbl, "c2final", 100, 2, C2ActiveCB)
-RATIO_HANDLER(C2TireDiamUDChangingEx, C2tireDiam, C2TireDiamValLbl, "c2tirediam", 10, 1, C2ActiveCB)
-#undef RATIO_HANDLER
+void TMainForm::C1Gear1udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 1, NewValue); AllowChange = true; }
+void TMainForm::C1Gear2udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 2, NewValue); AllowChange = true; }
+void TMainForm::C1Gear3udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 3, NewValue); AllowChange = true; }
+void TMainForm::C1Gear4udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 4, NewValue); AllowChange = true; }
+void TMainForm::C1Gear5UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 5, NewValue); AllowChange = true; }
+void TMainForm::C1Gear6UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 6, NewValue); AllowChange = true; }
+void TMainForm::C1FinalGearUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, kFinalColumn, NewValue); AllowChange = true; }
+void TMainForm::C1TireDiamUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, kTireColumn, NewValue); AllowChange = true; }
+void TMainForm::C2gear1UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 1, NewValue); AllowChange = true; }
+void TMainForm::C2Gear2udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 2, NewValue); AllowChange = true; }
+void TMainForm::C2Gear3udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 3, NewValue); AllowChange = true; }
+void TMainForm::C2Gear4udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 4, NewValue); AllowChange = true; }
+void TMainForm::C2Gear5UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 5, NewValue); AllowChange = true; }
+void TMainForm::C2Gear6UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 6, NewValue); AllowChange = true; }
+void TMainForm::C2FinalGearUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, kFinalColumn, NewValue); AllowChange = true; }
+void TMainForm::C2TireDiamUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, kTireColumn, NewValue); AllowChange = true; }
 
-void TMainForm::C1ShiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) {
-  AllowChange = true;
-  C1ShiftPointValueLbl->SetCaption(IntToStr(NewValue));
-  C1shiftPoint = NewValue;
-  SaveIniInt("c1shiftpt", NewValue);
-  if (C1active) graphPB->Invalidate();
+void TMainForm::ShiftPointChanging(int xxN, short xxNewValue) {
+  Row(xxN).ShiftValue->SetCaption(IntToStr(xxNewValue));
+  Config(xxN).ShiftPoint = xxNewValue;
+  SaveIniInt(ConfigKey(xxN, "shiftpt"), xxNewValue);
+  if (Config(xxN).Active) graphPB->Invalidate();
 }
 
-void TMainForm::C2shiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) {
-  AllowChange = true;
-  C2ShiftPointValueLbl->SetCaption(IntToStr(NewValue));
-  C2shiftPoint = NewValue;
-  SaveIniInt("c2shiftpt", NewValue);
-  if (C2active) graphPB->Invalidate();
-}
+void TMainForm::C1ShiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ShiftPointChanging(1, NewValue); AllowChange = true; }
+void TMainForm::C2shiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ShiftPointChanging(2, NewValue); AllowChange = true; }
 
 void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) {
   if (NewValue < SpeedRPMud->Min || NewValue > SpeedRPMud->Max) {
@@ -535,155 +493,169 @@ void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   graphPB->Invalidate();
 }
 
-// The buttons and gear controls of one configuration for a gear count of 4, 5 or 6.
-void TMainForm::ShowGearCount(int xxN, TBitBtn* const (&xxButtons)[3], TControl* const (&xxFifth)[3],
-                              TControl* const (&xxSixth)[3]) {
-  for (int i = 0; i < 3; ++i) {
-    xxButtons[i]->SetFont(Tahoma(-11, xxN == 4 + i ? clRed : clBlack));
-    xxFifth[i]->SetVisible(xxN >= 5);
-    xxSixth[i]->SetVisible(xxN >= 6);
+// A gear count of 4, 5 or 6 marks its button and shows the gear controls it uses; any count
+// is written back and repaints.
+void TMainForm::SetNspeeds(int xxN, int xxGears) {
+  if (xxGears >= 4 && xxGears <= 6) {
+    const TRow& r = Row(xxN);
+    for (int i = 0; i < 3; ++i) r.Speeds[i]->SetFont(Tahoma(-11, xxGears == 4 + i ? clRed : clBlack));
+    for (TControl* c : std::initializer_list<TControl*>{r.Captions[5], r.Values[5], r.UDs[5]}) c->SetVisible(xxGears >= 5);
+    for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
+    Config(xxN).nGears = xxGears;
   }
-}
-
-void TMainForm::SetC1nspeeds(int xxN) {
-  if (xxN >= 4 && xxN <= 6) {
-    ShowGearCount(xxN, {C14spBB, C15spBB, C16spBB}, {C1FifthGearLbl, C1Gear5ValLbl, C1Gear5UD},
-                  {C1SixthGearLbl, C1Gear6ValLbl, C1Gear6UD});
-    C1nGears = xxN;
-  }
-  SaveIniInt("c1ngears", C1nGears);
+  SaveIniInt(ConfigKey(xxN, "ngears"), Config(xxN).nGears);
   graphPB->Invalidate();
 }
 
-void TMainForm::SetC2nspeeds(int xxN) {
-  if (xxN >= 4 && xxN <= 6) {
-    ShowGearCount(xxN, {C24spBB, C25spBB, C26spBB}, {C2FifthGearLbl, C2Gear5ValLbl, C2Gear5UD},
-                  {C2SixthGearLbl, C2Gear6ValLbl, C2Gear6UD});
-    C2nGears = xxN;
-  }
-  SaveIniInt("c2ngears", C2nGears);
-  graphPB->Invalidate();
-}
+void TMainForm::SetC1nspeeds(int xxN) { SetNspeeds(1, xxN); }
+void TMainForm::SetC2nspeeds(int xxN) { SetNspeeds(2, xxN); }
 
 void TMainForm::SetNgears(int xxC, int xxN) {
-  if (xxC == 1) SetC1nspeeds(xxN);
-  else SetC2nspeeds(xxN);
+  SetNspeeds(xxC == 1 ? 1 : 2, xxN);
   graphPB->Invalidate();
 }
 
-void TMainForm::C14spBBClick() { SetC1nspeeds(4), maxRPMud->SetFocus(); }
-void TMainForm::C15spBBClick() { SetC1nspeeds(5), maxRPMud->SetFocus(); }
-void TMainForm::C16spBBClick() { SetC1nspeeds(6), maxRPMud->SetFocus(); }
-void TMainForm::C24spBBClick() { SetC2nspeeds(4), maxRPMud->SetFocus(); }
-void TMainForm::C25spBBClick() { SetC2nspeeds(5), maxRPMud->SetFocus(); }
-void TMainForm::C26spBBClick() { SetC2nspeeds(6), maxRPMud->SetFocus(); }
+void TMainForm::NspeedsClick(int xxN, int xxGears) {
+  SetNspeeds(xxN, xxGears);
+  maxRPMud->SetFocus();
+}
 
-void TMainForm::SetGearRatio(TUpDown* xxUD, long double& xxField, TLabel* xxLabel, long double xxD) {
-  int position = RoundToInt(xxD * 100);
-  xxField = xxD;
-  xxUD->SetPosition(position);
-  SetLblText2dig(xxLabel, xxD);
+void TMainForm::C14spBBClick() { NspeedsClick(1, 4); }
+void TMainForm::C15spBBClick() { NspeedsClick(1, 5); }
+void TMainForm::C16spBBClick() { NspeedsClick(1, 6); }
+void TMainForm::C24spBBClick() { NspeedsClick(2, 4); }
+void TMainForm::C25spBBClick() { NspeedsClick(2, 5); }
+void TMainForm::C26spBBClick() { NspeedsClick(2, 6); }
+
+// The field takes the value as given; a position that differs also stores, shows and saves
+// the value at the up-down's resolution.
+void TMainForm::SetValue(int xxN, int xxColumn, long double xxX) {
+  const int position = RoundToInt(xxX * ColumnScale(xxColumn));
+  ColumnValue(Config(xxN), xxColumn) = xxX;
+  Row(xxN).UDs[xxColumn]->SetPosition(position);
 }
 
 void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
                               long double xxD5, long double xxD6) {
-  if (xxN == 1) {
-    SetGearRatio(C1Gear1ud, C1gear1Ratio, C1Gear1valLbl, xxD1);
-    SetGearRatio(C1Gear2ud, C1gear2Ratio, C1Gear2valLbl, xxD2);
-    SetGearRatio(C1Gear3ud, C1gear3Ratio, C1Gear3valLbl, xxD3);
-    SetGearRatio(C1Gear4ud, C1gear4Ratio, C1Gear4valLbl, xxD4);
-    if (xxD5 != 0) {
-      SetGearRatio(C1Gear5UD, C1gear5Ratio, C1Gear5ValLbl, xxD5);
-      if (xxD6 != 0) SetGearRatio(C1Gear6UD, C1gear6Ratio, C1Gear6ValLbl, xxD6);
-    }
-  } else {
-    SetGearRatio(C2gear1UD, C2gear1Ratio, C2gear1ValLbl, xxD1);
-    SetGearRatio(C2Gear2ud, C2gear2Ratio, C2Gear2valLbl, xxD2);
-    SetGearRatio(C2Gear3ud, C2gear3Ratio, C2Gear3valLbl, xxD3);
-    SetGearRatio(C2Gear4ud, C2gear4Ratio, C2Gear4valLbl, xxD4);
-    if (xxD5 != 0) {
-      SetGearRatio(C2Gear5UD, C2gear5Ratio, C2Gear5ValLbl, xxD5);
-      if (xxD6 != 0) SetGearRatio(C2Gear6UD, C2gear6Ratio, C2Gear6ValLbl, xxD6);
-    }
+  const int n = xxN == 1 ? 1 : 2;
+  const long double d[7] = {0, xxD1, xxD2, xxD3, xxD4, xxD5, xxD6};
+  const int last = xxD5 == 0 ? 4 : xxD6 == 0 ? 5 : 6;
+  for (int k = 1; k <= last; ++k) {
+    SetValue(n, k, d[k]);
+    SetLblText2dig(Row(n).Values[k], d[k]);
   }
   graphPB->Invalidate();
 }
 
 void TMainForm::SetFinalRatio(int xxN, long double xxX) {
-  const bool c1 = xxN == 1;
-  long double& field = c1 ? C1finalRatio : C2finalRatio;
-  int position = RoundToInt(xxX * 100);
-  field = xxX;
-  (c1 ? C1FinalGearUD : C2FinalGearUD)->SetPosition(position);
-  SetLblText2dig(c1 ? C1FinalGearValLbl : C2FinalGearValLbl, field);
-  SaveIniFloat(c1 ? "c1final" : "c2final", field);
-  if (c1 ? C1active : C2active) graphPB->Invalidate();
+  const int n = xxN == 1 ? 1 : 2;
+  SetValue(n, kFinalColumn, xxX);
+  SetLblText2dig(Row(n).Values[kFinalColumn], Config(n).FinalRatio);
+  SaveIniFloat(ColumnKey(n, kFinalColumn), Config(n).FinalRatio);
+  if (Config(n).Active) graphPB->Invalidate();
 }
 
 void TMainForm::SetTireDiam(int xxN, long double xxX) {
-  const bool c1 = xxN == 1;
-  long double& field = c1 ? C1tireDiam : C2tireDiam;
-  int position = RoundToInt(xxX * 10);
-  field = xxX;
-  (c1 ? C1TireDiamUD : C2TireDiamUD)->SetPosition(position);
-  SetLblText1dig(c1 ? C1TireDiamValLbl : C2TireDiamValLbl, field);
-  SaveIniFloat(c1 ? "c1tirediam" : "c2tirediam", field);
-  if (c1 ? C1active : C2active) graphPB->Invalidate();
+  const int n = xxN == 1 ? 1 : 2;
+  SetValue(n, kTireColumn, xxX);
+  SetLblText1dig(Row(n).Values[kTireColumn], Config(n).TireDiam);
+  SaveIniFloat(ColumnKey(n, kTireColumn), Config(n).TireDiam);
+  if (Config(n).Active) graphPB->Invalidate();
 }
 
-void TMainForm::C1ActiveCBClick() {
-  C1active = C1ActiveCB->Checked();
-  SaveiniBool("c1active", C1active);
+void TMainForm::InvalidateGraph() { graphPB->Invalidate(); }
+
+void TMainForm::ActiveClick(int xxN) {
+  Config(xxN).Active = Row(xxN).Active->Checked();
+  SaveiniBool(ConfigKey(xxN, "active"), Config(xxN).Active);
   graphPB->Invalidate();
 }
 
-void TMainForm::C2ActiveCBClick() {
-  C2active = C2ActiveCB->Checked();
-  SaveiniBool("c2active", C2active);
-  graphPB->Invalidate();
-}
+void TMainForm::C1ActiveCBClick() { ActiveClick(1); }
+void TMainForm::C2ActiveCBClick() { ActiveClick(2); }
 
-void TMainForm::ChooseColor(TColor& xxField, TPaintBox* xxSwatch, const std::string& xxKey) {
-  ColorDialog1.Color = xxField;
+// xxWhich: 1 the primary, 2 the secondary trace colour.
+void TMainForm::ChooseColor(int xxN, int xxWhich) {
+  TColor& field = xxWhich == 1 ? Config(xxN).Color1 : Config(xxN).Color2;
+  ColorDialog1.Color = field;
   if (!ColorDialog1.Execute()) return;
-  xxField = ColorDialog1.Color;
-  xxSwatch->Invalidate();
-  SaveIniInt(xxKey, int(xxField));
+  field = ColorDialog1.Color;
+  (xxWhich == 1 ? Row(xxN).Color1 : Row(xxN).Color2)->Invalidate();
+  SaveIniInt(ConfigKey(xxN, "color" + std::to_string(xxWhich)), int(field));
   graphPB->Invalidate();
 }
 
-void TMainForm::C1color1PBClick() { ChooseColor(C1color1, C1color1PB, "c1color1"); }
-void TMainForm::C1color2PBClick() { ChooseColor(C1color2, C1color2PB, "c1color2"); }
-void TMainForm::C2color1PBClick() { ChooseColor(C2color1, C2color1PB, "c2color1"); }
-void TMainForm::C2color2PBClick() { ChooseColor(C2color2, C2color2PB, "c2color2"); }
+void TMainForm::C1color1PBClick() { ChooseColor(1, 1); }
+void TMainForm::C1color2PBClick() { ChooseColor(1, 2); }
+void TMainForm::C2color1PBClick() { ChooseColor(2, 1); }
+void TMainForm::C2color2PBClick() { ChooseColor(2, 2); }
 
-void TMainForm::PaintSwatch(TPaintBox* xxSwatch, TColor xxColor) {
-  TCanvas& c = xxSwatch->Canvas();
-  c.Brush.Color = xxColor;
+void TMainForm::PaintSwatch(int xxN, int xxWhich) {
+  TCanvas& c = (xxWhich == 1 ? Row(xxN).Color1 : Row(xxN).Color2)->Canvas();
+  c.Brush.Color = xxWhich == 1 ? Config(xxN).Color1 : Config(xxN).Color2;
   c.FillRect(c.ClipRect());
 }
 
-void TMainForm::C1color1PBPaint() { PaintSwatch(C1color1PB, C1color1); }
-void TMainForm::C1color2PBPaint() { PaintSwatch(C1color2PB, C1color2); }
-void TMainForm::C2color1PBPaint() { PaintSwatch(C2color1PB, C2color1); }
-void TMainForm::C2color2PBPaint() { PaintSwatch(C2color2PB, C2color2); }
+void TMainForm::C1color1PBPaint() { PaintSwatch(1, 1); }
+void TMainForm::C1color2PBPaint() { PaintSwatch(1, 2); }
+void TMainForm::C2color1PBPaint() { PaintSwatch(2, 1); }
+void TMainForm::C2color2PBPaint() { PaintSwatch(2, 2); }
 
-void TMainForm::Z3C1RatiosLblClick() {
-  KorvaltRatiosForm->ConfigN = 1;
+void TMainForm::ShowRatiosList(int xxN) {
+  KorvaltRatiosForm->Setters = this;
+  KorvaltRatiosForm->ConfigN = xxN;
   KorvaltRatiosForm->ShowModal();
 }
 
-void TMainForm::Z3C2RatiosLblClick() {
-  KorvaltRatiosForm->ConfigN = 2;
-  KorvaltRatiosForm->ShowModal();
-}
-
-void TMainForm::C1TireDiamsLblClick() {
-  KorvaltTiresForm->ConfigN = 1;
+void TMainForm::ShowTiresList(int xxN) {
+  KorvaltTiresForm->Setters = this;
+  KorvaltTiresForm->ConfigN = xxN;
   KorvaltTiresForm->ShowModal();
 }
 
-void TMainForm::C2TireDiamsLblClick() {
-  KorvaltTiresForm->ConfigN = 2;
-  KorvaltTiresForm->ShowModal();
+void TMainForm::Z3C1RatiosLblClick() { ShowRatiosList(1); }
+void TMainForm::Z3C2RatiosLblClick() { ShowRatiosList(2); }
+void TMainForm::C1TireDiamsLblClick() { ShowTiresList(1); }
+void TMainForm::C2TireDiamsLblClick() { ShowTiresList(2); }
+
+// ---------------------------------------------------------------- reference engines
+
+void TMainForm::FillRefEngineLists() {
+  LoadCBwithFNsFromRawData(*C1RefEngCB);
+  C2RefEngCB->AddStrings(C1RefEngCB->Items());
 }
+
+void TMainForm::RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected) {
+  const TComboBox* cb = Row(xxN).RefEngCB;
+  Canvas.Brush.Color = cb->Color();
+  Canvas.FillRect(Rect);
+  const std::vector<std::string> items = cb->Items();
+  if (Index < 0 || Index >= int(items.size())) return;
+  std::string text = items[Index];
+  size_t ext = UpperCase(text).find(".DYNO");
+  if (ext != std::string::npos) text.erase(ext);
+  Canvas.Font.Color = Selected ? clRed : clBlack;
+  Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, text);
+}
+
+void TMainForm::C1RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) { RefEngCBDrawItem(1, Canvas, Index, Rect, Selected); }
+void TMainForm::C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) { RefEngCBDrawItem(2, Canvas, Index, Rect, Selected); }
+
+void TMainForm::SelectRefEngine(int xxN) {
+  const TRow& r = Row(xxN);
+  TStringList lclTSL;
+  const int i = r.RefEngCB->ItemIndex();
+  if (i >= 0) LoadTSLfromRawData(lclTSL, r.RefEngCB->Items()[i]);
+  const EngineCurve& e = Engine(xxN) = ReadEngineCurve(lclTSL.Strings);
+  if (e.N > 0) {
+    r.DataRangeLbl->SetCaption("Data range: " + IntToStr(e.RPM[1]) + " - " + IntToStr(e.RPM[e.N]) + "rpm");
+    r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
+  } else {
+    r.DataRangeLbl->SetCaption("");
+  }
+  graphPB->Invalidate();
+  maxRPMud->SetFocus();
+}
+
+void TMainForm::C1RefEngCBSelect() { SelectRefEngine(1); }
+void TMainForm::C2RefEngCBSelect() { SelectRefEngine(2); }

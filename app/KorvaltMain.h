@@ -5,64 +5,63 @@
 #include <string>
 #include <vector>
 
+#include "graphs/Graphs.h"
+#include "model/ConfigurationSetters.h"
+#include "model/EngineCurve.h"
+#include "model/Settings.h"
+#include "model/SpeedReadout.h"
 #include "vcl/Controls.h"
-#include "vcl/IniFiles.h"
 
-using namespace vcl;
+using vcl::TBitBtn;
+using vcl::TCanvas;
+using vcl::TCheckBox;
+using vcl::TColor;
+using vcl::TColorDialog;
+using vcl::TComboBox;
+using vcl::TControl;
+using vcl::TForm;
+using vcl::TLabel;
+using vcl::TPaintBox;
+using vcl::TPopupMenu;
+using vcl::TRect;
+using vcl::TSaveDialog;
+using vcl::TUpDown;
+using vcl::TUpDownDirection;
 
-constexpr int GraphModeSpeedRPMgears = 1;
-constexpr int GraphModeTorqueMult = 2;
-constexpr int GraphModeWheelTorqueEngine = 3;
-
-constexpr int maxEngDataPts = 100;  // reference engine points per configuration
-
-int iMax(int xx1, int xx2);
-long double fMax(long double xx1, long double xx2);
-long double fMin(long double xx1, long double xx2);
-
-// One row of the speed read-out: a gear's road speed in each configuration that has a value.
-struct TSpeedRow {
-  int Gear;
-  bool Has1, Has2;
-  long double Speed1, Speed2;
-};
-
-// A configuration's gear ratios, 1st to 6th at positions 1 to 6.
-using TGearRatios = std::array<long double, 7>;
-
-class TMainForm : public TForm {
+class TMainForm : public TForm, public IConfigurationSetters {
  public:
   TMainForm();
 
-  // ---- configuration 1 ----
-  std::array<int, maxEngDataPts + 1> C1engRawRPMvalues{};  // positions 1..100
-  std::array<double, maxEngDataPts + 1> C1EngRawHPvalues{};
-  std::array<double, maxEngDataPts + 1> C1engRawTorqueValues{};
-  int C1engRawDataPtsN = 0;
-  bool C1active = true;
-  int C1nGears = 5;
-  long double C1gear1Ratio = 4.23L, C1gear2Ratio = 2.52L, C1gear3Ratio = 1.66L, C1gear4Ratio = 1.22L,
-              C1gear5Ratio = 1.0L, C1gear6Ratio = 0.848L;
-  int C1shiftPoint = 6500;
-  long double C1finalRatio = 3.15L;
-  long double C1tireDiam = 24.9L;
-  TColor C1color1 = clRed;
-  TColor C1color2 = clGray;
-
-  // ---- configuration 2 ----
-  std::array<int, maxEngDataPts + 1> C2engRawRPMvalues{};
-  std::array<double, maxEngDataPts + 1> C2engRawHPvalues{};
-  std::array<double, maxEngDataPts + 1> C2engRawTorqueValues{};
-  int C2engRawDataPtsN = 0;
-  bool C2active = false;
-  int C2nGears = 5;
-  long double C2gear1Ratio = 4.23L, C2gear2Ratio = 2.52L, C2gear3Ratio = 1.66L, C2gear4Ratio = 1.22L,
-              C2gear5Ratio = 1.0L, C2gear6Ratio = 0.848L;
-  int C2shiftPoint = 6500;
-  long double C2finalRatio = 3.15L;
-  long double C2tireDiam = 24.9L;
-  TColor C2color1 = clMaroon;
-  TColor C2color2 = clTeal;
+  // ---- the two configurations and their reference engines ----
+  Configuration C1 = DefaultConfiguration(1), C2 = DefaultConfiguration(2);
+  EngineCurve Engine1, Engine2;
+  // The configurations' values under the names the other windows and the tests know.
+  bool& C1active = C1.Active;
+  int& C1nGears = C1.nGears;
+  long double &C1gear1Ratio = C1.Ratios[1], &C1gear2Ratio = C1.Ratios[2], &C1gear3Ratio = C1.Ratios[3],
+              &C1gear4Ratio = C1.Ratios[4], &C1gear5Ratio = C1.Ratios[5], &C1gear6Ratio = C1.Ratios[6];
+  int& C1shiftPoint = C1.ShiftPoint;
+  long double& C1finalRatio = C1.FinalRatio;
+  long double& C1tireDiam = C1.TireDiam;
+  TColor& C1color1 = C1.Color1;
+  TColor& C1color2 = C1.Color2;
+  std::array<int, maxEngDataPts + 1>& C1engRawRPMvalues = Engine1.RPM;
+  std::array<double, maxEngDataPts + 1>& C1EngRawHPvalues = Engine1.HP;
+  std::array<double, maxEngDataPts + 1>& C1engRawTorqueValues = Engine1.Torque;
+  int& C1engRawDataPtsN = Engine1.N;
+  bool& C2active = C2.Active;
+  int& C2nGears = C2.nGears;
+  long double &C2gear1Ratio = C2.Ratios[1], &C2gear2Ratio = C2.Ratios[2], &C2gear3Ratio = C2.Ratios[3],
+              &C2gear4Ratio = C2.Ratios[4], &C2gear5Ratio = C2.Ratios[5], &C2gear6Ratio = C2.Ratios[6];
+  int& C2shiftPoint = C2.ShiftPoint;
+  long double& C2finalRatio = C2.FinalRatio;
+  long double& C2tireDiam = C2.TireDiam;
+  TColor& C2color1 = C2.Color1;
+  TColor& C2color2 = C2.Color2;
+  std::array<int, maxEngDataPts + 1>& C2engRawRPMvalues = Engine2.RPM;
+  std::array<double, maxEngDataPts + 1>& C2engRawHPvalues = Engine2.HP;
+  std::array<double, maxEngDataPts + 1>& C2engRawTorqueValues = Engine2.Torque;
+  int& C2engRawDataPtsN = Engine2.N;
 
   // ---- window ----
   int SpeedRPM = 5000;
@@ -109,12 +108,10 @@ class TMainForm : public TForm {
       *SpecificsFontLbl, *TMvaluesFontLbl;
 
   // ---- speed arithmetic ----
-  long double ComputeC1V(long double xxRatio, long double xxRPM) const;
-  long double ComputeC2V(long double xxRatio, long double xxRPM) const;
-  int ComputeC1RPM(long double xxRatio, long double xxSpeed) const;
-  int ComputeC2RPM(long double xxRatio, long double xxSpeed) const;
-  // The gear ratios of configuration xxN (1, or any other number for configuration 2).
-  TGearRatios GearRatios(int xxN) const;
+  long double ComputeC1V(long double xxRatio, long double xxRPM) const { return RoadSpeed(C1, xxRatio, xxRPM); }
+  long double ComputeC2V(long double xxRatio, long double xxRPM) const { return RoadSpeed(C2, xxRatio, xxRPM); }
+  int ComputeC1RPM(long double xxRatio, long double xxSpeed) const { return EngineSpeed(C1, xxRatio, xxSpeed); }
+  int ComputeC2RPM(long double xxRatio, long double xxSpeed) const { return EngineSpeed(C2, xxRatio, xxSpeed); }
 
   void SetLblText1dig(TLabel* xxL, long double xxV);
   void SetLblText2dig(TLabel* xxL, long double xxV);
@@ -139,6 +136,10 @@ class TMainForm : public TForm {
   void PerformanceToolLblClick();
   void SaveGraphAs1Click();
   void CopyGraph1Click();
+  // The fonts and colour the graphs draw with, as the font carriers hold them.
+  GraphStyle Style() const;
+  // What the graphs compare, as the controls show it.
+  Comparison GraphData() const;
 
   // ---- editing ----
   void C1Gear1udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
@@ -184,11 +185,12 @@ class TMainForm : public TForm {
 
   void SetC1nspeeds(int xxN);
   void SetC2nspeeds(int xxN);
-  void SetNgears(int xxC, int xxN);
+  void SetNgears(int xxC, int xxN) override;
   void SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
-                     long double xxD5, long double xxD6);
-  void SetFinalRatio(int xxN, long double xxX);
-  void SetTireDiam(int xxN, long double xxX);
+                     long double xxD5, long double xxD6) override;
+  void SetFinalRatio(int xxN, long double xxX) override;
+  void SetTireDiam(int xxN, long double xxX) override;
+  void InvalidateGraph() override;
 
   // ---- reference engines ----
   void FillRefEngineLists();
@@ -198,29 +200,48 @@ class TMainForm : public TForm {
   void C2RefEngCBSelect();
 
   // ---- graphs ----
-  void SpeedRPMgearsGraph();
-  void TorqueMultGraph();
-  void WheelTorquePerEngineGraph();
   void UpdateSpeedAtRPMoutput();
   std::vector<TSpeedRow> SpeedAtRPMrows() const;
 
  private:
+  // The controls of one configuration row; value columns 1..6 are the gears, 7 the final
+  // ratio and 8 the tire diameter (position 0 unused).
+  struct TRow {
+    TLabel *Title, *ColorsCap, *ShiftCap;
+    TCheckBox* Active;
+    std::array<TBitBtn*, 3> Speeds;  // 4sp, 5sp, 6sp
+    TPaintBox *Color1, *Color2;
+    std::array<TLabel*, 9> Captions, Values;
+    std::array<TUpDown*, 9> UDs;
+    TLabel* ShiftValue;
+    TUpDown* ShiftUD;
+    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl;
+    TComboBox* RefEngCB;
+  };
+  std::array<TRow, 2> rows_{};
+  TRow& Row(int xxN) { return rows_[xxN == 1 ? 0 : 1]; }
+  Configuration& Config(int xxN) { return xxN == 1 ? C1 : C2; }
+  EngineCurve& Engine(int xxN) { return xxN == 1 ? Engine1 : Engine2; }
+
   void CreateControls();
   void CreateConfigurationRow(int xxN);
-  TUpDown* NewUpDown(int xxLeft, int xxTop, int xxMin, int xxMax, int xxIncrement, int xxPosition);
+  void NameConfigurationRow(int xxN);
+  TUpDown* NewUpDown(int xxLeft, int xxTop, const TPositionRange& xxRange, int xxIncrement);
+  void BindConfigurationRow(int xxN);
   void SetConfigurationControls(int xxN);
-  // The shared body of the ratio and diameter up-downs.
-  void RatioChanging(long double& xxField, TLabel* xxLabel, const std::string& xxKey, long double xxValue,
-                     int xxDigits, bool xxActive);
-  void SetGearRatio(TUpDown* xxUD, long double& xxField, TLabel* xxLabel, long double xxD);
-  void ShowGearCount(int xxN, TBitBtn* const (&xxButtons)[3], TControl* const (&xxFifth)[3],
-                     TControl* const (&xxSixth)[3]);
-  void ChooseColor(TColor& xxField, TPaintBox* xxSwatch, const std::string& xxKey);
-  void PaintSwatch(TPaintBox* xxSwatch, TColor xxColor);
-  void RefEngCBDrawItem(TComboBox* xxCB, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
-  void SelectRefEngine(TComboBox* xxCB, TLabel* xxRangeLbl, std::array<int, maxEngDataPts + 1>& xxRPM,
-                       std::array<double, maxEngDataPts + 1>& xxHP, std::array<double, maxEngDataPts + 1>& xxTorque,
-                       int& xxN);
+  // The shared bodies of the twin handlers.
+  void ValueChanging(int xxN, int xxColumn, short xxNewValue);
+  void ShiftPointChanging(int xxN, short xxNewValue);
+  void SetNspeeds(int xxN, int xxGears);
+  void NspeedsClick(int xxN, int xxGears);
+  void ActiveClick(int xxN);
+  void ChooseColor(int xxN, int xxWhich);
+  void PaintSwatch(int xxN, int xxWhich);
+  void ShowRatiosList(int xxN);
+  void ShowTiresList(int xxN);
+  void SetValue(int xxN, int xxColumn, long double xxX);
+  void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
+  void SelectRefEngine(int xxN);
   std::vector<TRect> speedReadoutCells_;  // what the last read-out covered
 };
 

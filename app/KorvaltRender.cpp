@@ -3,14 +3,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "app/KorvaltMain.h"
+#include "dyno/KorvaltRawData.h"
+#include "graphs/Graphs.h"
+#include "model/EngineCurve.h"
+#include "model/Settings.h"
+#include "model/SpeedReadout.h"
+#include "vcl/Controls.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
 
@@ -75,27 +82,41 @@ TOptions ParseOptions(int argc, char** argv) {
   return o;
 }
 
-// The main window works on a settings file beside its executable and writes some keys back at
-// start: it gets a private copy in a folder of its own, so the given file is only read.
-class TScratchFolder {
+// Qt wants a runtime folder even offscreen: without one it names the missing variable on stderr
+// and falls back to a shared folder under /tmp. A private one lives as long as the process.
+class TRuntimeFolder {
  public:
-  TScratchFolder() {
+  TRuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
     char tmpl[] = "/tmp/korvalt-render-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot create a temporary folder");
-    Path = tmpl;
+    if (!mkdtemp(tmpl)) throw std::runtime_error(std::string("cannot create a temporary folder: ") + std::strerror(errno));
+    path_ = tmpl;
+    setenv("XDG_RUNTIME_DIR", tmpl, 1);
   }
-  ~TScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path, ec);
+  ~TRuntimeFolder() {
+    if (!path_.empty()) rmdir(path_.c_str());
   }
-  std::string Path;
+  TRuntimeFolder(const TRuntimeFolder&) = delete;
+  TRuntimeFolder& operator=(const TRuntimeFolder&) = delete;
+
+ private:
+  std::string path_;
 };
 
-void ChooseEngine(vcl::TComboBox* xxCB, const std::string& xxName) {
-  const auto items = xxCB->Items();
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i] == xxName || items[i] == xxName + ".dynodata") return xxCB->Pick(int(i));
+// The engine of the library called xxName, with or without its extension.
+EngineCurve LibraryEngine(const std::string& xxName) {
+  for (const std::string& item : LibraryEngineNames())
+    if (item == xxName || item == xxName + ".dynodata") return ReadEngineCurve(LibraryEngineLines(item));
   throw std::runtime_error("unknown engine \"" + xxName + "\" (the names are those of the program's engine list)");
+}
+
+// The settings as the program reads them; the file is only read, and a missing one must be told.
+Settings ReadSettingsFile(const std::string& xxPath) {
+  if (xxPath.empty()) return ReadSettings([](const std::string&) { return std::string(); });
+  vcl::TStringList check;
+  check.LoadFromFile(xxPath);
+  const vcl::TIniFile ini(xxPath);
+  return ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
 }
 
 // The read-out's digits, with "." whatever the locale, since "," separates the columns.
@@ -106,35 +127,27 @@ std::string CsvNumber(bool xxHas, long double xxV) {
   return wrk;
 }
 
-int Run(const TOptions& o, const TScratchFolder& scratch) {
-  if (!o.Ini.empty()) {
-    vcl::TStringList ini;
-    ini.LoadFromFile(o.Ini);
-    ini.SaveToFile(scratch.Path + "/Korvalt.ini");
-  }
-  vcl::SetExeName(scratch.Path + "/korvalt-render");
-  std::string failure;
-  vcl::ShowMessageHook = [&](const std::string& s) {
-    if (failure.empty()) failure = s;
-  };
-  TMainForm form;
-  MainForm = &form;
-  vcl::Guard([&] { form.FormCreate(); });
-  if (!failure.empty()) throw std::runtime_error("settings: " + failure);
+int GraphMode(const std::string& xxMode) {
+  if (xxMode == "torque") return GraphModeTorqueMult;
+  if (xxMode == "wheel") return GraphModeWheelTorqueEngine;
+  return GraphModeSpeedRPMgears;
+}
 
-  if (!o.Engine1.empty()) ChooseEngine(form.C1RefEngCB, o.Engine1);
-  if (!o.Engine2.empty()) ChooseEngine(form.C2RefEngCB, o.Engine2);
+int Run(const TOptions& o) {
+  const Settings s = ReadSettingsFile(o.Ini);
+  const EngineCurve e1 = o.Engine1.empty() ? EngineCurve() : LibraryEngine(o.Engine1);
+  const EngineCurve e2 = o.Engine2.empty() ? EngineCurve() : LibraryEngine(o.Engine2);
   if (o.Table) {
-    if (o.RPM) form.SpeedRPM = *o.RPM;
     std::cout << "gear,configuration 1,configuration 2\n";
-    for (const TSpeedRow& r : form.SpeedAtRPMrows())
+    for (const TSpeedRow& r : SpeedAtRPMrows(s.C1, s.C2, o.RPM.value_or(s.SpeedRPM)))
       std::cout << r.Gear << "," << CsvNumber(r.Has1, r.Speed1) << "," << CsvNumber(r.Has2, r.Speed2) << "\n";
     return 0;
   }
-  if (o.Mode == "torque") form.orqueMultiplicationatSpeedinGears1Click();
-  else if (o.Mode == "wheel") form.WheelTorquegivenBasisEngineinGears1Click();
-  vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) { form.graphPB->PaintTo(c); });
-  if (!failure.empty()) throw std::runtime_error(failure);
+  const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2};
+  vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
+    std::vector<vcl::TRect> readoutCells;
+    PaintGraph(c, GraphMode(o.Mode), data, DefaultGraphStyle(), readoutCells);
+  });
   return 0;
 }
 
@@ -154,11 +167,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    TScratchFolder scratch;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_RUNTIME_DIR", scratch.Path.c_str(), 0);
+    const TRuntimeFolder runtime;
     vcl::TApplication app(argc, argv);
-    return Run(o, scratch);
+    return Run(o);
   } catch (const std::exception& e) {
     std::cerr << "korvalt-render: " << e.what() << "\n";
     return 2;

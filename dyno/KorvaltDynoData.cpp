@@ -1,16 +1,15 @@
 #include "KorvaltDynoData.h"
 
-#include "app/KorvaltMain.h"
 #include "model/DynoLine.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltPerf.h"
 #include "vcl/SysUtils.h"
 
+using namespace vcl;
+
 namespace {
 
-TFont Tahoma(TColor xxColor, bool xxUnderline = false) { return MakeFont("Tahoma", -11, xxColor, xxUnderline); }
-
-const TFont LinkFont = Tahoma(clGreen, true);
+const TFont LinkFont = Tahoma(-11, clGreen, true);
 
 }  // namespace
 
@@ -20,15 +19,15 @@ TDynoDataForm::TDynoDataForm() {
   SetColor(clWindow);
 
   SaveDataLbl = AddLabel(301, 4, "Save Data", LinkFont);
-  Label4 = AddLabel(8, 8, "Data File", Tahoma(clWindowText, true));
-  DataFNlbl = AddLabel(24, 27, "----", Tahoma(clMaroon));
+  Label4 = AddLabel(8, 8, "Data File", Tahoma(-11, clWindowText, true));
+  DataFNlbl = AddLabel(24, 27, "----", Tahoma(-11, clMaroon));
   Label3 = AddLabel(8, 58, "Delete Selected File", LinkFont);
   Label6 = AddLabel(168, 58, "Graph Data", LinkFont);
   CreateNewLbl = AddLabel(294, 58, "Create New", LinkFont);
   DataMemo = Add<TMemo>();
   DataMemo->SetBounds(8, 73, 345, 569);
   Label2 = Add<TLabel>();
-  Label2->SetFont(Tahoma(clGray));
+  Label2->SetFont(Tahoma(-11, clGray));
   Label2->SetWordWrap(true);
   Label2->SetBounds(8, 648, 339, 26);
   Label2->SetCaption(
@@ -47,7 +46,7 @@ TDynoDataForm::TDynoDataForm() {
 // A file that cannot be written gives the error report naming it; the memo stays as it was, no
 // name is listed, and an earlier file of that name stays whole.
 void TDynoDataForm::SaveDataLblClick() {
-  if (SaveDialog.InitialDir.empty()) SaveDialog.InitialDir = MainForm->InvocationPath;
+  if (SaveDialog.InitialDir.empty()) SaveDialog.InitialDir = DynoDataFolder();
   if (!SaveDialog.Execute()) return;
   TStringList lcl;
   lcl.Strings = DataMemo->Lines();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/KorvaltMain.h"
 #include "graphs/GraphFrame.h"
+#include "model/MinMax.h"
+
+using namespace vcl;
 
 namespace {
 
@@ -12,8 +14,6 @@ namespace {
 // spans a fixed width around it instead of dividing by zero.
 constexpr long double zzOneSpeedHalfSpan = 500;  // rpm
 constexpr long double zzOneValueHalfSpan = 10;   // hp and ft-lbs
-
-TFont Tahoma(int xxHeight) { return MakeFont("Tahoma", xxHeight, clWindowText); }
 
 // A pixel height made xxPoints points smaller at 96 dots per inch, sizes rounded to whole points.
 int SmallerBy(int xxHeight, int xxPoints) {

@@ -5,7 +5,7 @@ using namespace vcl;
 namespace {
 
 TLabel* NewLabel(TForm& xxForm, int xxLeft, int xxTop, const std::string& xxCaption, bool xxLink) {
-  return xxForm.AddLabel(xxLeft, xxTop, xxCaption, MakeFont("Tahoma", -11, xxLink ? clGreen : clWindowText, xxLink));
+  return xxForm.AddLabel(xxLeft, xxTop, xxCaption, Tahoma(-11, xxLink ? clGreen : clWindowText, xxLink));
 }
 
 }  // namespace

@@ -4,18 +4,15 @@
 #include <cctype>
 #include <ctime>
 
-#include "app/KorvaltMain.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltInterp.h"
 #include "dyno/RawDataUnit.h"
 
+using namespace vcl;
+
 namespace {
 
 const char* kUnitFN = "KorvaltRawData.Pas";
-
-TFont Tahoma(int xxHeight, TColor xxColor, bool xxUnderline = false) {
-  return MakeFont("Tahoma", xxHeight, xxColor, xxUnderline);
-}
 
 const TFont LinkFont = Tahoma(-11, clGreen, true);
 
@@ -87,9 +84,11 @@ TPerfForm::TPerfForm() {
   BuildRawDataUnitLbl->OnClick = [this] { BuildRawDataUnitLblClick(); };
 }
 
+std::string DynoDataFolder() { return ExtractFilePath(ExeName()); }
+
 void TPerfForm::FormCreate() {
   DynoDataCB->ClearItems();
-  DynoDataCB->AddStrings(DynoDataFNs(MainForm->InvocationPath, false));
+  DynoDataCB->AddStrings(DynoDataFNs(DynoDataFolder(), false));
   DynoDataCB->SetItemIndex(-1);
   CrDynoDataTSL.Clear();
   CrDynoDataFileFullFN.clear();
@@ -99,7 +98,7 @@ void TPerfForm::FormCreate() {
 void TPerfForm::DynoDataCBSelect() {
   const int i = DynoDataCB->ItemIndex();
   if (i < 0) return;
-  CrDynoDataFileFullFN = MainForm->InvocationPath + DynoDataCB->Items()[i];
+  CrDynoDataFileFullFN = DynoDataFolder() + DynoDataCB->Items()[i];
   CrDynoDataTSL.Clear();
   CrDynoDataTSL.LoadFromFile(CrDynoDataFileFullFN);
 }
@@ -115,8 +114,8 @@ void TPerfForm::InterpToolLblClick() { DynoInterpForm->ShowModal(); }
 // A file that cannot be read ends the build with the error report naming it: no unit is written.
 void TPerfForm::BuildRawDataUnitLblClick() {
   std::vector<TDynoFile> lclFiles;
-  for (const std::string& crName : DynoDataFNs(MainForm->InvocationPath, true)) {
-    const std::string crFN = MainForm->InvocationPath + crName;
+  for (const std::string& crName : DynoDataFNs(DynoDataFolder(), true)) {
+    const std::string crFN = DynoDataFolder() + crName;
     BuildFNlbl->SetCaption(crFN);
     TApplication::ProcessMessages();
     TStringList lcl;

@@ -7,17 +7,26 @@ bool Indented(const std::string& s) { return !s.empty() && s[0] == ' '; }
 
 }  // namespace
 
-void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB) {
-  xxCB.ClearItems();
+std::vector<std::string> LibraryEngineNames() {
+  std::vector<std::string> wrk;
   for (int i = 1; i <= DataArrayHigh; ++i) {
-    std::string wrks = DataArray[i];
-    if (!wrks.empty() && wrks[0] != ' ' && wrks[0] != '*') xxCB.AddItem(wrks);
+    const std::string wrks = DataArray[i];
+    if (!wrks.empty() && wrks[0] != ' ' && wrks[0] != '*') wrk.push_back(wrks);
   }
+  return wrk;
 }
 
-void LoadTSLfromRawData(vcl::TStringList& xxTSL, const std::string& xxfn) {
-  xxTSL.Clear();
+std::vector<std::string> LibraryEngineLines(const std::string& xxfn) {
+  std::vector<std::string> wrk;
   int i = 1;
   while (i <= DataArrayHigh && DataArray[i] != xxfn) ++i;
-  for (++i; i <= DataArrayHigh && Indented(DataArray[i]); ++i) xxTSL.Add(vcl::Trim(DataArray[i]));
+  for (++i; i <= DataArrayHigh && Indented(DataArray[i]); ++i) wrk.push_back(vcl::Trim(DataArray[i]));
+  return wrk;
 }
+
+void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB) {
+  xxCB.ClearItems();
+  xxCB.AddStrings(LibraryEngineNames());
+}
+
+void LoadTSLfromRawData(vcl::TStringList& xxTSL, const std::string& xxfn) { xxTSL.Strings = LibraryEngineLines(xxfn); }

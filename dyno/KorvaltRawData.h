@@ -2,6 +2,7 @@
 // and its two accessors.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "vcl/Controls.h"
 #include "vcl/SysUtils.h"
@@ -10,6 +11,12 @@
 // that the indexes run from 1.
 extern const char* const DataArray[];
 extern const int DataArrayHigh;
+
+// The file-name lines of the library, in library order.
+std::vector<std::string> LibraryEngineNames();
+// The trimmed lines of the engine whose file-name line is xxfn (exact, letter case included);
+// none when there is no such engine.
+std::vector<std::string> LibraryEngineLines(const std::string& xxfn);
 
 // Fills the items with the file-name lines of the library, in library order.
 void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB);

@@ -1,65 +1,61 @@
 #include "fuzz/FuzzTargets.h"
 
-#include <unistd.h>
-
-#include "app/KorvaltMain.h"
-#include "model/DynoLine.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
-#include "picklists/KorvaltRatios.h"
-#include "picklists/KorvaltTires.h"
+#include "dyno/RawDataUnit.h"
+#include "graphs/Graphs.h"
+#include "model/DynoLine.h"
+#include "model/EngineCurve.h"
+#include "model/PickItems.h"
+#include "model/Settings.h"
+#include "vcl/Controls.h"
+#include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 
 namespace {
 
-// A folder of its own for the settings file, and messages kept off the screen.
-std::string Scratch() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/korvalt-fuzz-XXXXXX";
-    return std::string(mkdtemp(tmpl));
-  }();
-  return path;
-}
-
-// Puts the program's globals back as they were when it returns.
+// Messages and modal windows kept off the screen; the globals put back as they were.
 struct TGlobalsScope {
-  TMainForm* main = MainForm;
-  TKorvaltRatiosForm* ratios = KorvaltRatiosForm;
-  TKorvaltTiresForm* tires = KorvaltTiresForm;
   TDataGraphForm* graph = DataGraphForm;
-  std::string exe = vcl::ExeName();
   std::function<void(const std::string&)> hook = vcl::ShowMessageHook;
   std::function<int(vcl::TForm&)> modal = vcl::TForm::ModalTestDriver;
   TGlobalsScope() {
-    vcl::SetExeName(Scratch() + "/korvalt");
     vcl::ShowMessageHook = [](const std::string&) {};
     vcl::TForm::ModalTestDriver = [](vcl::TForm&) { return int(vcl::mrCancel); };
   }
   ~TGlobalsScope() {
-    MainForm = main;
-    KorvaltRatiosForm = ratios;
-    KorvaltTiresForm = tires;
     DataGraphForm = graph;
-    vcl::SetExeName(exe);
     vcl::ShowMessageHook = hook;
     vcl::TForm::ModalTestDriver = modal;
   }
 };
 
+std::vector<std::string> Lines(const std::string& xxData) {
+  vcl::TStringList l;
+  l.SetText(xxData);
+  return l.Strings;
+}
+
+// Every graph of these configurations and engines, on a recording canvas; what the program
+// reports as an error is what it would show.
+void PaintAll(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2) {
+  const Comparison data{xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2};
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
+    vcl::TRecordingCanvas rec(400, 300);
+    std::vector<vcl::TRect> cells;
+    vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });
+  }
+}
+
 }  // namespace
 
 void FuzzSettings(const std::string& xxData) {
   TGlobalsScope scope;
-  vcl::WriteFileSafely(Scratch() + "/Korvalt.ini", xxData);
-  TMainForm form;
-  MainForm = &form;
-  vcl::Guard([&] { form.FormCreate(); });
-  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
-    form.GraphMode = mode;
-    vcl::TRecordingCanvas rec(400, 300);
-    form.graphPB->PaintTo(rec);
-  }
+  const vcl::TIniFile ini = vcl::TIniFile::OfText(xxData);
+  const Settings s = ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
+  const EngineCurve e = ReadEngineCurve(LibraryEngineLines(LibraryEngineNames().front()));
+  PaintAll(s, e, e);
 }
 
 void FuzzDynoLine(const std::string& xxData) {
@@ -69,32 +65,20 @@ void FuzzDynoLine(const std::string& xxData) {
   }
 }
 
-void FuzzLibrary(const std::string& xxData) {
-  vcl::TStringList l;
-  LoadTSLfromRawData(l, xxData);
-  for (const std::string& s : l.Strings) ReadDynoLine(s, TDynoReader::drRefEngine);
+void FuzzLibrary(const std::string& xxData) { ReadEngineCurve(LibraryEngineLines(xxData)); }
+
+void FuzzEngineCurve(const std::string& xxData) {
+  TGlobalsScope scope;
+  const EngineCurve e = ReadEngineCurve(Lines(xxData));
+  if (e.N < 0 || e.N > maxEngDataPts) __builtin_trap();
+  Settings s;
+  s.C2.Active = true;
+  PaintAll(s, e, e);
 }
 
 void FuzzPickItems(const std::string& xxData) {
-  TGlobalsScope scope;
-  TMainForm main;
-  MainForm = &main;
-  vcl::Guard([&] { main.FormCreate(); });
-  TKorvaltRatiosForm ratios;
-  TKorvaltTiresForm tires;
-  KorvaltRatiosForm = &ratios;
-  KorvaltTiresForm = &tires;
-  ratios.ConfigN = tires.ConfigN = int(xxData.size() % 2) + 1;
-  ratios.RatiosLB->ClearItems();
-  ratios.RatiosLB->AddItem(xxData);
-  ratios.RatiosLB->Pick(0);
-  tires.TireDiamLB->ClearItems();
-  tires.TireDiamLB->AddItem(xxData);
-  tires.TireDiamLB->Pick(0);
-  vcl::TRecordingCanvas rec(300, 20);
-  ratios.RatiosLBDrawItem(rec, 0, {0, 0, 300, 14}, false);
-  tires.TireDiamLBDrawItem(rec, 0, {0, 0, 120, 14}, false);
-  main.graphPB->PaintTo(rec);
+  if (const auto g = ReadGearSetItem(xxData); g && (g->nGears < 4 || g->nGears > 6)) __builtin_trap();
+  ReadTireItem(xxData);
 }
 
 void FuzzMemo(const std::string& xxData) {
@@ -103,11 +87,18 @@ void FuzzMemo(const std::string& xxData) {
   TDataGraphForm graph;
   DataGraphForm = &graph;
   graph.FormCreate();
-  vcl::TStringList lines;
-  lines.SetText(xxData);
-  editor.DataMemo->SetLines(lines.Strings);
+  editor.DataMemo->SetLines(Lines(xxData));
   editor.DataFNlbl->SetCaption(xxData.substr(0, 80));
   vcl::Guard([&] { editor.Label6Click(); });
   vcl::TRecordingCanvas rec(632, 444);
   graph.GraphPB->PaintTo(rec);
+}
+
+void FuzzBuilder(const std::string& xxData) {
+  // The first line names the file, the rest are its lines.
+  std::vector<std::string> lines = Lines(xxData);
+  const std::string name = lines.empty() ? "" : lines.front();
+  if (!lines.empty()) lines.erase(lines.begin());
+  const TRawDataUnit u = ComposeRawDataUnit({{name, lines}, {"second.dynodata", {"1000 50 100"}}}, "3 Sep 2012 13:15");
+  if (u.Unit.Count() == 0) __builtin_trap();
 }

@@ -3,13 +3,17 @@
 #pragma once
 #include <string>
 
-// A settings file of these bytes: start-up, then a paint of every graph mode.
+// A settings file of these bytes read, then every graph mode painted.
 void FuzzSettings(const std::string& xxData);
 // A dyno data line through both readers.
 void FuzzDynoLine(const std::string& xxData);
 // An engine name asked of the library, and the points read from what it gives.
 void FuzzLibrary(const std::string& xxData);
-// A gear-set item and a tire item picked from their lists.
+// A dyno data file of these bytes as a reference engine, its curve painted in every graph mode.
+void FuzzEngineCurve(const std::string& xxData);
+// A gear-set item and a tire item read as the lists read a pick.
 void FuzzPickItems(const std::string& xxData);
 // The dyno data editor's text graphed, and the graph painted.
 void FuzzMemo(const std::string& xxData);
+// An engine file (its name on the first line) written into the library unit by the builder.
+void FuzzBuilder(const std::string& xxData);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/KorvaltMain.h"
+#include "model/MinMax.h"
 #include "vcl/SysUtils.h"
 
 using vcl::clGray;
+using vcl::TCanvas;
+using vcl::TFont;
 using vcl::clNavy;
 using vcl::IntToStr;
 using vcl::Round;
@@ -66,6 +68,14 @@ TTickSpan Span(const TAxis& xxA, long double xxStep, int xxPixels) {
 TPlotFrame::TPlotFrame(TCanvas& xxCanvas, const TFont& xxBoxFont, const TFont& xxAxisFont, int xxAxisLabelHeight,
                        const TTickTable& xxTicks)
     : c_(xxCanvas), boxFont_(xxBoxFont), axisFont_(xxAxisFont), axisLabelHeight_(xxAxisLabelHeight), ticks_(xxTicks) {}
+
+int TPlotFrame::LabelHeight(TCanvas& xxCanvas, const TFont& xxFont) {
+  const TFont keep = xxCanvas.Font;
+  xxCanvas.Font = xxFont;
+  const int h = xxCanvas.TextHeight("TLY");
+  xxCanvas.Font = keep;
+  return h;
+}
 
 void TPlotFrame::Clear() { c_.FillRect(c_.ClipRect()); }
 

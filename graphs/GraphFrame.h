@@ -6,8 +6,6 @@
 
 #include "vcl/Graphics.h"
 
-using vcl::TCanvas;
-using vcl::TFont;
 
 // Major steps and the minor step that goes with each, both non-decreasing.
 struct TTickTable {
@@ -29,13 +27,13 @@ struct TAxis {
 };
 
 // The font turned by xxAngle10 tenths of a degree, counter-clockwise.
-TFont CreateAngledFont(const TFont& xxHoldFont, int xxAngle10);
+vcl::TFont CreateAngledFont(const vcl::TFont& xxHoldFont, int xxAngle10);
 
 class TPlotFrame {
  public:
   // xxBoxFont is the paint box's own font; xxAxisFont and xxAxisLabelHeight come from the
   // axis font carrier.
-  TPlotFrame(TCanvas& xxCanvas, const TFont& xxBoxFont, const TFont& xxAxisFont, int xxAxisLabelHeight,
+  TPlotFrame(vcl::TCanvas& xxCanvas, const vcl::TFont& xxBoxFont, const vcl::TFont& xxAxisFont, int xxAxisLabelHeight,
              const TTickTable& xxTicks);
 
   int pxlL = 0, pxlT = 0, pxlR = 0, pxlB = 0, pxlDR = 0, pxlDB = 0;
@@ -53,27 +51,30 @@ class TPlotFrame {
   // DesiredTicks measured in the paint box font, or for Y in xxFont.
   void ChooseXTicks();
   void ChooseYTicks();
-  void ChooseYTicks(const TFont& xxFont);
+  void ChooseYTicks(const vcl::TFont& xxFont);
   // Ticks, grid and labels, then the title below the plot area.
   void DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const std::string& xxTitle);
   // Major ticks with grid dots and labels in the paint box font, then the minor ticks.
   void DrawXTicks(TTickRule xxMajorRule, TTickRule xxMinorRule);
   // Ticks, grid and labels, then the turned title at the right edge.
-  void DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle);
+  void DrawYAxis(const vcl::TFont& xxTitleFont, const std::string& xxTitle);
   // Major ticks with grid dots and labels in xxLabelFont, then the minor ticks.
-  void DrawYTicks(const TFont& xxLabelFont);
+  void DrawYTicks(const vcl::TFont& xxLabelFont);
   int x(long double v) const;
   int y(long double v) const;
-  void Title(const TFont& xxFont, int xxX, int xxY, const std::string& xxText);
+  void Title(const vcl::TFont& xxFont, int xxX, int xxY, const std::string& xxText);
   // The x at which a title is centred over the plot area.
-  int CentredX(const TFont& xxFont, const std::string& xxText);
+  int CentredX(const vcl::TFont& xxFont, const std::string& xxText);
+
+  // The height of an axis label: the text cell of xxFont.
+  static int LabelHeight(vcl::TCanvas& xxCanvas, const vcl::TFont& xxFont);
 
   // The index of the tick table chosen for a data range (1-based, as the table is).
   static int TickIndex(const TTickTable& xxTicks, long double xxMin, long double xxMax, int xxDesiredTicks);
 
  private:
-  TCanvas& c_;
-  TFont boxFont_, axisFont_;
+  vcl::TCanvas& c_;
+  vcl::TFont boxFont_, axisFont_;
   int axisLabelHeight_;
   const TTickTable& ticks_;
   void SetRange(TAxis& xxA, long double xxMin, long double xxMax, long double xxMargin, int xxPixels);

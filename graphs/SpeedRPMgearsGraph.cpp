@@ -1,77 +1,99 @@
 // Graph mode 1: road speed against engine speed in every gear, with the upshift drops.
-#include "app/KorvaltMain.h"
 #include "graphs/GraphFrame.h"
+#include "graphs/Graphs.h"
+#include "model/MinMax.h"
+#include "model/SpeedReadout.h"
+#include "vcl/SysUtils.h"
+
+using namespace vcl;
 
 namespace {
 
-// One configuration as the graph sees it.
-struct TSpeedTrace {
-  int nGears;
-  TGearRatios Ratios;
-  int ShiftPoint;
-  TColor Color1, Color2;
-  long double (TMainForm::*V)(long double, long double) const;
-  int (TMainForm::*R)(long double, long double) const;
-};
+void Traces(TCanvas& c, const TPlotFrame& f, const Configuration& t, long double xxMinRPM, long double xxMaxRPM) {
+  c.Pen.Color = t.Color1;
+  for (int k = 1; k <= t.nGears; ++k) {
+    c.MoveTo(f.x(xxMinRPM), f.y(RoadSpeed(t, t.Ratios[k], xxMinRPM)));
+    c.LineTo(f.x(xxMaxRPM), f.y(RoadSpeed(t, t.Ratios[k], xxMaxRPM)));
+  }
+  c.Pen.Color = t.Color2;
+  for (int k = 1; k < t.nGears; ++k) {
+    long double compRPM = fMin(t.ShiftPoint, xxMaxRPM);
+    int ix = f.x(compRPM);
+    long double ShiftV = RoadSpeed(t, t.Ratios[k], t.ShiftPoint);
+    int iy = f.y(ShiftV);
+    if (xxMaxRPM >= t.ShiftPoint) c.Ellipse(ix - 3, iy - 3, ix + 4, iy + 4);
+    c.MoveTo(ix, iy);
+    int NewRPM = EngineSpeed(t, t.Ratios[k + 1], ShiftV);
+    ix = f.x(NewRPM);
+    c.Ellipse(ix - 3, iy - 3, ix + 4, iy + 4);
+    c.LineTo(ix, iy);
+    c.MoveTo(f.pxlDR - 1, iy);
+    c.LineTo(f.pxlDR - 8, iy);
+  }
+}
 
 }  // namespace
 
-void TMainForm::SpeedRPMgearsGraph() {
-  TCanvas& c = graphPB->Canvas();
-  TPlotFrame f(c, graphPB->Font(), AxisFontLbl->Font(), AxisFontLbl->Height(), SpeedTicks);
+std::optional<TFrameEdges> PaintSpeedGraph(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,
+                                           std::vector<TRect>& xxReadoutCells) {
+  TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), SpeedTicks);
   f.Clear();
   f.Frame();
-  pxlL = f.pxlL, pxlT = f.pxlT, pxlR = f.pxlR, pxlB = f.pxlB, pxlDR = f.pxlDR, pxlDB = f.pxlDB;
+  const TFrameEdges edges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 
-  const long double minXdata = 1000, maxXdata = maxRPMud->Position() * 100;
+  const long double minXdata = 1000, maxXdata = xxData.MaxGraphRPM;
   f.SetXRange(minXdata, maxXdata, 0.05L);
   f.ChooseXTicks();
   f.DrawXAxis(TTickRule::AboveAxisMin, TTickRule::All, "E n g i n e   S p e e d    (rpm)");
 
-  const TSpeedTrace c1 = {C1nGears, GearRatios(1),
-                          C1shiftPoint, C1color1, C1color2, &TMainForm::ComputeC1V, &TMainForm::ComputeC1RPM};
-  const TSpeedTrace c2 = {C2nGears, GearRatios(2),
-                          C2shiftPoint, C2color1, C2color2, &TMainForm::ComputeC2V, &TMainForm::ComputeC2RPM};
-  long double minYdata = 1e11L, maxYdata = -1e11L;
-  for (const TSpeedTrace* t : {C1active ? &c1 : nullptr, C2active ? &c2 : nullptr}) {
-    if (!t) continue;
-    for (int k = 1; k <= t->nGears; ++k) {
-      minYdata = fMin(minYdata, (this->*t->V)(t->Ratios[k], minXdata));
-      maxYdata = fMax(maxYdata, (this->*t->V)(t->Ratios[k], maxXdata));
-    }
-  }
-  if (maxYdata < minYdata) return;
-  f.SetYRange(minYdata, maxYdata, 0.05L);
+  const TSpeedRange range = SpeedRange(xxData.C1, xxData.C2, minXdata, maxXdata);
+  if (range.Max < range.Min) return edges;
+  f.SetYRange(range.Min, range.Max, 0.05L);
   f.ChooseYTicks();
-  YaxisFontLbl->SetFont(CreateAngledFont(YaxisFontLbl->Font(), 2700));
-  f.DrawYAxis(YaxisFontLbl->Font(), "Road  Speed  (mph)");
+  f.DrawYAxis(xxStyle.YAxisFont, "Road  Speed  (mph)");
 
-  auto traces = [&](const TSpeedTrace& t) {
-    c.Pen.Color = t.Color1;
-    for (int k = 1; k <= t.nGears; ++k) {
-      c.MoveTo(f.x(minXdata), f.y((this->*t.V)(t.Ratios[k], minXdata)));
-      c.LineTo(f.x(maxXdata), f.y((this->*t.V)(t.Ratios[k], maxXdata)));
-    }
-    c.Pen.Color = t.Color2;
-    for (int k = 1; k < t.nGears; ++k) {
-      long double compRPM = fMin(t.ShiftPoint, maxXdata);
-      int ix = f.x(compRPM);
-      long double ShiftV = (this->*t.V)(t.Ratios[k], t.ShiftPoint);
-      int iy = f.y(ShiftV);
-      if (maxXdata >= t.ShiftPoint) c.Ellipse(ix - 3, iy - 3, ix + 4, iy + 4);
-      c.MoveTo(ix, iy);
-      int NewRPM = (this->*t.R)(t.Ratios[k + 1], ShiftV);
-      ix = f.x(NewRPM);
-      c.Ellipse(ix - 3, iy - 3, ix + 4, iy + 4);
-      c.LineTo(ix, iy);
-      c.MoveTo(pxlDR - 1, iy);
-      c.LineTo(pxlDR - 8, iy);
-    }
-  };
-  if (C2active) traces(c2);
-  if (C1active) traces(c1);
+  if (xxData.C2.Active) Traces(c, f, xxData.C2, minXdata, maxXdata);
+  if (xxData.C1.Active) Traces(c, f, xxData.C1, minXdata, maxXdata);
 
   const std::string title = "Velocity (MPH) as Function of Engine RPM and Gearing";
-  f.Title(SpeedGraphTitleFontLbl->Font(), f.CentredX(SpeedGraphTitleFontLbl->Font(), title), 2, title);
-  UpdateSpeedAtRPMoutput();
+  f.Title(xxStyle.SpeedTitleFont, f.CentredX(xxStyle.SpeedTitleFont, title), 2, title);
+  PaintSpeedReadout(c, xxData, xxStyle, xxReadoutCells);
+  return edges;
+}
+
+void PaintSpeedReadout(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle, std::vector<TRect>& xxCells) {
+  xxCells.clear();
+  auto text = [&](int x, int y, const std::string& s) {
+    c.TextOut(x, y, s);
+    xxCells.push_back({x, y, x + c.TextWidth(s), y + c.TextHeight(s)});
+  };
+
+  c.Font = xxStyle.SpecificsFont;
+  const TColor TitleColor = c.Font.Color;
+  const std::string title = "Speeds at " + IntToStr(xxData.SpeedRPM) + " RPM";
+  text(6, 4, title);
+  const int h = c.TextHeight(title), w = c.TextWidth(title);
+  c.Pen.Color = TitleColor;
+  c.MoveTo(6, 4 + h);
+  c.LineTo(10 + w, 4 + h);
+  xxCells.push_back({6, 4 + h, 10 + w, 5 + h});
+
+  const int ix = 12;
+  int iy = 4 + h + 3;
+  const int ixR = ix + c.TextWidth("1st Gear    ");
+  const int ixRR = ixR + c.TextWidth("200.2   ");
+  static const char* labels[7] = {"", "1st Gear", "2nd Gear", "3rd Gear", "4th Gear", "5th Gear", "6th Gear"};
+  for (const TSpeedRow& r : SpeedAtRPMrows(xxData.C1, xxData.C2, xxData.SpeedRPM)) {
+    c.Font.Color = TitleColor;
+    text(ix, iy, labels[r.Gear]);
+    if (r.Has1) {
+      c.Font.Color = xxData.C1.Color1;
+      text(ixR, iy, FloatToStrF(r.Speed1, 1));
+    }
+    if (r.Has2) {
+      c.Font.Color = xxData.C2.Color1;
+      text(ixRR, iy, FloatToStrF(r.Speed2, 1));
+    }
+    iy += c.TextHeight("TLY");
+  }
 }

@@ -1,6 +1,6 @@
 #include "KorvaltRatios.h"
 
-#include "app/KorvaltMain.h"
+#include "model/PickItems.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -31,32 +31,16 @@ const std::vector<std::string> zzGearSets = {
 const char* const zzWidestDescription = "Z3M 3.2 S52 '98-'00 5sp man         ";
 const char* const zzWidestRatios = "4.323/2.456/1.659/1.230/1.000/0.848      ";
 
-vcl::TFont ListFont() { return vcl::MakeFont("Tahoma", -11, 2105376); }
+vcl::TFont ListFont() { return vcl::Tahoma(-11, 2105376); }
 
-vcl::TFont HintFont() { return vcl::MakeFont("Small Fonts", -9, vcl::clOlive); }
-
-// The space before the ratio group: the first "/" walked back to a space; npos when none.
-size_t RatioGroupStart(const std::string& s) {
-  size_t p = s.find('/');
-  if (p == std::string::npos) return p;
-  while (p > 0 && s[p] != ' ') --p;
-  return s[p] == ' ' ? p : std::string::npos;
-}
-
-// Cuts the text before the first "/" off xxS, with the "/"; all of xxS when there is none.
-std::string TakeRatio(std::string& xxS) {
-  size_t p = xxS.find('/');
-  std::string wrk = xxS.substr(0, p);
-  xxS = p == std::string::npos ? "" : xxS.substr(p + 1);
-  return wrk;
-}
+vcl::TFont HintFont() { return vcl::SmallFonts(vcl::clOlive); }
 
 }  // namespace
 
 TKorvaltRatiosForm::TKorvaltRatiosForm() {
   SetCaption("Standard Z3 Gearings");
   SetClientSize(442, 328);
-  SetColor(16316664);
+  SetColor(clKorvaltWindow);
   SetToolWindow();
   KeyPreview = true;
 
@@ -107,40 +91,14 @@ void TKorvaltRatiosForm::RatiosLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl::
 }
 
 void TKorvaltRatiosForm::RatiosLBClick() {
-  int i = RatiosLB->ItemIndex();
+  const int i = RatiosLB->ItemIndex();
   if (i < 0 || i >= RatiosLB->Count()) return;
-  std::string wrks = vcl::Trim(RatiosLB->Items()[i]);
-  if (wrks.empty()) return;
-  size_t d = vcl::UpperCase(wrks).find(" DIFF:");
-  if (d == std::string::npos) return;
-  std::string wrkt = vcl::Trim(wrks.substr(d + 1));
-  wrks = wrks.substr(0, d);
-  size_t sp = wrkt.find(' ');
-  if (sp == std::string::npos) return;
-  long double lclFinal;
-  if (!vcl::TryParseDecimal(vcl::Trim(wrkt.substr(sp + 1)), lclFinal)) return;
-  size_t p = RatioGroupStart(wrks);
-  if (p == std::string::npos) return;
-  wrks = vcl::Trim(wrks.substr(p + 1));
-
-  // The first three ratios each end at a "/"; the fourth, fifth and sixth may end the group.
-  long double r[7] = {};
-  for (int g = 1; g <= 3; ++g)
-    if (wrks.find('/') == std::string::npos || !vcl::TryParseDecimal(TakeRatio(wrks), r[g])) return;
-  int lclGears = 4;
-  if (!vcl::TryParseDecimal(TakeRatio(wrks), r[4])) return;
-  if (!wrks.empty()) {
-    lclGears = 5;
-    if (!vcl::TryParseDecimal(TakeRatio(wrks), r[5])) return;
-  }
-  if (!wrks.empty()) {
-    lclGears = 6;
-    if (!vcl::TryParseDecimal(wrks, r[6])) return;
-  }
-
-  MainForm->SetGearRatios(ConfigN, r[1], r[2], r[3], r[4], r[5], r[6]);
-  MainForm->SetFinalRatio(ConfigN, lclFinal);
-  MainForm->SetNgears(ConfigN, lclGears);
-  MainForm->graphPB->Invalidate();
+  const std::optional<TGearSetItem> g = ReadGearSetItem(RatiosLB->Items()[i]);
+  if (!g) return;
+  const long double* r = g->Ratios;
+  Setters->SetGearRatios(ConfigN, r[1], r[2], r[3], r[4], r[5], r[6]);
+  Setters->SetFinalRatio(ConfigN, g->FinalRatio);
+  Setters->SetNgears(ConfigN, g->nGears);
+  Setters->InvalidateGraph();
   SetModalResult(vcl::mrOk);
 }

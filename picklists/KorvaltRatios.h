@@ -1,5 +1,6 @@
 // The standard gear sets list: a pick copies a factory gear set into one configuration.
 #pragma once
+#include "model/ConfigurationSetters.h"
 #include "vcl/Controls.h"
 
 class TKorvaltRatiosForm : public vcl::TForm {
@@ -8,6 +9,7 @@ class TKorvaltRatiosForm : public vcl::TForm {
   vcl::TListBox* RatiosLB;
   vcl::TLabel* clickLbl;
   int ConfigN = 1;  // the configuration a pick applies to
+  IConfigurationSetters* Setters = nullptr;  // where a pick goes: the main window
 
   void FormCreate() override;
   void FormKeyPress(char& Key);

@@ -1,6 +1,6 @@
 #include "KorvaltTires.h"
 
-#include "app/KorvaltMain.h"
+#include "model/PickItems.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -33,7 +33,7 @@ const char* const zzSizeColumn = "    225/75-15    ";
 
 vcl::TFont ListFont() { return vcl::MakeFont("Arial", -11, 2105376); }
 
-vcl::TFont HintFont() { return vcl::MakeFont("Small Fonts", -9, vcl::clOlive); }
+vcl::TFont HintFont() { return vcl::SmallFonts(vcl::clOlive); }
 
 // Splits xxS at the first xxC: returns the text before it and leaves xxS the text after it.
 std::string SplitAt(std::string& xxS, char xxC) {
@@ -61,7 +61,7 @@ vcl::TColor RimDiamColor(const std::string& xxRim) {
 TKorvaltTiresForm::TKorvaltTiresForm() {
   SetCaption("Common Z3 Tires and Diameters");
   SetClientSize(501, 316);
-  SetColor(16316664);
+  SetColor(clKorvaltWindow);
   SetToolWindow();
   KeyPreview = true;
 
@@ -127,15 +127,11 @@ void TKorvaltTiresForm::TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl:
 }
 
 void TKorvaltTiresForm::TireDiamLBClick() {
-  int i = TireDiamLB->ItemIndex();
+  const int i = TireDiamLB->ItemIndex();
   if (i < 0 || i >= TireDiamLB->Count()) return;
-  std::string wrks = vcl::Trim(TireDiamLB->Items()[i]);
-  if (wrks.empty()) return;
-  size_t sp = wrks.find(' ');
-  if (sp == std::string::npos) return;
-  long double lclDiam;
-  if (!vcl::TryParseDecimal(vcl::Trim(wrks.substr(sp)), lclDiam)) return;
-  MainForm->SetTireDiam(ConfigN, lclDiam);
-  MainForm->graphPB->Invalidate();
+  const std::optional<long double> lclDiam = ReadTireItem(TireDiamLB->Items()[i]);
+  if (!lclDiam) return;
+  Setters->SetTireDiam(ConfigN, *lclDiam);
+  Setters->InvalidateGraph();
   SetModalResult(vcl::mrOk);
 }

@@ -1,5 +1,6 @@
 // The tire sizes list: a pick sets the tire diameter of one configuration.
 #pragma once
+#include "model/ConfigurationSetters.h"
 #include "vcl/Controls.h"
 
 class TKorvaltTiresForm : public vcl::TForm {
@@ -8,6 +9,7 @@ class TKorvaltTiresForm : public vcl::TForm {
   vcl::TListBox* TireDiamLB;
   vcl::TLabel* clickLbl;
   int ConfigN = 1;  // the configuration a pick applies to
+  IConfigurationSetters* Setters = nullptr;  // where a pick goes: the main window
 
   void FormCreate() override;
   void FormKeyPress(char& Key);

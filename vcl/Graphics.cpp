@@ -22,6 +22,10 @@ TFont MakeFont(const std::string& xxName, int xxHeight, TColor xxColor, bool xxU
   return f;
 }
 
+TFont Tahoma(int xxHeight, TColor xxColor, bool xxUnderline) { return MakeFont("Tahoma", xxHeight, xxColor, xxUnderline); }
+
+TFont SmallFonts(TColor xxColor) { return MakeFont("Small Fonts", -9, xxColor); }
+
 int CellHeight(int xxPixelSize, int xxWinAscent, int xxWinDescent, int xxUnitsPerEm) {
   const double scale = double(xxPixelSize) / xxUnitsPerEm;
   return int(std::lround(xxWinAscent * scale) + std::lround(xxWinDescent * scale));

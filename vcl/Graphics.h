@@ -40,6 +40,9 @@ struct TFont {
 };
 
 TFont MakeFont(const std::string& xxName, int xxHeight, TColor xxColor, bool xxUnderline = false);
+// The design's two faces.
+TFont Tahoma(int xxHeight, TColor xxColor = clWindowText, bool xxUnderline = false);
+TFont SmallFonts(TColor xxColor);
 
 // The Windows text cell height of a font: win ascent and win descent, each scaled and rounded.
 int CellHeight(int xxPixelSize, int xxWinAscent, int xxWinDescent, int xxUnitsPerEm);

@@ -31,6 +31,14 @@ TIniFile::TIniFile(const std::string& xxFileName) : fileName_(xxFileName) {
   lines_ = wrk.Strings;
 }
 
+TIniFile TIniFile::OfText(const std::string& xxText) {
+  TIniFile wrk("");
+  TStringList lines;
+  lines.SetText(xxText);
+  wrk.lines_ = lines.Strings;
+  return wrk;
+}
+
 bool TIniFile::FindKey(const std::string& xxSection, const std::string& xxKey, size_t& xxLine) const {
   bool inSection = false;
   for (size_t i = 0; i < lines_.size(); ++i) {

@@ -9,6 +9,8 @@ namespace vcl {
 class TIniFile {
  public:
   explicit TIniFile(const std::string& xxFileName);  // a missing or unreadable file reads as empty
+  // Settings text read as a file would be, for readers that have no file.
+  static TIniFile OfText(const std::string& xxText);
 
   std::string ReadString(const std::string& xxSection, const std::string& xxKey, const std::string& xxDefault) const;
   int ReadInteger(const std::string& xxSection, const std::string& xxKey, int xxDefault) const;

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "model/MinMax.h"
 
 #include <numbers>
 
@@ -120,12 +121,13 @@ TEST_F(ProgramFixture, SettingsValuesAreReadOrFallBackToTheDefault) {
   EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(ProgramFixture, AValueTooLargeForItsUpDownIsReportedAndTheWindowStillOpens) {
+TEST_F(ProgramFixture, AValueTooLargeForItsUpDownFallsBackToTheDefault) {
   Folder.Write("Korvalt.ini", "[config]\r\nc1gear2=1e30\r\n");
   TMainForm* m = Start();
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Range check error");
-  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "4.23") << "the steps before the error were done";
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(m->C1gear2Ratio, 2.52L);
+  EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85") << "start-up went to its end";
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.52");
 }
 
 // ---------------------------------------------------------------- editing

@@ -1,4 +1,4 @@
-#include "graphs/WheelTorque.h"
+#include "model/WheelTorque.h"
 
 #include "GraphTestHelpers.h"
 
@@ -21,12 +21,6 @@ class WheelTorque : public ProgramFixture {
       m->C1engRawRPMvalues[i + 1] = xxPts[i].first;
       m->C1engRawTorqueValues[i + 1] = xxPts[i].second;
     }
-  }
-  TSweepInput Input1() const {
-    return {m, m->C1nGears,
-            m->GearRatios(1),
-            m->C1finalRatio, m->C1shiftPoint, m->C1engRawRPMvalues.data(), m->C1engRawTorqueValues.data(),
-            m->C1engRawDataPtsN, &TMainForm::ComputeC1V, &TMainForm::ComputeC1RPM};
   }
   // The points of each gear, split at the markers.
   static std::vector<std::vector<std::pair<double, double>>> Gears(const TWheelCurve& xxC) {
@@ -52,7 +46,7 @@ TEST_F(WheelTorque, TheSweepEndsExactlyAtTheShiftPoint) {
   } cases[] = {{6475, {6400, 6450, 6475}, 91}, {6500, {6400, 6450, 6500}, 91}};
   for (const Case& c : cases) {
     m->C1shiftPoint = c.shift;
-    SweepCurve(Input1(), false, curve, e);
+    SweepCurve(m->C1, m->Engine1, false, curve, e);
     auto first = Gears(curve)[0];
     ASSERT_EQ(first.size(), c.count) << c.shift;
     EXPECT_EQ(first[0].first, double(m->ComputeC1V(m->C1gear1Ratio, 2000)));
@@ -69,7 +63,7 @@ TEST_F(WheelTorque, GearChangesAtTheEndsOfTheEngineData) {
   // shift-point speed, leaving a gap.
   Engine1({{1000, 150}, {3000, 200}, {5000, 180}});
   m->C1shiftPoint = 6500;
-  SweepCurve(Input1(), false, curve, e);
+  SweepCurve(m->C1, m->Engine1, false, curve, e);
   auto g = Gears(curve);
   ASSERT_EQ(g.size(), 5u);
   EXPECT_EQ(g[0].back().first, double(m->ComputeC1V(m->C1gear1Ratio, 5000)));
@@ -79,7 +73,7 @@ TEST_F(WheelTorque, GearChangesAtTheEndsOfTheEngineData) {
 
   // Next gear starting below the first data rpm: it starts at the first data rpm.
   Engine1({{4000, 150}, {7000, 200}});
-  SweepCurve(Input1(), false, curve, e);
+  SweepCurve(m->C1, m->Engine1, false, curve, e);
   g = Gears(curve);
   ASSERT_LT(m->ComputeC1RPM(m->C1gear2Ratio, m->ComputeC1V(m->C1gear1Ratio, 6500)), 4000);
   EXPECT_EQ(g[1].front().first, double(m->ComputeC1V(m->C1gear2Ratio, 4000)));
@@ -88,7 +82,7 @@ TEST_F(WheelTorque, GearChangesAtTheEndsOfTheEngineData) {
 TEST_F(WheelTorque, AHigherNextRatioGivesNoPointsAndTheGearAfterStartsFromIt) {
   Engine1({{1000, 150}, {8000, 200}});
   m->C1gear3Ratio = 3.0L;
-  SweepCurve(Input1(), false, curve, e);
+  SweepCurve(m->C1, m->Engine1, false, curve, e);
   auto g = Gears(curve);
   ASSERT_EQ(g.size(), 5u) << "the marker of the empty gear is still there";
   EXPECT_TRUE(g[2].empty());
@@ -98,7 +92,7 @@ TEST_F(WheelTorque, AHigherNextRatioGivesNoPointsAndTheGearAfterStartsFromIt) {
 
 TEST_F(WheelTorque, MarkersStayOutOfTheExtents) {
   Engine1({{1000, 150}, {8000, 200}});
-  SweepCurve(Input1(), false, curve, e);
+  SweepCurve(m->C1, m->Engine1, false, curve, e);
   double maxMph = -1, minRwt = 1e9;
   for (const auto& gear : Gears(curve))
     for (auto [mph, rwt] : gear) maxMph = std::max(maxMph, mph), minRwt = std::min(minRwt, rwt);
@@ -111,7 +105,7 @@ TEST_F(WheelTorque, MarkersStayOutOfTheExtents) {
 TEST_F(WheelTorque, TheSearchFromThePreviousCellFindsTheSameCells) {
   Engine1({{1514, 233.7}, {2010, 244.1}, {2494, 262.7}, {3004, 262.1}, {3601, 282.6}, {3797, 295.0},
            {3995, 299.5}, {4498, 304.1}, {5007, 297.8}, {5506, 282.1}, {5704, 274.4}, {5904, 262.0}, {6110, 250.6}});
-  const TSweepInput in = Input1();
+  const EngineCurve& in = m->Engine1;
   int prev = 1;
   for (double rpm = 1514; rpm <= 6110; rpm += 7) {
     int fromPrev = BracketingCell(in, rpm, prev);
@@ -120,23 +114,23 @@ TEST_F(WheelTorque, TheSearchFromThePreviousCellFindsTheSameCells) {
   }
   TWheelCurve other;
   TExtents e2;
-  SweepCurve(in, true, other, e2);
-  SweepCurve(in, false, curve, e);
+  SweepCurve(m->C1, in, true, other, e2);
+  SweepCurve(m->C1, in, false, curve, e);
   ASSERT_EQ(other.npts, curve.npts);
   for (int k = 1; k <= curve.npts; ++k) EXPECT_EQ(other.rwt[k], curve.rwt[k]);
 }
 
 TEST_F(WheelTorque, UnusableEngineDataAndTheCapacity) {
   Engine1({{3000, 200}});
-  EXPECT_FALSE(Usable(Input1())) << "one point";
+  EXPECT_FALSE(Usable(m->Engine1)) << "one point";
   Engine1({{3000, 200}, {3000, 210}, {5000, 220}});
-  EXPECT_FALSE(Usable(Input1())) << "engine speeds that do not rise";
+  EXPECT_FALSE(Usable(m->Engine1)) << "engine speeds that do not rise";
   Engine1({{3000, 200}, {5000, 220}});
-  EXPECT_TRUE(Usable(Input1()));
+  EXPECT_TRUE(Usable(m->Engine1));
   // Far outside the editing limits: more positions than the arrays hold.
   Engine1({{100, 100}, {30000, 100}});
   m->C1shiftPoint = 30000;
-  SweepCurve(Input1(), false, curve, e);
+  SweepCurve(m->C1, m->Engine1, false, curve, e);
   EXPECT_EQ(curve.npts, maxCurvePts);
 }
 
@@ -162,7 +156,7 @@ TEST_F(WheelTorque, WithoutAContributingConfigurationOnlyTheBackgroundIsPainted)
 TEST_F(WheelTorque, TracesLiftThePenAtGearChangesAndTheSpeedAxisStartsAtZero) {
   Engine1({{2000, 200}, {4000, 260}, {6000, 250}, {7000, 220}});
   TRecordingCanvas rec = PaintGraph(m);
-  SweepCurve(Input1(), false, curve, e);
+  SweepCurve(m->C1, m->Engine1, false, curve, e);
   auto gears = Gears(curve);
   size_t points = 0;
   for (const auto& g : gears) points += g.size();

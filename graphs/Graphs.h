@@ -1,0 +1,52 @@
+// The main window's graphs as functions over the model's data and a canvas; the window and
+// korvalt-render draw with the same calls.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "model/Configuration.h"
+#include "model/EngineCurve.h"
+#include "vcl/Graphics.h"
+
+// The fonts and colour the graphs draw with.
+struct GraphStyle {
+  vcl::TFont BoxFont;          // tick labels, the paint box's own font
+  vcl::TFont AxisFont;         // sets the plot area's margins
+  vcl::TFont YAxisFont;        // the turned title at the right edge
+  vcl::TFont SpeedTitleFont;   // title of the road speed graph
+  vcl::TFont TorqueTitleFont;  // titles of the torque graphs
+  vcl::TFont SpecificsFont;    // the speed read-out
+  vcl::TFont TMvaluesFont;     // the torque statistics
+  vcl::TColor Background = vcl::clWhite;
+};
+GraphStyle DefaultGraphStyle();
+
+// What the graphs compare.
+struct Comparison {
+  const Configuration& C1;
+  const Configuration& C2;
+  int MaxGraphRPM;  // the upper engine speed as its up-down shows it
+  int SpeedRPM;     // engine speed of the read-out
+  const EngineCurve& Engine1;
+  const EngineCurve& Engine2;
+};
+
+// The plot frame's edges as the last graph that framed itself drew them.
+struct TFrameEdges {
+  int pxlL, pxlT, pxlR, pxlB, pxlDR, pxlDB;
+};
+
+// Draws graph xxMode on the whole canvas, starting as a paint does: the box font, a white brush
+// and a black pen. The road speed graph ends with the speed read-out, whose text cells go to
+// xxReadoutCells. Returns the frame when the graph set one.
+std::optional<TFrameEdges> PaintGraph(vcl::TCanvas& xxCanvas, int xxMode, const Comparison& xxData,
+                                      const GraphStyle& xxStyle, std::vector<vcl::TRect>& xxReadoutCells);
+
+std::optional<TFrameEdges> PaintSpeedGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,
+                                           std::vector<vcl::TRect>& xxReadoutCells);
+void PaintTorqueMultGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle);
+std::optional<TFrameEdges> PaintWheelTorqueGraph(vcl::TCanvas& c, const Comparison& xxData,
+                                                 const GraphStyle& xxStyle);
+// The read-out over the graph, top left; each text cell and the underline go to xxCells.
+void PaintSpeedReadout(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,
+                       std::vector<vcl::TRect>& xxCells);
