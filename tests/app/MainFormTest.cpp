@@ -1,5 +1,4 @@
 #include "Fixture.h"
-#include "model/MinMax.h"
 
 #include <numbers>
 
@@ -41,13 +40,6 @@ TEST_F(ProgramFixture, SpeedAndEngineSpeedRoundTripAndTwinsAgree) {
       EXPECT_EQ(m->ComputeC2V(ratio, r), m->ComputeC1V(ratio, r));
       EXPECT_EQ(m->ComputeC2RPM(ratio, 55.5L), m->ComputeC1RPM(ratio, 55.5L));
     }
-}
-
-TEST(NumericHelpers, LargerAndSmaller) {
-  EXPECT_EQ(iMax(3, 7), 7);
-  EXPECT_EQ(iMax(7, 3), 7);
-  EXPECT_EQ(fMax(2.5L, -1), 2.5L);
-  EXPECT_EQ(fMin(2.5L, -1), -1);
 }
 
 // ---------------------------------------------------------------- first start
@@ -161,6 +153,21 @@ TEST_F(ProgramFixture, ShiftPointUpDownsGoOneStepPastTheirRange) {
   m->C2shiftPointUD->Step(TUpDownDirection::updDown);
   EXPECT_EQ(m->C2shiftPoint, 2900);
   EXPECT_EQ(IniValue(Ini(), "c2shiftpt"), "2900");
+}
+
+TEST_F(ProgramFixture, AValueChangeRepaintsOnlyWhileItsConfigurationIsActive) {
+  TMainForm* m = Start();
+  m->graphPB->Update();
+  struct Case {
+    vcl::TUpDown* ud;
+    bool active;
+  } cases[] = {{m->C1FinalGearUD, true}, {m->C1ShiftPointUD, true}, {m->C1Gear3ud, true}, {m->C1TireDiamUD, true},
+               {m->C2FinalGearUD, false}, {m->C2shiftPointUD, false}, {m->C2Gear3ud, false}, {m->C2TireDiamUD, false}};
+  for (const Case& c : cases) {
+    const int before = m->graphPB->Invalidations();
+    c.ud->Step(TUpDownDirection::updUp);
+    EXPECT_EQ(m->graphPB->Invalidations(), before + (c.active ? 1 : 0));
+  }
 }
 
 TEST_F(ProgramFixture, SpeedAtRpmRefusesProposalsOutsideItsRange) {

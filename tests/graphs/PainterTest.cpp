@@ -1,0 +1,94 @@
+// The painters on their own: model data in, drawing calls out, no window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphs/Graphs.h"
+#include "model/Settings.h"
+#include "model/TorqueStats.h"
+
+using namespace vcl;
+using Op = TRecordingCanvas::Op;
+using Call = TRecordingCanvas::Call;
+
+namespace {
+
+struct Painted {
+  TRecordingCanvas Rec{976, 624};
+  int pxlDR = 0, pxlDB = 0;
+  const Call& Text(const std::string& s) const {
+    const Call* t = Rec.FindText(s);
+    if (!t) throw std::runtime_error("no text " + s);
+    return *t;
+  }
+};
+
+// The plot area's edges from the frame: its fifth navy line runs along the X axis.
+void Edges(Painted& p) {
+  std::vector<Call> navy;
+  for (const Call& l : p.Rec.Of(Op::Line))
+    if (l.Color == clNavy) navy.push_back(l);
+  p.pxlDR = navy.at(4).X2;
+  p.pxlDB = navy.at(4).Y2;
+}
+
+Painted Paint(int xxMode, const Configuration& xxC1, const Configuration& xxC2, const EngineCurve& xxE) {
+  Painted p;
+  std::vector<TRect> cells;
+  PaintGraph(p.Rec, xxMode, {xxC1, xxC2, 7000, 5000, xxE, xxE}, DefaultGraphStyle(), cells);
+  Edges(p);
+  return p;
+}
+
+EngineCurve FlatEngine() { return ReadEngineCurve({"1000 50 200", "7000 300 200"}); }
+
+}  // namespace
+
+TEST(Painters, TheTorqueGraphsKeepAFifthOfTheirMarginsForSpeedAndMoreForTorque) {
+  const Configuration c1 = DefaultConfiguration(1), c2 = DefaultConfiguration(2);
+  // Torque multiplication: 1st gear, the highest factor, sits 0.15 of the factor range above
+  // the plot's top; 0 mph 0.05 of the speed range right of its left edge.
+  Painted t = Paint(GraphModeTorqueMult, c1, c2, EngineCurve());
+  const TTorqueAxes a = TorqueAxes(c1, c2, 7000);
+  std::vector<Call> red;
+  for (const Call& l : t.Rec.Of(Op::Line))
+    if (l.Color == clRed) red.push_back(l);
+  ASSERT_FALSE(red.empty());
+  EXPECT_EQ(red[0].Y1, std::lround(0.15 / 1.3 * t.pxlDB));
+  EXPECT_EQ(red[0].X1, std::lround(0.05 / 1.1 * t.pxlDR));
+  EXPECT_EQ(red[0].X2, std::lround((0.05 * a.MaxMPH + RoadSpeed(c1, c1.Ratios[1], ShownShiftPoint(6500))) /
+                                   (1.1 * a.MaxMPH) * t.pxlDR));
+
+  // Rear wheel torque: the highest wheel torque (1st gear of a flat curve) the same way.
+  Painted w = Paint(GraphModeWheelTorqueEngine, c1, c2, FlatEngine());
+  std::vector<Call> curve;
+  for (const Call& l : w.Rec.Of(Op::Line))
+    if (l.Color == clRed) curve.push_back(l);
+  ASSERT_FALSE(curve.empty());
+  EXPECT_EQ(curve[0].Y1, std::lround(0.15 / 1.3 * w.pxlDB));
+}
+
+TEST(Painters, TitlesSitWhereTheDesignPutsThem) {
+  const Configuration c1 = DefaultConfiguration(1), c2 = DefaultConfiguration(2);
+  Painted w = Paint(GraphModeWheelTorqueEngine, c1, c2, FlatEngine());
+  const Call& title = w.Text("Rear Wheel Torque as a Function of Velocity");
+  EXPECT_EQ(title.Y1, 4);
+  w.Rec.Font = DefaultGraphStyle().TorqueTitleFont;
+  EXPECT_EQ(title.X1, w.pxlDR / 2 - w.Rec.TextWidth("Rear Wheel Torque as a Function of Velocity") / 2);
+  // The X axis title: 7 px below the axis plus 20/16 of its text height.
+  for (int mode : {GraphModeTorqueMult, GraphModeWheelTorqueEngine}) {
+    Painted p = Paint(mode, c1, c2, FlatEngine());
+    const Call& x = p.Text("S p e e d  (mph)");
+    EXPECT_EQ(x.Y1, p.pxlDB + 7 + 13 * 20 / 16) << mode;
+  }
+  Painted s = Paint(GraphModeSpeedRPMgears, c1, c2, EngineCurve());
+  EXPECT_EQ(s.Text("E n g i n e   S p e e d    (rpm)").Y1, s.pxlDB + 7 + 13 * 20 / 16);
+}
+
+TEST(Painters, TheWindowAndTheRendererDrawWithTheSameStyle) {
+  const GraphStyle s = DefaultGraphStyle();
+  EXPECT_EQ(s.YAxisFont.Orientation, 2700);
+  EXPECT_EQ(s.SpeedTitleFont, Tahoma(-15, clGreen, true));
+  EXPECT_EQ(s.TMvaluesFont, Tahoma(-11, clOlive));
+  EXPECT_EQ(s.Background, clWhite);
+}
