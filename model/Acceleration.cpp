@@ -19,6 +19,11 @@ constexpr double zzAirDensity = 1.204;  // kg/m³, dry air at 20 °C and sea lev
 // Centre-of-gravity height over the wheelbase: a fair figure for road cars, which sets how much
 // load the acceleration moves from the front axle to the rear.
 constexpr double zzCgHeightRatio = 0.2;
+// Tires grip a little less the more load they carry (load sensitivity): the coefficient goes as
+// load^-0.1, so a heavier car gains less traction than weight. Grip is the coefficient at the
+// default car's 775 lb per driven tire; a run takes it at the driven tires' load at rest.
+constexpr double zzLoadSensitivity = 0.1;
+constexpr double zzReferenceTireLoad = 775;  // lb
 constexpr double zzTraceInterval = 0.05;  // s
 constexpr double zzLongestRun = 300;      // s
 // Below this the car gains under 1 mph in 7 minutes: it has reached its speed in that gear.
@@ -52,6 +57,11 @@ bool Drivable(const EngineCurve& xxE) {
   for (int i = 1; i <= xxE.N; ++i)
     if (!(std::fabs(xxE.Torque[i]) <= zzLargestTorque)) return false;
   return true;
+}
+
+double TireGrip(const Vehicle& xxV) {
+  double tireLoad = xxV.Drive == TDrive::All ? xxV.Weight / 4 : xxV.Weight * xxV.DrivenShare / 200;
+  return xxV.Grip * std::pow(std::max(tireLoad / zzReferenceTireLoad, 1e-6), -zzLoadSensitivity);
 }
 
 bool InRange(const SimulationOptions& xxO) {
@@ -157,7 +167,7 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
   c.WheelMass = c.Mass + xxO.WheelInertia / Squared(c.Radius);
   c.HalfRhoCdA = zzAirDensity * xxV.Cd * xxV.Area * zzM2PerFt2 / 2;
   c.Rolling = xxV.RollRes * c.Weight;
-  c.Grip = xxV.Grip;
+  c.Grip = TireGrip(xxV);
   c.Share = xxV.DrivenShare / 100;
   c.Transfer = xxV.Drive == TDrive::Front ? -zzCgHeightRatio : zzCgHeightRatio;
   c.Drive = xxV.Drive;

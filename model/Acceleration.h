@@ -12,7 +12,7 @@
 // What the caller may tune beyond the vehicle; the defaults are the program's.
 struct SimulationOptions {
   double WheelInertia = 4.0;  // kg·m², the four road wheels with their tires
-  double Step = 0.01;         // s; halving it moves no result by more than 0.01 s
+  double Step = 0.02;         // s; halving it moves no result by more than 0.01 s
 };
 
 struct TTimeAndSpeed {
