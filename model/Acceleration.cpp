@@ -59,11 +59,6 @@ bool Drivable(const EngineCurve& xxE) {
   return true;
 }
 
-double TireGrip(const Vehicle& xxV) {
-  double tireLoad = xxV.Drive == TDrive::All ? xxV.Weight / 4 : xxV.Weight * xxV.DrivenShare / 200;
-  return xxV.Grip * std::pow(std::max(tireLoad / zzReferenceTireLoad, 1e-6), -zzLoadSensitivity);
-}
-
 bool InRange(const SimulationOptions& xxO) {
   return xxO.WheelInertia >= 0 && xxO.WheelInertia <= zzLargestOption &&
          xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep;
@@ -153,6 +148,11 @@ double SpeedAt(const TCar& xxCar, double xxRPM, int xxGear) {
 
 double EngineTorque(const TCar& xxCar, double xxRPM) {
   return CurveTorque(*xxCar.Curve, xxRPM) * xxCar.NmPerCurveFtLb;
+}
+
+double TireGrip(const Vehicle& xxV) {
+  double tireLoad = xxV.Drive == TDrive::All ? xxV.Weight / 4 : xxV.Weight * xxV.DrivenShare / 200;
+  return xxV.Grip * std::pow(std::max(tireLoad / zzReferenceTireLoad, 1e-6), -zzLoadSensitivity);
 }
 
 TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,

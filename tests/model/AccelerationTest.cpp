@@ -260,6 +260,7 @@ TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
 TEST(Acceleration, TraceRunsFromRestToTheQuarterMileWithTheShiftGapsMarked) {
   Configuration c = DefaultConfiguration(1);
   Vehicle v;
+  v.ShiftTime = 0.45;
   AccelerationResult r = Simulate(c, v, LibraryCurve(zzZ3));
   ASSERT_TRUE(r.QuarterMile && r.RolloutTime);
   const std::vector<TTraceSample>& t = r.Trace;
@@ -389,16 +390,20 @@ TEST(Acceleration, SettingsMoveTheTimesTheWayTheyShould) {
   for (const char* engine : {zzZ3, zzLS2, zzMX5}) {
     EngineCurve library = LibraryCurve(engine);
     for (const TSweep& s : sweeps) {
-      std::optional<AccelerationResult> previous;
+      std::vector<AccelerationResult> runs;
       for (double x : s.Values) {
         Vehicle v;
         EngineCurve e = library;
         s.Apply(v, e, x);
-        AccelerationResult r = Simulate(DefaultConfiguration(1), v, e);
-        if (previous)
-          ExpectNotQuicker(r, *previous, std::string(engine) + ", " + s.What + " " + std::to_string(x));
-        previous = r;
+        runs.push_back(Simulate(DefaultConfiguration(1), v, e));
+        if (runs.size() > 1)
+          ExpectNotQuicker(runs.back(), runs[runs.size() - 2],
+                           std::string(engine) + ", " + s.What + " " + std::to_string(x));
       }
+      // Over the whole sweep the setting must matter.
+      ASSERT_TRUE(runs.front().QuarterMile && runs.back().QuarterMile) << engine << ", " << s.What;
+      EXPECT_GT(runs.back().QuarterMile->Time, runs.front().QuarterMile->Time + 0.05)
+          << engine << ", " << s.What;
     }
   }
 }
@@ -560,12 +565,18 @@ TEST(Acceleration, BestShiftPointIsTheFirstRPMWhenTheNextGearAlwaysLeads) {
 
 // ---- against road tests --------------------------------------------------------------------
 
-// The program's default configuration is a 1997-98 BMW Z3 2.8: 0-60 mph in 6.3 s in road
-// tests. Other library engines in their cars, with US magazine 0-60 mph figures.
+// The program's defaults are a 1997-98 BMW Z3 2.8 with a driver; road tests gave 0-60 mph in
+// 6.3 s.
+TEST(Acceleration, DefaultZ3IsWithinTenPercentOfItsRoadTest) {
+  AccelerationResult r = Simulate(DefaultConfiguration(1), Vehicle{}, LibraryCurve(zzZ3));
+  ASSERT_TRUE(r.To60);
+  EXPECT_NEAR(*r.To60, 6.3, 0.63);
+}
+
+// Other library engines in their cars, with US road-test 0-60 mph figures.
 struct TRoadTest {
   const char* Engine;
-  int Gears;
-  TGearRatios Ratios;
+  TGearRatios Ratios;  // six gears
   long double Final;
   long double Tire;  // in
   int ShiftPoint;
@@ -575,17 +586,16 @@ struct TRoadTest {
 };
 
 const TRoadTest zzRoadTests[] = {
-    {zzZ3, 5, {0, 4.23L, 2.52L, 1.66L, 1.22L, 1.00L, 0}, 3.15L, 24.9L, 6500, 3100, 50, 6.3},
-    {zzLS2, 6, {0, 2.97L, 2.07L, 1.43L, 1.00L, 0.84L, 0.56L}, 3.42L, 26.85L, 6500, 3420, 49, 4.2},
-    {zzLS7, 6, {0, 2.66L, 1.78L, 1.30L, 1.00L, 0.74L, 0.50L}, 3.42L, 26.68L, 7000, 3300, 48, 3.7},
-    {zzS54, 6, {0, 4.23L, 2.53L, 1.67L, 1.23L, 1.00L, 0.83L}, 3.62L, 26.03L, 8000, 3590, 49, 4.9},
+    {zzLS2, {0, 2.97L, 2.07L, 1.43L, 1.00L, 0.84L, 0.56L}, 3.42L, 26.85L, 6500, 3420, 49, 4.2},
+    {zzLS7, {0, 2.66L, 1.78L, 1.30L, 1.00L, 0.74L, 0.50L}, 3.42L, 26.68L, 7000, 3300, 48, 3.7},
+    {zzS54, {0, 4.23L, 2.53L, 1.67L, 1.23L, 1.00L, 0.83L}, 3.62L, 26.03L, 8000, 3590, 49, 4.9},
 };
 
-TEST(Acceleration, ZeroToSixtyWithinTenPercentOfRoadTests) {
+TEST(Acceleration, OtherCarsAreWithinTenPercentOfTheirRoadTests) {
   for (const TRoadTest& t : zzRoadTests) {
     SCOPED_TRACE(t.Engine);
     Configuration c;
-    c.nGears = t.Gears;
+    c.nGears = 6;
     c.Ratios = t.Ratios;
     c.FinalRatio = t.Final;
     c.TireDiam = t.Tire;
@@ -597,17 +607,6 @@ TEST(Acceleration, ZeroToSixtyWithinTenPercentOfRoadTests) {
     ASSERT_TRUE(r.To60);
     EXPECT_NEAR(*r.To60, t.ZeroToSixty, t.ZeroToSixty * 0.10);
   }
-}
-
-TEST(Acceleration, DefaultConfigurationIsTheZ3) {
-  Configuration c = DefaultConfiguration(1);
-  const TRoadTest& z3 = zzRoadTests[0];
-  EXPECT_EQ(c.nGears, z3.Gears);
-  EXPECT_EQ(c.FinalRatio, z3.Final);
-  EXPECT_EQ(c.TireDiam, z3.Tire);
-  EXPECT_EQ(c.ShiftPoint, z3.ShiftPoint);
-  for (int g = 1; g <= z3.Gears; ++g) EXPECT_EQ(c.Ratios[g], z3.Ratios[g]) << g;
-  EXPECT_EQ(Vehicle{}.Weight, z3.Weight);
 }
 
 // ---- the vehicle's settings ----------------------------------------------------------------
