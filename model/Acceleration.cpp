@@ -280,11 +280,15 @@ TState Step(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
   return n;
 }
 
-// The time at which a quantity going from xxFrom to xxTo over the step passes xxTarget upward.
-std::optional<double> Crossing(double xxTarget, double xxFrom, double xxTo, const TState& xxS,
-                               double xxStepTime) {
+// How far into a step a quantity going from xxFrom to xxTo passes xxTarget upward, as a fraction
+// of the step; within a step both speed and distance are taken as straight lines.
+std::optional<double> Crossing(double xxTarget, double xxFrom, double xxTo) {
   if (!(xxFrom < xxTarget && xxTarget <= xxTo)) return std::nullopt;
-  return xxS.T + xxStepTime * (xxTarget - xxFrom) / (xxTo - xxFrom);
+  return (xxTarget - xxFrom) / (xxTo - xxFrom);
+}
+
+double TimeAt(const TState& xxA, const TState& xxB, double xxFraction) {
+  return xxA.T + xxFraction * (xxB.T - xxA.T);
 }
 
 // What the standing start gathers, on the clock from standstill, in m/s.
@@ -307,20 +311,19 @@ void Sample(TRecord& xxR, const TState& xxS) {
 }
 
 void MarkSpeed(std::optional<double>& xxAt, double xxTarget, const TState& xxA, const TState& xxB) {
-  if (!xxAt) xxAt = Crossing(xxTarget, xxA.V, xxB.V, xxA, xxB.T - xxA.T);
+  std::optional<double> f = Crossing(xxTarget, xxA.V, xxB.V);
+  if (!xxAt && f) xxAt = TimeAt(xxA, xxB, *f);
 }
 
 void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TState& xxA,
                   const TState& xxB) {
-  if (xxAt) return;
-  std::optional<double> t = Crossing(xxTarget, xxA.X, xxB.X, xxA, xxB.T - xxA.T);
-  if (!t) return;
-  double f = xxB.T > xxA.T ? (*t - xxA.T) / (xxB.T - xxA.T) : 1;
-  xxAt = TTimeAndSpeed{*t, xxA.V + f * (xxB.V - xxA.V)};
+  std::optional<double> f = Crossing(xxTarget, xxA.X, xxB.X);
+  if (!xxAt && f) xxAt = TTimeAndSpeed{TimeAt(xxA, xxB, *f), xxA.V + *f * (xxB.V - xxA.V)};
 }
 
 void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
-  if (!xxR.RolloutAt) xxR.RolloutAt = Crossing(xxR.Rollout, xxA.X, xxB.X, xxA, xxB.T - xxA.T);
+  std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
+  if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
   MarkSpeed(xxR.At30, zz30, xxA, xxB);
   MarkSpeed(xxR.At60, zz60, xxA, xxB);
   MarkSpeed(xxR.At100, zz100, xxA, xxB);
@@ -384,8 +387,8 @@ std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, doub
     TPhase phase = PhaseAt(xxCar, s, false);
     if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase) <= zzNoGain) return std::nullopt;
     TState next = Step(xxCar, s, phase, xxStep);
-    std::optional<double> t = Crossing(xxTo, s.V, next.V, s, next.T - s.T);
-    if (t) return t;
+    std::optional<double> f = Crossing(xxTo, s.V, next.V);
+    if (f) return TimeAt(s, next, *f);
     s = next;
   }
 }
