@@ -24,8 +24,8 @@ constexpr double zzCgHeightRatio = 0.2;
 // default car's 775 lb per driven tire; a run takes it at the driven tires' load at rest.
 constexpr double zzLoadSensitivity = 0.1;
 constexpr double zzReferenceTireLoad = 775;  // lb
-constexpr double zzTraceInterval = 0.05;  // s
-constexpr double zzLongestRun = 300;      // s
+constexpr double zzTraceInterval = 0.05;     // s
+constexpr double zzLongestRun = 300;         // s
 // Below this the car gains under 1 mph in 7 minutes: it has reached its speed in that gear.
 constexpr double zzNoGain = 1e-3;  // m/s²
 // 100 g either way: far beyond any road car, and keeps absurd inputs finite.
@@ -121,16 +121,16 @@ struct TCar {
   const EngineCurve* Curve;
   double NmPerCurveFtLb;  // less the drive loss
   int Gears;
-  std::array<double, 7> Overall{};      // gear × final drive
-  std::array<double, 7> EngineMass{};   // engine inertia seen at the road, kg
-  std::array<double, 7> ShiftSpeed{};   // m/s at the upshift from each gear
-  double Radius;                        // m
-  double Mass;                          // kg
-  double Weight;                        // N
-  double WheelMass;                     // the mass plus the wheels' inertia seen at the road
-  double HalfRhoCdA;                    // drag per speed², N·s²/m²
-  double Rolling;                       // N
-  double Grip, Share, Transfer;         // Transfer: + rear drive gains load, - front loses it
+  std::array<double, 7> Overall{};     // gear × final drive
+  std::array<double, 7> EngineMass{};  // engine inertia seen at the road, kg
+  std::array<double, 7> ShiftSpeed{};  // m/s at the upshift from each gear
+  double Radius;                       // m
+  double Mass;                         // kg
+  double Weight;                       // N
+  double WheelMass;                    // the mass plus the wheels' inertia seen at the road
+  double HalfRhoCdA;                   // drag per speed², N·s²/m²
+  double Rolling;                      // N
+  double Grip, Share, Transfer;        // Transfer: + rear drive gains load, - front loses it
   TDrive Drive;
   double LaunchRPM;
   double RevLimit;    // the shift point, or the curve's last rpm when lower
@@ -243,8 +243,7 @@ double EventSpeed(const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
   if (xxPhase == TPhase::Shifting || xxPhase == TPhase::Limited)
     return std::numeric_limits<double>::infinity();
   double wrk = xxS.Gear < xxCar.Gears ? xxCar.ShiftSpeed[xxS.Gear] : xxCar.LimitSpeed;
-  if (xxPhase == TPhase::Slipping)
-    wrk = std::min(wrk, SpeedAt(xxCar, xxCar.LaunchRPM, xxS.Gear));
+  if (xxPhase == TPhase::Slipping) wrk = std::min(wrk, SpeedAt(xxCar, xxCar.LaunchRPM, xxS.Gear));
   return wrk;
 }
 
@@ -306,9 +305,7 @@ void Sample(TRecord& xxR, double xxT, double xxV, int xxGear, bool xxShifting) {
   xxR.NextSample = xxT + zzTraceInterval;
 }
 
-void Sample(TRecord& xxR, const TState& xxS) {
-  Sample(xxR, xxS.T, xxS.V, xxS.Gear, xxS.Shifting);
-}
+void Sample(TRecord& xxR, const TState& xxS) { Sample(xxR, xxS.T, xxS.V, xxS.Gear, xxS.Shifting); }
 
 void MarkSpeed(std::optional<double>& xxAt, double xxTarget, const TState& xxA, const TState& xxB) {
   std::optional<double> f = Crossing(xxTarget, xxA.V, xxB.V);
@@ -331,7 +328,8 @@ void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
   bool hadQuarter = bool(xxR.Quarter);
   MarkDistance(xxR.Quarter, zzQuarter, xxA, xxB);
   if (!hadQuarter && xxR.Quarter) {
-    xxR.Trace.push_back({xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting});
+    xxR.Trace.push_back(
+        {xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting});
     return;
   }
   if (xxB.T >= xxR.NextSample - 1e-9) Sample(xxR, xxB);  // steps add up with rounding
@@ -395,8 +393,8 @@ std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, doub
 
 // Drive force less resistances at a steady speed in a gear, within the static grip.
 double SteadyExcess(const TCar& xxCar, double xxV, int xxGear) {
-  double drive = EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] /
-                 xxCar.Radius;
+  double drive =
+      EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius;
   double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
   return std::min(drive, xxCar.Grip * load) - Resistance(xxCar, xxV);
 }
@@ -426,8 +424,7 @@ std::optional<TTimeAndSpeed> FromRollout(const std::optional<TTimeAndSpeed>& xxA
 
 }  // namespace
 
-std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
-                                                       const Vehicle& xxV,
+std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO) {
   if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;

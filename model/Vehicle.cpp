@@ -21,16 +21,21 @@ struct TNumberKey {
 };
 
 constexpr TNumberKey zzNumberKeys[] = {
-    {"weight", &Vehicle::Weight, Positive},         {"cd", &Vehicle::Cd, NotNegative},
-    {"area", &Vehicle::Area, NotNegative},          {"rollres", &Vehicle::RollRes, NotNegative},
-    {"driveloss", &Vehicle::DriveLoss, Percent},    {"shifttime", &Vehicle::ShiftTime, NotNegative},
-    {"launchrpm", &Vehicle::LaunchRPM, NotNegative}, {"drivenshare", &Vehicle::DrivenShare, Percent},
-    {"grip", &Vehicle::Grip, Positive},             {"inertia", &Vehicle::Inertia, NotNegative},
+    {"weight", &Vehicle::Weight, Positive},
+    {"cd", &Vehicle::Cd, NotNegative},
+    {"area", &Vehicle::Area, NotNegative},
+    {"rollres", &Vehicle::RollRes, NotNegative},
+    {"driveloss", &Vehicle::DriveLoss, Percent},
+    {"shifttime", &Vehicle::ShiftTime, NotNegative},
+    {"launchrpm", &Vehicle::LaunchRPM, NotNegative},
+    {"drivenshare", &Vehicle::DrivenShare, Percent},
+    {"grip", &Vehicle::Grip, Positive},
+    {"inertia", &Vehicle::Inertia, NotNegative},
 };
 
-constexpr const char* zzSuffixes[] = {"weight",    "cd",        "area",  "rollres",
-                                      "driveloss", "shifttime", "launchrpm", "drive",
-                                      "drivenshare", "grip",    "inertia", "shiftmode"};
+constexpr const char* zzSuffixes[] = {"weight",      "cd",        "area",      "rollres",
+                                      "driveloss",   "shifttime", "launchrpm", "drive",
+                                      "drivenshare", "grip",      "inertia",   "shiftmode"};
 
 constexpr const char* zzDriveWords[] = {"rear", "front", "all"};  // in TDrive order
 

@@ -27,7 +27,9 @@ std::span<const char* const> VehicleKeySuffixes();
 
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
 // mode: 0 or 1). False, and the vehicle unchanged, for an unknown suffix, text that does not
-// parse, or a value that makes no sense (see the checks in Vehicle.cpp).
+// parse, or a value that makes no sense: weight or grip not above 0; a negative Cd, area,
+// rolling resistance, shift time, launch rpm or inertia; a share or loss outside 0..100; any
+// number above a million.
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText);
 // The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
 // suffix. VehicleValueText(Vehicle{}, suffix) is the default.

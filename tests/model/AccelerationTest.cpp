@@ -49,7 +49,7 @@ EngineCurve Straight(int xxFromRPM, double xxFromTorque, int xxToRPM, double xxT
 }
 
 AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
-                       double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
+                            double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
   std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, xxRollout, xxO);
   EXPECT_TRUE(wrk.has_value());
   return wrk.value_or(AccelerationResult{});
@@ -60,9 +60,12 @@ std::vector<std::pair<const char*, std::optional<double>>> Times(const Accelerat
   auto time = [](const std::optional<TTimeAndSpeed>& xxM) {
     return xxM ? std::optional<double>(xxM->Time) : std::nullopt;
   };
-  return {{"0-30", xxR.To30},           {"0-60", xxR.To60},
-          {"0-100", xxR.To100},         {"1/8 mile", time(xxR.EighthMile)},
-          {"1/4 mile", time(xxR.QuarterMile)}, {"50-70", xxR.TopGear50To70}};
+  return {{"0-30", xxR.To30},
+          {"0-60", xxR.To60},
+          {"0-100", xxR.To100},
+          {"1/8 mile", time(xxR.EighthMile)},
+          {"1/4 mile", time(xxR.QuarterMile)},
+          {"50-70", xxR.TopGear50To70}};
 }
 
 // Rounding alone may part two runs by this much.
@@ -138,7 +141,7 @@ TEST_P(PhysicsTest, TimesAndTopSpeedMatchTheClosedForm) {
   v.Inertia = p.EngineInertia;
   v.DriveLoss = p.DriveLoss;
   v.Drive = TDrive::All;
-  v.Grip = 1e6;  // no traction limit
+  v.Grip = 1e6;         // no traction limit
   v.LaunchRPM = 0.001;  // the clutch locks at once
   SimulationOptions o;
   o.WheelInertia = p.WheelInertia;
@@ -148,7 +151,8 @@ TEST_P(PhysicsTest, TimesAndTopSpeedMatchTheClosedForm) {
   double torque = 100 * (1 - p.DriveLoss / 100) * 1.3558179483314004;  // N·m
   double force = torque * overall / radius - p.RollRes * 3000 * zzKg * zzGravity;
   double engineInertia = p.EngineInertia * 0.45359237 * 0.09290304;  // kg·m²
-  double mass = 3000 * zzKg + (p.WheelInertia + engineInertia * overall * overall) / (radius * radius);
+  double mass =
+      3000 * zzKg + (p.WheelInertia + engineInertia * overall * overall) / (radius * radius);
   double drag = 0.5 * 1.204 * p.Cd * 20 * 0.09290304;  // N per (m/s)²
   auto timeTo = [&](double xxMph) {
     double v = xxMph * zzMsPerMph;
@@ -241,8 +245,8 @@ TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
   c.Ratios[1] = 3.0L;
   c.ShiftPoint = 20000;
   for (const TTractionCase& t : zzTractionCases) {
-    SCOPED_TRACE(testing::Message() << int(t.Drive) << " " << t.Share << "% " << t.Weight
-                                    << " lb grip " << t.Grip);
+    SCOPED_TRACE(testing::Message()
+                 << int(t.Drive) << " " << t.Share << "% " << t.Weight << " lb grip " << t.Grip);
     Vehicle v;
     v.Cd = 0, v.RollRes = 0, v.Inertia = 0;
     v.Drive = t.Drive, v.DrivenShare = t.Share, v.Weight = t.Weight, v.Grip = t.Grip;
@@ -378,13 +382,17 @@ struct TSweep {
 
 TEST(Acceleration, SettingsMoveTheTimesTheWayTheyShould) {
   const TSweep sweeps[] = {
-      {"more weight", {2200, 2800, 3100, 3600, 4500},
+      {"more weight",
+       {2200, 2800, 3100, 3600, 4500},
        [](Vehicle& v, EngineCurve&, double x) { v.Weight = x; }},
-      {"less torque everywhere", {1.5, 1.2, 1.0, 0.8, 0.5},
+      {"less torque everywhere",
+       {1.5, 1.2, 1.0, 0.8, 0.5},
        [](Vehicle&, EngineCurve& e, double x) { e = Scaled(e, x); }},
-      {"lower grip", {1.4, 1.1, 0.9, 0.7, 0.4},
+      {"lower grip",
+       {1.4, 1.1, 0.9, 0.7, 0.4},
        [](Vehicle& v, EngineCurve&, double x) { v.Grip = x; }},
-      {"longer shifts", {0, 0.2, 0.3, 0.6, 1.5},
+      {"longer shifts",
+       {0, 0.2, 0.3, 0.6, 1.5},
        [](Vehicle& v, EngineCurve&, double x) { v.ShiftTime = x; }},
   };
   for (const char* engine : {zzZ3, zzLS2, zzMX5}) {
@@ -523,7 +531,9 @@ TEST(Acceleration, BestShiftPointsComeFromTheCurve) {
   const TCase cases[] = {
       {"falling line", Straight(1000, 270, 8000, 60), {0, 10000 / 1.6, 10000 / 1.9, 8000, 0, 0, 0}},
       {"falling line ending early", Straight(1000, 270, 5000, 150), {0, 5000, 5000, 5000, 0, 0, 0}},
-      {"flat: the lower gear always leads", Straight(1000, 200, 7000, 200), {0, 7000, 7000, 7000, 0, 0, 0}},
+      {"flat: the lower gear always leads",
+       Straight(1000, 200, 7000, 200),
+       {0, 7000, 7000, 7000, 0, 0, 0}},
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.What);
@@ -634,54 +644,30 @@ struct TSettingCase {
 };
 
 const TSettingCase zzSettingCases[] = {
-    {"weight", "2932", "2932"},
-    {"weight", " 3100.5 ", "3100.5"},
-    {"weight", "1e3", "1000"},
-    {"weight", "0", nullptr},
-    {"weight", "-3100", nullptr},
-    {"weight", "3,100", nullptr},
-    {"weight", "3100lb", nullptr},
-    {"weight", "", nullptr},
-    {"weight", "1e400", nullptr},
-    {"weight", "2e6", nullptr},
-    {"cd", "0.31", "0.31"},
-    {"cd", "0", "0"},
-    {"cd", "-0.1", nullptr},
-    {"cd", "nan", nullptr},
-    {"area", "21.25", "21.25"},
-    {"area", "-1", nullptr},
-    {"rollres", "0.012", "0.012"},
-    {"rollres", "-0.001", nullptr},
-    {"driveloss", "15", "15"},
-    {"driveloss", "100", "100"},
-    {"driveloss", "100.1", nullptr},
-    {"driveloss", "-1", nullptr},
-    {"shifttime", "0", "0"},
-    {"shifttime", "0.25", "0.25"},
-    {"shifttime", "-0.2", nullptr},
-    {"launchrpm", "4500", "4500"},
-    {"launchrpm", "0", "0"},
-    {"launchrpm", "-1", nullptr},
-    {"drive", "front", "front"},
-    {"drive", "ALL", "all"},
-    {"drive", " rear ", "rear"},
-    {"drive", "4wd", nullptr},
-    {"drive", "", nullptr},
-    {"drivenshare", "0", "0"},
-    {"drivenshare", "62.5", "62.5"},
-    {"drivenshare", "100", "100"},
-    {"drivenshare", "101", nullptr},
-    {"grip", "0.9", "0.9"},
-    {"grip", "0", nullptr},
-    {"grip", "-1", nullptr},
-    {"inertia", "0", "0"},
-    {"inertia", "2.25", "2.25"},
-    {"inertia", "-3.5", nullptr},
-    {"shiftmode", "1", "1"},
-    {"shiftmode", "0", "0"},
-    {"shiftmode", "2", nullptr},
-    {"shiftmode", "0.5", nullptr},
-    {"shiftmode", "best", nullptr},
+    {"weight", "2932", "2932"},      {"weight", " 3100.5 ", "3100.5"},
+    {"weight", "1e3", "1000"},       {"weight", "0", nullptr},
+    {"weight", "-3100", nullptr},    {"weight", "3,100", nullptr},
+    {"weight", "3100lb", nullptr},   {"weight", "", nullptr},
+    {"weight", "1e400", nullptr},    {"weight", "2e6", nullptr},
+    {"cd", "0.31", "0.31"},          {"cd", "0", "0"},
+    {"cd", "-0.1", nullptr},         {"cd", "nan", nullptr},
+    {"area", "21.25", "21.25"},      {"area", "-1", nullptr},
+    {"rollres", "0.012", "0.012"},   {"rollres", "-0.001", nullptr},
+    {"driveloss", "15", "15"},       {"driveloss", "100", "100"},
+    {"driveloss", "100.1", nullptr}, {"driveloss", "-1", nullptr},
+    {"shifttime", "0", "0"},         {"shifttime", "0.25", "0.25"},
+    {"shifttime", "-0.2", nullptr},  {"launchrpm", "4500", "4500"},
+    {"launchrpm", "0", "0"},         {"launchrpm", "-1", nullptr},
+    {"drive", "front", "front"},     {"drive", "ALL", "all"},
+    {"drive", " rear ", "rear"},     {"drive", "4wd", nullptr},
+    {"drive", "", nullptr},          {"drivenshare", "0", "0"},
+    {"drivenshare", "62.5", "62.5"}, {"drivenshare", "100", "100"},
+    {"drivenshare", "101", nullptr}, {"grip", "0.9", "0.9"},
+    {"grip", "0", nullptr},          {"grip", "-1", nullptr},
+    {"inertia", "0", "0"},           {"inertia", "2.25", "2.25"},
+    {"inertia", "-3.5", nullptr},    {"shiftmode", "1", "1"},
+    {"shiftmode", "0", "0"},         {"shiftmode", "2", nullptr},
+    {"shiftmode", "0.5", nullptr},   {"shiftmode", "best", nullptr},
     {"colour", "1", nullptr},
 };
 
@@ -697,8 +683,10 @@ TEST(VehicleSettings, GoodTextIsTakenAndBadTextLeavesTheVehicleAsItWas) {
     EXPECT_TRUE(Valid(v));
     for (size_t i = 0; i < before.size(); ++i) {
       const char* s = VehicleKeySuffixes()[i];
-      if (taken && k.Suffix == std::string(s)) EXPECT_EQ(VehicleValueText(v, s), k.Written);
-      else EXPECT_EQ(VehicleValueText(v, s), before[i]) << s;
+      if (taken && k.Suffix == std::string(s))
+        EXPECT_EQ(VehicleValueText(v, s), k.Written);
+      else
+        EXPECT_EQ(VehicleValueText(v, s), before[i]) << s;
     }
   }
 }
@@ -707,7 +695,8 @@ TEST(VehicleSettings, WrittenTextReadsBackToTheSameValue) {
   Vehicle v;
   v.Weight = 3123.456789, v.Cd = 0.1 + 0.2, v.Grip = 1.0 / 3, v.Drive = TDrive::All;
   Vehicle copy;
-  for (const char* s : VehicleKeySuffixes()) ASSERT_TRUE(SetVehicleValue(copy, s, VehicleValueText(v, s))) << s;
+  for (const char* s : VehicleKeySuffixes())
+    ASSERT_TRUE(SetVehicleValue(copy, s, VehicleValueText(v, s))) << s;
   EXPECT_EQ(copy.Weight, v.Weight);
   EXPECT_EQ(copy.Cd, v.Cd);
   EXPECT_EQ(copy.Grip, v.Grip);
