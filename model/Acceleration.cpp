@@ -1,0 +1,450 @@
+#include "model/Acceleration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double zzKgPerLb = 0.45359237;
+constexpr double zzGravity = 9.80665;  // m/s²
+constexpr double zzNmPerFtLb = 1.3558179483314004;
+constexpr double zzKgM2PerLbFt2 = 0.0421401100938048;
+constexpr double zzM2PerFt2 = 0.09290304;
+constexpr double zzMPerInch = 0.0254;
+constexpr double zzMPerFt = 0.3048;
+constexpr double zzMsPerMph = 0.44704;
+constexpr double zzAirDensity = 1.204;  // kg/m³, dry air at 20 °C and sea level
+// Centre-of-gravity height over the wheelbase: a fair figure for road cars, which sets how much
+// load the acceleration moves from the front axle to the rear.
+constexpr double zzCgHeightRatio = 0.2;
+// Tires grip a little less the more load they carry (load sensitivity): the coefficient goes as
+// load^-0.1, so a heavier car gains less traction than weight. Grip is the coefficient at the
+// default car's 775 lb per driven tire; a run takes it at the driven tires' load at rest.
+constexpr double zzLoadSensitivity = 0.1;
+constexpr double zzReferenceTireLoad = 775;  // lb
+constexpr double zzTraceInterval = 0.05;     // s
+constexpr double zzLongestRun = 300;         // s
+// Below this the car gains under 1 mph in 7 minutes: it has reached its speed in that gear.
+constexpr double zzNoGain = 1e-3;  // m/s²
+// 100 g either way: far beyond any road car, and keeps absurd inputs finite.
+constexpr double zzMostAccel = 1000;  // m/s²
+// Ratios and tire diameters outside these bounds are typos; inside them the arithmetic is finite.
+constexpr long double zzSmallestSize = 1e-3L, zzLargestSize = 1e3L;
+constexpr double zzLargestTorque = 1e6;  // ft-lb
+constexpr double zzLargestOption = 1e6;
+constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.1;  // s
+constexpr double zzEighth = 660 * zzMPerFt, zzQuarter = 1320 * zzMPerFt;
+constexpr double zz30 = 30 * zzMsPerMph, zz50 = 50 * zzMsPerMph, zz60 = 60 * zzMsPerMph,
+                 zz70 = 70 * zzMsPerMph, zz100 = 100 * zzMsPerMph;
+constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
+
+double Squared(double xxX) { return xxX * xxX; }
+
+bool Sensible(long double xxX) { return xxX >= zzSmallestSize && xxX <= zzLargestSize; }
+
+bool CanDrive(const Configuration& xxC) {
+  if (xxC.nGears < 1 || xxC.nGears > 6) return false;
+  if (!Sensible(xxC.FinalRatio) || !Sensible(xxC.TireDiam)) return false;
+  for (int g = 1; g <= xxC.nGears; ++g)
+    if (!Sensible(xxC.Ratios[g])) return false;
+  return true;
+}
+
+bool Drivable(const EngineCurve& xxE) {
+  if (!Usable(xxE)) return false;
+  for (int i = 1; i <= xxE.N; ++i)
+    if (!(std::fabs(xxE.Torque[i]) <= zzLargestTorque)) return false;
+  return true;
+}
+
+bool InRange(const SimulationOptions& xxO) {
+  return xxO.WheelInertia >= 0 && xxO.WheelInertia <= zzLargestOption &&
+         xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep;
+}
+
+// Curve torque in ft-lb: linear between the points, held beyond the ends.
+double CurveTorque(const EngineCurve& xxE, double xxRPM) {
+  if (xxRPM <= xxE.RPM[1]) return xxE.Torque[1];
+  if (xxRPM >= xxE.RPM[xxE.N]) return xxE.Torque[xxE.N];
+  auto above = std::upper_bound(xxE.RPM.begin() + 1, xxE.RPM.begin() + xxE.N + 1, xxRPM);
+  int i = int(above - xxE.RPM.begin());
+  double f = (xxRPM - xxE.RPM[i - 1]) / (double(xxE.RPM[i]) - double(xxE.RPM[i - 1]));
+  return xxE.Torque[i - 1] + f * (xxE.Torque[i] - xxE.Torque[i - 1]);
+}
+
+double PeakTorqueRPM(const EngineCurve& xxE) {
+  int best = 1;
+  for (int i = 2; i <= xxE.N; ++i)
+    if (xxE.Torque[i] > xxE.Torque[best]) best = i;
+  return xxE.RPM[best];
+}
+
+// The highest x in [xxLo, xxHi] where xxF(x) >= 0, or xxLo when there is none. A scan from
+// the top finds the last sign change of a curve with bumps; halving then pins it down.
+template <class F>
+double HighestNonNegative(const F& xxF, double xxLo, double xxHi) {
+  if (!(xxHi > xxLo)) return xxLo;
+  if (xxF(xxHi) >= 0) return xxHi;
+  constexpr int steps = 500;
+  double above = xxHi;
+  for (int i = steps - 1; i >= 0; --i) {
+    double below = xxLo + (xxHi - xxLo) * i / steps;
+    if (xxF(below) < 0) {
+      above = below;
+      continue;
+    }
+    for (int k = 0; k < 60; ++k) {
+      double mid = (below + above) / 2;
+      (xxF(mid) >= 0 ? below : above) = mid;
+    }
+    return below;
+  }
+  return xxLo;
+}
+
+TShiftPoints ShiftPointsOf(const Configuration& xxC, const EngineCurve& xxE) {
+  TShiftPoints wrk{};
+  for (int g = 1; g < xxC.nGears; ++g) {
+    double lower = double(xxC.Ratios[g]), upper = double(xxC.Ratios[g + 1]);
+    auto lowerLeads = [&](double xxRPM) {
+      return CurveTorque(xxE, xxRPM) * lower - CurveTorque(xxE, xxRPM * upper / lower) * upper;
+    };
+    wrk[g] = HighestNonNegative(lowerLeads, xxE.RPM[1], xxE.RPM[xxE.N]);
+  }
+  return wrk;
+}
+
+// Everything of the car in SI units, worked out once per run.
+struct TCar {
+  const EngineCurve* Curve;
+  double NmPerCurveFtLb;  // less the drive loss
+  int Gears;
+  std::array<double, 7> Overall{};     // gear × final drive
+  std::array<double, 7> EngineMass{};  // engine inertia seen at the road, kg
+  std::array<double, 7> ShiftSpeed{};  // m/s at the upshift from each gear
+  double Radius;                       // m
+  double Mass;                         // kg
+  double Weight;                       // N
+  double WheelMass;                    // the mass plus the wheels' inertia seen at the road
+  double HalfRhoCdA;                   // drag per speed², N·s²/m²
+  double Rolling;                      // N
+  double Grip, Share, Transfer;        // Transfer: + rear drive gains load, - front loses it
+  TDrive Drive;
+  double LaunchRPM;
+  double RevLimit;    // the shift point, or the curve's last rpm when lower
+  double LimitSpeed;  // m/s in top gear at the rev limit
+  double ShiftTime;   // s
+};
+
+double EngineRPM(const TCar& xxCar, double xxV, int xxGear) {
+  return xxV / xxCar.Radius * xxCar.Overall[xxGear] / zzRadPerRev;
+}
+
+double SpeedAt(const TCar& xxCar, double xxRPM, int xxGear) {
+  return xxRPM * zzRadPerRev * xxCar.Radius / xxCar.Overall[xxGear];
+}
+
+double EngineTorque(const TCar& xxCar, double xxRPM) {
+  return CurveTorque(*xxCar.Curve, xxRPM) * xxCar.NmPerCurveFtLb;
+}
+
+double TireGrip(const Vehicle& xxV) {
+  double tireLoad = xxV.Drive == TDrive::All ? xxV.Weight / 4 : xxV.Weight * xxV.DrivenShare / 200;
+  return xxV.Grip * std::pow(std::max(tireLoad / zzReferenceTireLoad, 1e-6), -zzLoadSensitivity);
+}
+
+TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+             const SimulationOptions& xxO) {
+  TCar c;
+  c.Curve = &xxE;
+  c.NmPerCurveFtLb = zzNmPerFtLb * (1 - xxV.DriveLoss / 100);
+  c.Gears = xxC.nGears;
+  c.Radius = double(xxC.TireDiam) / 2 * zzMPerInch;
+  c.Mass = xxV.Weight * zzKgPerLb;
+  c.Weight = c.Mass * zzGravity;
+  c.WheelMass = c.Mass + xxO.WheelInertia / Squared(c.Radius);
+  c.HalfRhoCdA = zzAirDensity * xxV.Cd * xxV.Area * zzM2PerFt2 / 2;
+  c.Rolling = xxV.RollRes * c.Weight;
+  c.Grip = TireGrip(xxV);
+  c.Share = xxV.DrivenShare / 100;
+  c.Transfer = xxV.Drive == TDrive::Front ? -zzCgHeightRatio : zzCgHeightRatio;
+  c.Drive = xxV.Drive;
+  c.ShiftTime = xxV.ShiftTime;
+  for (int g = 1; g <= c.Gears; ++g) {
+    c.Overall[g] = double(xxC.Ratios[g] * xxC.FinalRatio);
+    c.EngineMass[g] = xxV.Inertia * zzKgM2PerLbFt2 * Squared(c.Overall[g] / c.Radius);
+  }
+  c.RevLimit = std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]);
+  TShiftPoints best = ShiftPointsOf(xxC, xxE);
+  for (int g = 1; g < c.Gears; ++g)
+    c.ShiftSpeed[g] =
+        SpeedAt(c, xxV.ShiftMode == TShiftMode::BestShiftPoints ? best[g] : c.RevLimit, g);
+  c.LimitSpeed = SpeedAt(c, c.RevLimit, c.Gears);
+  double launch = xxV.LaunchRPM > 0 ? xxV.LaunchRPM : std::max(PeakTorqueRPM(xxE), 3000.0);
+  c.LaunchRPM = std::min(launch, c.RevLimit);
+  return c;
+}
+
+// The most acceleration the tires allow: the driven axle carries its static share plus the load
+// the acceleration moves onto it (or off it), within nothing and the whole weight.
+double TractionAccel(const TCar& xxCar, double xxResistance) {
+  double wholeWeight = (xxCar.Grip * xxCar.Weight - xxResistance) / xxCar.Mass;
+  if (xxCar.Drive == TDrive::All) return wholeWeight;
+  double denom = xxCar.Mass * (1 - xxCar.Grip * xxCar.Transfer);
+  if (denom <= 0) return wholeWeight;
+  double a = (xxCar.Grip * xxCar.Share * xxCar.Weight - xxResistance) / denom;
+  double load = xxCar.Share * xxCar.Weight + xxCar.Transfer * xxCar.Mass * a;
+  if (load > xxCar.Weight) return wholeWeight;
+  if (load < 0) return -xxResistance / xxCar.Mass;
+  return a;
+}
+
+// Slipping: the clutch holds the engine at the launch speed. Limited: top gear at the rev limit.
+enum class TPhase { Slipping, Locked, Limited, Shifting };
+
+double Resistance(const TCar& xxCar, double xxV) {
+  return xxCar.HalfRhoCdA * Squared(xxV) + xxCar.Rolling;
+}
+
+double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase) {
+  double v = std::max(xxV, 0.0);
+  double res = Resistance(xxCar, v);
+  double a = -res / xxCar.WheelMass;
+  if (xxPhase != TPhase::Shifting) {
+    bool slipping = xxPhase == TPhase::Slipping;
+    double rpm = slipping ? xxCar.LaunchRPM : EngineRPM(xxCar, v, xxGear);
+    double drive = EngineTorque(xxCar, rpm) * xxCar.Overall[xxGear] / xxCar.Radius;
+    double mass = xxCar.WheelMass + (slipping ? 0 : xxCar.EngineMass[xxGear]);
+    a = std::min((drive - res) / mass, TractionAccel(xxCar, res));
+    if (xxPhase == TPhase::Limited) a = std::min(a, 0.0);
+  }
+  if (v <= 0) a = std::max(a, 0.0);  // standing, the resistances push no way
+  return std::clamp(a, -zzMostAccel, zzMostAccel);
+}
+
+struct TState {
+  double T = 0, X = 0, V = 0;  // s, m, m/s
+  int Gear = 1;
+  bool Shifting = false;
+  double ShiftEnd = 0;
+};
+
+TPhase PhaseAt(const TCar& xxCar, const TState& xxS, bool xxLaunch) {
+  if (xxS.Shifting) return TPhase::Shifting;
+  if (xxLaunch && xxS.V < SpeedAt(xxCar, xxCar.LaunchRPM, xxS.Gear)) return TPhase::Slipping;
+  if (xxS.Gear == xxCar.Gears && xxS.V >= xxCar.LimitSpeed) return TPhase::Limited;
+  return TPhase::Locked;
+}
+
+// The speed at which the phase ends: the clutch locks, an upshift starts or the rev limit.
+double EventSpeed(const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
+  if (xxPhase == TPhase::Shifting || xxPhase == TPhase::Limited)
+    return std::numeric_limits<double>::infinity();
+  double wrk = xxS.Gear < xxCar.Gears ? xxCar.ShiftSpeed[xxS.Gear] : xxCar.LimitSpeed;
+  if (xxPhase == TPhase::Slipping) wrk = std::min(wrk, SpeedAt(xxCar, xxCar.LaunchRPM, xxS.Gear));
+  return wrk;
+}
+
+struct TDelta {
+  double X, V;
+};
+
+TDelta RungeKutta(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
+  auto a = [&](double xxV) { return Accel(xxCar, xxV, xxS.Gear, xxPhase); };
+  double v1 = xxS.V, a1 = a(v1);
+  double v2 = v1 + xxH / 2 * a1, a2 = a(v2);
+  double v3 = v1 + xxH / 2 * a2, a3 = a(v3);
+  double v4 = v1 + xxH * a3, a4 = a(v4);
+  auto p = [](double xxV) { return std::max(xxV, 0.0); };
+  return {xxH / 6 * (p(v1) + 2 * p(v2) + 2 * p(v3) + p(v4)), xxH / 6 * (a1 + 2 * a2 + 2 * a3 + a4)};
+}
+
+// One step of at most xxH, shortened to land exactly on the end of a phase.
+TState Step(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
+  TState n = xxS;
+  bool toShiftEnd = xxPhase == TPhase::Shifting && xxS.T + xxH >= xxS.ShiftEnd;
+  double h = toShiftEnd ? xxS.ShiftEnd - xxS.T : xxH;
+  TDelta d = RungeKutta(xxCar, xxS, xxPhase, h);
+  double event = EventSpeed(xxCar, xxS, xxPhase);
+  bool hit = xxS.V + d.V >= event;
+  if (hit) {
+    h *= (event - xxS.V) / d.V;
+    d = RungeKutta(xxCar, xxS, xxPhase, h);
+  }
+  n.T = toShiftEnd ? xxS.ShiftEnd : xxS.T + h;
+  n.X = xxS.X + d.X;
+  n.V = hit ? event : std::max(xxS.V + d.V, 0.0);
+  return n;
+}
+
+// How far into a step a quantity going from xxFrom to xxTo passes xxTarget upward, as a fraction
+// of the step; within a step both speed and distance are taken as straight lines.
+std::optional<double> Crossing(double xxTarget, double xxFrom, double xxTo) {
+  if (!(xxFrom < xxTarget && xxTarget <= xxTo)) return std::nullopt;
+  return (xxTarget - xxFrom) / (xxTo - xxFrom);
+}
+
+double TimeAt(const TState& xxA, const TState& xxB, double xxFraction) {
+  return xxA.T + xxFraction * (xxB.T - xxA.T);
+}
+
+// What the standing start gathers, on the clock from standstill, in m/s.
+struct TRecord {
+  double Rollout;  // m
+  std::optional<double> RolloutAt, At30, At60, At100;
+  std::optional<TTimeAndSpeed> Eighth, Quarter;
+  std::vector<TTraceSample> Trace;
+  double NextSample = 0;
+};
+
+void Sample(TRecord& xxR, double xxT, double xxV, int xxGear, bool xxShifting) {
+  if (xxR.Quarter) return;
+  xxR.Trace.push_back({xxT, xxV / zzMsPerMph, xxGear, xxShifting});
+  xxR.NextSample = xxT + zzTraceInterval;
+}
+
+void Sample(TRecord& xxR, const TState& xxS) { Sample(xxR, xxS.T, xxS.V, xxS.Gear, xxS.Shifting); }
+
+void MarkSpeed(std::optional<double>& xxAt, double xxTarget, const TState& xxA, const TState& xxB) {
+  std::optional<double> f = Crossing(xxTarget, xxA.V, xxB.V);
+  if (!xxAt && f) xxAt = TimeAt(xxA, xxB, *f);
+}
+
+void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TState& xxA,
+                  const TState& xxB) {
+  std::optional<double> f = Crossing(xxTarget, xxA.X, xxB.X);
+  if (!xxAt && f) xxAt = TTimeAndSpeed{TimeAt(xxA, xxB, *f), xxA.V + *f * (xxB.V - xxA.V)};
+}
+
+void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
+  std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
+  if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
+  MarkSpeed(xxR.At30, zz30, xxA, xxB);
+  MarkSpeed(xxR.At60, zz60, xxA, xxB);
+  MarkSpeed(xxR.At100, zz100, xxA, xxB);
+  MarkDistance(xxR.Eighth, zzEighth, xxA, xxB);
+  bool hadQuarter = bool(xxR.Quarter);
+  MarkDistance(xxR.Quarter, zzQuarter, xxA, xxB);
+  if (!hadQuarter && xxR.Quarter) {
+    xxR.Trace.push_back(
+        {xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting});
+    return;
+  }
+  if (xxB.T >= xxR.NextSample - 1e-9) Sample(xxR, xxB);  // steps add up with rounding
+}
+
+// Starts or ends a shift when one is due; true when it did.
+bool Shift(const TCar& xxCar, TState& xxS) {
+  if (xxS.Shifting && xxS.T >= xxS.ShiftEnd) {
+    xxS.Shifting = false;
+    ++xxS.Gear;
+    return true;
+  }
+  if (!xxS.Shifting && xxS.Gear < xxCar.Gears && xxS.V >= xxCar.ShiftSpeed[xxS.Gear]) {
+    xxS.Shifting = true;
+    xxS.ShiftEnd = xxS.T + xxCar.ShiftTime;
+    return true;
+  }
+  return false;
+}
+
+TRecord StandingStart(const TCar& xxCar, double xxRollout, double xxStep) {
+  TRecord r;
+  r.Rollout = xxRollout;
+  if (xxRollout <= 0) r.RolloutAt = 0.0;
+  TState s;
+  Sample(r, s);
+  for (;;) {
+    if (Shift(xxCar, s)) {
+      Sample(r, s);
+      continue;
+    }
+    TPhase phase = PhaseAt(xxCar, s, true);
+    double a = Accel(xxCar, s.V, s.Gear, phase);
+    bool driving = phase != TPhase::Shifting;
+    bool standing = driving && s.V <= 0 && a <= 0;
+    bool finished = r.Quarter && (s.V >= zz100 || (driving && a <= zzNoGain));
+    if (s.T >= zzLongestRun || standing || finished) break;
+    TState next = Step(xxCar, s, phase, xxStep);
+    Record(r, s, next);
+    s = next;
+  }
+  if (!r.Quarter && r.Trace.back().Time < s.T) Sample(r, s);
+  return r;
+}
+
+// A roll-on in top gear from xxFrom to xxTo m/s, the clutch engaged throughout.
+std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, double xxStep) {
+  TState s;
+  s.Gear = xxCar.Gears;
+  s.V = xxFrom;
+  if (xxFrom >= xxCar.LimitSpeed) return std::nullopt;
+  for (;;) {
+    TPhase phase = PhaseAt(xxCar, s, false);
+    if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase) <= zzNoGain) return std::nullopt;
+    TState next = Step(xxCar, s, phase, xxStep);
+    std::optional<double> f = Crossing(xxTo, s.V, next.V);
+    if (f) return TimeAt(s, next, *f);
+    s = next;
+  }
+}
+
+// Drive force less resistances at a steady speed in a gear, within the static grip.
+double SteadyExcess(const TCar& xxCar, double xxV, int xxGear) {
+  double drive =
+      EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius;
+  double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(drive, xxCar.Grip * load) - Resistance(xxCar, xxV);
+}
+
+void SetTopSpeed(const TCar& xxCar, AccelerationResult& xxR) {
+  for (int g = 1; g <= xxCar.Gears; ++g) {
+    double limit = SpeedAt(xxCar, xxCar.RevLimit, g);
+    auto excess = [&](double xxV) { return SteadyExcess(xxCar, xxV, g); };
+    double top = std::max(HighestNonNegative(excess, 0, limit), 0.0) / zzMsPerMph;
+    if (top <= xxR.TopSpeed) continue;
+    xxR.TopSpeed = top;
+    xxR.TopSpeedAtRevLimit = limit > 0 && excess(limit) >= 0;
+  }
+}
+
+std::optional<double> FromRollout(const std::optional<double>& xxAt,
+                                  const std::optional<double>& xxRolloutAt) {
+  if (!xxAt || !xxRolloutAt) return std::nullopt;
+  return std::max(*xxAt - *xxRolloutAt, 0.0);
+}
+
+std::optional<TTimeAndSpeed> FromRollout(const std::optional<TTimeAndSpeed>& xxAt,
+                                         const std::optional<double>& xxRolloutAt) {
+  if (!xxAt || !xxRolloutAt) return std::nullopt;
+  return TTimeAndSpeed{std::max(xxAt->Time - *xxRolloutAt, 0.0), xxAt->Speed / zzMsPerMph};
+}
+
+}  // namespace
+
+std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
+                                                       const EngineCurve& xxE, double xxRollout,
+                                                       const SimulationOptions& xxO) {
+  if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
+  if (!(xxRollout >= 0 && xxRollout <= zzLargestOption)) return std::nullopt;
+  TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO.Step);
+  AccelerationResult wrk;
+  wrk.RolloutTime = r.RolloutAt;
+  wrk.To30 = FromRollout(r.At30, r.RolloutAt);
+  wrk.To60 = FromRollout(r.At60, r.RolloutAt);
+  wrk.To100 = FromRollout(r.At100, r.RolloutAt);
+  wrk.EighthMile = FromRollout(r.Eighth, r.RolloutAt);
+  wrk.QuarterMile = FromRollout(r.Quarter, r.RolloutAt);
+  wrk.TopGear50To70 = RollOn(car, zz50, zz70, xxO.Step);
+  SetTopSpeed(car, wrk);
+  wrk.Trace = std::move(r.Trace);
+  return wrk;
+}
+
+std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE) {
+  if (!CanDrive(xxC) || !Drivable(xxE)) return std::nullopt;
+  return ShiftPointsOf(xxC, xxE);
+}

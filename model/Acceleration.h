@@ -1,0 +1,65 @@
+// Standing-start acceleration of a configuration: full throttle on a level road, one driver,
+// times taken as US road tests take them. docs/ACCELERATION.md describes the model.
+#pragma once
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "model/Configuration.h"
+#include "model/EngineCurve.h"
+#include "model/Vehicle.h"
+
+// What the caller may tune beyond the vehicle; the defaults are the program's.
+struct SimulationOptions {
+  double WheelInertia = 4.0;  // kg·m², the four road wheels with their tires
+  double Step = 0.02;         // s; halving it moves no result by more than 0.01 s
+};
+
+struct TTimeAndSpeed {
+  double Time;   // s from the rollout
+  double Speed;  // mph
+};
+
+// One point of the speed-against-time trace. The flag and gear hold from this sample to the
+// next, so a painter marks the stretch after a sample with Shifting set as a shift gap.
+struct TTraceSample {
+  double Time;    // s from standstill
+  double Speed;   // mph
+  int Gear;       // the gear engaged; during a shift, the one being left
+  bool Shifting;  // clutch out, no drive
+};
+
+// An absent milestone was not reached; no field is ever NaN.
+struct AccelerationResult {
+  std::optional<double> To30, To60, To100;   // s from the rollout
+  std::optional<TTimeAndSpeed> EighthMile;   // 660 ft
+  std::optional<TTimeAndSpeed> QuarterMile;  // 1320 ft
+  std::optional<double> TopGear50To70;       // s, a roll-on in top gear from 50 mph
+  double TopSpeed = 0;                       // mph, in the best gear
+  bool TopSpeedAtRevLimit = false;           // true: the engine, not the drag, sets TopSpeed
+  std::optional<double> RolloutTime;         // s from standstill to the rollout
+  // A sample at the first step 0.05 s or more after the last, and at each shift's start and
+  // end, from standstill to the quarter mile, or to the end of the run when that is out of reach.
+  std::vector<TTraceSample> Trace;
+};
+
+// The run of a configuration with its vehicle and engine, the clock started once the car has
+// moved xxRollout feet. Milestones reached before the rollout read 0 s. In top gear the engine
+// stops at the rev limit (the shift point, or the curve's last rpm when lower) and the car
+// holds that speed. No result when the curve is not Usable or has a torque beyond a million
+// ft-lb, the vehicle is not Valid, the rollout is negative or above a million feet, the options
+// are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.1), or the configuration cannot
+// drive: nGears outside 1..6 (1 runs a single gear), or a ratio, the final drive or the tire
+// diameter outside 0.001..1000.
+std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
+                                                       const EngineCurve& xxE, double xxRollout,
+                                                       const SimulationOptions& xxO = {});
+
+// Upshift engine speeds, position g for the shift from gear g (1..nGears-1); other positions 0.
+using TShiftPoints = std::array<double, 7>;
+
+// For each gear, the engine speed above which the next gear gives more wheel force at the same
+// road speed all the way to the curve's last rpm, read off the curve: the last rpm when the
+// next gear gives no more there, the first rpm when it gives more throughout. No result when
+// SimulateAcceleration would refuse the curve or the configuration.
+std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE);

@@ -1,0 +1,117 @@
+#include "model/Vehicle.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "model/Numbers.h"
+
+namespace {
+
+// Beyond a million every value here is a typo, and keeping below it keeps the arithmetic finite.
+constexpr double zzLargest = 1e6;
+
+bool Positive(double xxX) { return xxX > 0; }
+bool NotNegative(double xxX) { return xxX >= 0; }
+bool Percent(double xxX) { return xxX >= 0 && xxX <= 100; }
+
+struct TNumberKey {
+  const char* Suffix;
+  double Vehicle::*Field;
+  bool (*Fits)(double);
+};
+
+constexpr TNumberKey zzNumberKeys[] = {
+    {"weight", &Vehicle::Weight, Positive},
+    {"cd", &Vehicle::Cd, NotNegative},
+    {"area", &Vehicle::Area, NotNegative},
+    {"rollres", &Vehicle::RollRes, NotNegative},
+    {"driveloss", &Vehicle::DriveLoss, Percent},
+    {"shifttime", &Vehicle::ShiftTime, NotNegative},
+    {"launchrpm", &Vehicle::LaunchRPM, NotNegative},
+    {"drivenshare", &Vehicle::DrivenShare, Percent},
+    {"grip", &Vehicle::Grip, Positive},
+    {"inertia", &Vehicle::Inertia, NotNegative},
+};
+
+constexpr const char* zzSuffixes[] = {"weight",      "cd",        "area",      "rollres",
+                                      "driveloss",   "shifttime", "launchrpm", "drive",
+                                      "drivenshare", "grip",      "inertia",   "shiftmode"};
+
+constexpr const char* zzDriveWords[] = {"rear", "front", "all"};  // in TDrive order
+
+bool Fits(const TNumberKey& xxKey, double xxX) { return xxX <= zzLargest && xxKey.Fits(xxX); }
+
+const TNumberKey* FindNumberKey(const std::string& xxSuffix) {
+  for (const TNumberKey& key : zzNumberKeys)
+    if (xxSuffix == key.Suffix) return &key;
+  return nullptr;
+}
+
+bool ParseNumber(const std::string& xxText, double& xxValue) {
+  long double wrk;
+  if (!TryParseDecimal(Trim(xxText), wrk) || !std::isfinite(double(wrk))) return false;
+  xxValue = double(wrk);
+  return true;
+}
+
+// The shortest text that reads back to the same double, always with a point.
+std::string NumberText(double xxX) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, xxX);
+  return std::string(buf, end);
+}
+
+bool SetDrive(Vehicle& xxV, const std::string& xxText) {
+  std::string wrk = Trim(xxText);
+  for (char& c : wrk)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  for (int i = 0; i < 3; ++i)
+    if (wrk == zzDriveWords[i]) {
+      xxV.Drive = TDrive(i);
+      return true;
+    }
+  return false;
+}
+
+bool SetShiftMode(Vehicle& xxV, const std::string& xxText) {
+  double wrk;
+  if (!ParseNumber(xxText, wrk) || (wrk != 0 && wrk != 1)) return false;
+  xxV.ShiftMode = wrk == 0 ? TShiftMode::AtShiftPoint : TShiftMode::BestShiftPoints;
+  return true;
+}
+
+}  // namespace
+
+std::span<const char* const> VehicleKeySuffixes() { return zzSuffixes; }
+
+bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText) {
+  if (xxKeySuffix == "drive") return SetDrive(xxV, xxText);
+  if (xxKeySuffix == "shiftmode") return SetShiftMode(xxV, xxText);
+  const TNumberKey* key = FindNumberKey(xxKeySuffix);
+  double wrk;
+  if (!key || !ParseNumber(xxText, wrk) || !Fits(*key, wrk)) return false;
+  xxV.*key->Field = wrk;
+  return true;
+}
+
+std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix) {
+  if (xxKeySuffix == "drive") return zzDriveWords[int(xxV.Drive)];
+  if (xxKeySuffix == "shiftmode") return xxV.ShiftMode == TShiftMode::AtShiftPoint ? "0" : "1";
+  const TNumberKey* key = FindNumberKey(xxKeySuffix);
+  return key ? NumberText(xxV.*key->Field) : "";
+}
+
+bool Valid(const Vehicle& xxV) {
+  for (const TNumberKey& key : zzNumberKeys)
+    if (!Fits(key, xxV.*key.Field)) return false;
+  return true;
+}
+
+bool SetRollout(double& xxFeet, const std::string& xxText) {
+  double wrk;
+  if (!ParseNumber(xxText, wrk) || !(wrk >= 0 && wrk <= zzLargest)) return false;
+  xxFeet = wrk;
+  return true;
+}
+
+std::string RolloutText(double xxFeet) { return NumberText(xxFeet); }

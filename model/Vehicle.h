@@ -1,0 +1,43 @@
+// The car around a drivetrain configuration, as the acceleration model needs it, and its
+// settings keys ("c1weight", "c2drive" ...: a configuration prefix and a suffix from here).
+#pragma once
+#include <span>
+#include <string>
+
+enum class TDrive { Rear, Front, All };
+enum class TShiftMode { AtShiftPoint, BestShiftPoints };
+
+struct Vehicle {
+  double Weight = 3100;     // lb, with the driver
+  double Cd = 0.40;         // drag coefficient
+  double Area = 19.5;       // frontal area, ft²
+  double RollRes = 0.015;   // rolling-resistance coefficient
+  double DriveLoss = 0;     // % of the curve's torque lost before the wheels
+  double ShiftTime = 0.30;  // s without drive per upshift
+  double LaunchRPM = 0;     // held while the clutch slips; 0: the peak-torque rpm, at least 3000
+  TDrive Drive = TDrive::Rear;
+  double DrivenShare = 50;  // % of the weight on the driven axle at rest; ignored for All
+  double Grip = 1.1;        // tire-road friction coefficient
+  double Inertia = 3.5;     // engine, flywheel and clutch, lb·ft²
+  TShiftMode ShiftMode = TShiftMode::AtShiftPoint;
+};
+
+// The key suffixes, in the order a settings file lists them.
+std::span<const char* const> VehicleKeySuffixes();
+
+// Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
+// mode: 0 or 1). False, and the vehicle unchanged, for an unknown suffix, text that does not
+// parse, or a value that makes no sense: weight or grip not above 0; a negative Cd, area,
+// rolling resistance, shift time, launch rpm or inertia; a share or loss outside 0..100; any
+// number above a million.
+bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText);
+// The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
+// suffix. VehicleValueText(Vehicle{}, suffix) is the default.
+std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix);
+// Every value within the bounds SetVehicleValue enforces.
+bool Valid(const Vehicle& xxV);
+
+// The global rollout setting: feet the car moves before the clock starts; 0 times from rest.
+constexpr double DefaultRollout = 1.0;
+bool SetRollout(double& xxFeet, const std::string& xxText);  // false unchanged when negative
+std::string RolloutText(double xxFeet);

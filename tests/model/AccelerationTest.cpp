@@ -1,0 +1,721 @@
+#include "model/Acceleration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double zzNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double zzMsPerMph = 0.44704;
+constexpr double zzKg = 0.45359237;  // per lb
+constexpr double zzGravity = 9.80665;
+
+const char* const zzZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb";
+const char* const zzLS2 = "LS2 - Chevy Corvette C6 2005 5967cc 400hp 400ftlb";
+const char* const zzLS7 = "LS7 - Corvette Z06 2006 7011cc 505hp 470ftlb";
+const char* const zzS54 = "S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb";
+const char* const zzMX5 = "BP-4W - Mazda MX5 1998 1840cc 138hp 119ftlb";
+const char* const zzF20C = "F20C - 2000 Honda S2000";
+
+EngineCurve LibraryCurve(const std::string& xxName) {
+  std::ifstream in(std::string(KORVALT_SOURCE_DIR) + "/dyno/data/" + xxName + ".dynodata");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  EngineCurve wrk = ReadEngineCurve(lines);
+  EXPECT_TRUE(Usable(wrk)) << xxName;
+  return wrk;
+}
+
+EngineCurve Scaled(EngineCurve xxE, double xxFactor) {
+  for (int i = 1; i <= xxE.N; ++i) xxE.Torque[i] *= xxFactor;
+  return xxE;
+}
+
+EngineCurve Straight(int xxFromRPM, double xxFromTorque, int xxToRPM, double xxToTorque) {
+  EngineCurve wrk;
+  wrk.N = 2;
+  wrk.RPM[1] = xxFromRPM, wrk.RPM[2] = xxToRPM;
+  wrk.Torque[1] = xxFromTorque, wrk.Torque[2] = xxToTorque;
+  return wrk;
+}
+
+AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                            double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
+  std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, xxRollout, xxO);
+  EXPECT_TRUE(wrk.has_value());
+  return wrk.value_or(AccelerationResult{});
+}
+
+// Every time of a result, by name, for comparisons that go over all of them.
+std::vector<std::pair<const char*, std::optional<double>>> Times(const AccelerationResult& xxR) {
+  auto time = [](const std::optional<TTimeAndSpeed>& xxM) {
+    return xxM ? std::optional<double>(xxM->Time) : std::nullopt;
+  };
+  return {{"0-30", xxR.To30},
+          {"0-60", xxR.To60},
+          {"0-100", xxR.To100},
+          {"1/8 mile", time(xxR.EighthMile)},
+          {"1/4 mile", time(xxR.QuarterMile)},
+          {"50-70", xxR.TopGear50To70}};
+}
+
+// Rounding alone may part two runs by this much.
+constexpr double zzNoise = 1e-9;
+
+void ExpectNotQuicker(const AccelerationResult& xxSlower, const AccelerationResult& xxQuicker,
+                      const std::string& xxWhat) {
+  auto slower = Times(xxSlower), quicker = Times(xxQuicker);
+  for (size_t i = 0; i < slower.size(); ++i) {
+    SCOPED_TRACE(xxWhat + ", " + slower[i].first);
+    if (!quicker[i].second) {
+      EXPECT_FALSE(slower[i].second);
+    } else if (slower[i].second) {
+      EXPECT_GE(*slower[i].second, *quicker[i].second - zzNoise);
+    }
+  }
+}
+
+// Every number of a result is finite and no time below zero; absent milestones are just absent.
+void ExpectFinite(const AccelerationResult& xxR) {
+  for (const auto& [name, t] : Times(xxR)) {
+    EXPECT_TRUE(std::isfinite(t.value_or(0)) && t.value_or(0) >= 0) << name;
+  }
+  for (const std::optional<TTimeAndSpeed>& m : {xxR.EighthMile, xxR.QuarterMile}) {
+    EXPECT_TRUE(!m || std::isfinite(m->Speed));
+  }
+  EXPECT_TRUE(std::isfinite(xxR.TopSpeed) && xxR.TopSpeed >= 0);
+  for (const TTraceSample& s : xxR.Trace) {
+    EXPECT_TRUE(std::isfinite(s.Time) && std::isfinite(s.Speed));
+  }
+}
+
+// ---- the physics against closed forms -------------------------------------------------------
+
+// One gear, a flat curve and all the grip in the world: the car is a constant force against a
+// mass, a rolling resistance and a drag, whose time to a speed is known in closed form.
+struct TPhysicsCase {
+  const char* What;
+  double Cd;
+  double RollRes;
+  double EngineInertia;  // lb·ft²
+  double WheelInertia;   // kg·m²
+  double DriveLoss;      // %
+};
+
+const TPhysicsCase zzPhysicsCases[] = {
+    {"force against mass", 0, 0, 0, 0, 0},
+    {"with rolling resistance", 0, 0.015, 0, 0, 0},
+    {"with drag", 0.35, 0, 0, 0, 0},
+    {"with the engine's inertia", 0, 0, 3.5, 0, 0},
+    {"with the wheels' inertia", 0, 0, 0, 4, 0},
+    {"with a drive loss", 0, 0, 0, 0, 15},
+    {"everything at once", 0.35, 0.015, 3.5, 4, 15},
+};
+
+void PrintTo(const TPhysicsCase& xxCase, std::ostream* xxOut) { *xxOut << xxCase.What; }
+
+class PhysicsTest : public testing::TestWithParam<TPhysicsCase> {};
+
+TEST_P(PhysicsTest, TimesAndTopSpeedMatchTheClosedForm) {
+  const TPhysicsCase& p = GetParam();
+  Configuration c;
+  c.nGears = 1;
+  c.Ratios[1] = 2.0L;
+  c.FinalRatio = 3.5L;
+  c.TireDiam = 25;
+  c.ShiftPoint = 20000;
+  Vehicle v;
+  v.Weight = 3000;
+  v.Cd = p.Cd;
+  v.Area = 20;
+  v.RollRes = p.RollRes;
+  v.Inertia = p.EngineInertia;
+  v.DriveLoss = p.DriveLoss;
+  v.Drive = TDrive::All;
+  v.Grip = 1e6;         // no traction limit
+  v.LaunchRPM = 0.001;  // the clutch locks at once
+  SimulationOptions o;
+  o.WheelInertia = p.WheelInertia;
+  AccelerationResult r = Simulate(c, v, Straight(0, 100, 20000, 100), 0, o);
+
+  double radius = 12.5 * 0.0254, overall = 7.0;
+  double torque = 100 * (1 - p.DriveLoss / 100) * 1.3558179483314004;  // N·m
+  double force = torque * overall / radius - p.RollRes * 3000 * zzKg * zzGravity;
+  double engineInertia = p.EngineInertia * 0.45359237 * 0.09290304;  // kg·m²
+  double mass =
+      3000 * zzKg + (p.WheelInertia + engineInertia * overall * overall) / (radius * radius);
+  double drag = 0.5 * 1.204 * p.Cd * 20 * 0.09290304;  // N per (m/s)²
+  auto timeTo = [&](double xxMph) {
+    double v = xxMph * zzMsPerMph;
+    if (drag == 0) return mass * v / force;
+    return mass / std::sqrt(force * drag) * std::atanh(v * std::sqrt(drag / force));
+  };
+  for (double mph : {30.0, 60.0, 100.0}) {
+    std::optional<double> got = mph == 30 ? r.To30 : mph == 60 ? r.To60 : r.To100;
+    ASSERT_TRUE(got) << mph;
+    EXPECT_NEAR(*got, timeTo(mph), timeTo(mph) * 1e-3) << mph;
+  }
+  ASSERT_TRUE(r.TopGear50To70);
+  double rollOn = timeTo(70) - timeTo(50);
+  EXPECT_NEAR(*r.TopGear50To70, rollOn, rollOn * 1e-3);
+
+  double limit = double(RoadSpeed(c, c.Ratios[1], 20000));
+  double top = drag == 0 ? limit : std::min(limit, std::sqrt(force / drag) / zzMsPerMph);
+  EXPECT_NEAR(r.TopSpeed, top, top * 1e-3);
+  EXPECT_EQ(r.TopSpeedAtRevLimit, drag == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acceleration, PhysicsTest, testing::ValuesIn(zzPhysicsCases));
+
+// While the clutch slips the engine runs at the launch speed, giving its torque there, and its
+// inertia takes nothing from the drive. The launch speed is the setting, or else the curve's
+// peak-torque rpm but at least 3000, and never above the rev limit.
+TEST(Acceleration, ClutchSlipsAtTheLaunchSpeed) {
+  struct TCase {
+    double LaunchRPM;
+    EngineCurve Curve;
+    int ShiftPoint;
+    double SlipTorque;  // ft-lb
+  };
+  const TCase cases[] = {
+      {10000, Straight(0, 100, 20000, 300), 20000, 200},
+      {0, Straight(0, 300, 20000, 100), 20000, 270},  // peak at 0 rpm: launch at 3000
+      {0, Straight(0, 100, 20000, 300), 20000, 300},  // peak at the curve's end
+      {0, Straight(0, 100, 20000, 300), 12000, 220},  // held to the rev limit
+  };
+  Configuration c;
+  c.nGears = 1;
+  c.Ratios[1] = 2.0L;
+  c.FinalRatio = 3.5L;
+  c.TireDiam = 25;
+  double radius = 12.5 * 0.0254;
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.LaunchRPM << " rpm, shift at " << k.ShiftPoint);
+    c.ShiftPoint = k.ShiftPoint;
+    Vehicle v;
+    v.Cd = 0, v.RollRes = 0, v.Drive = TDrive::All, v.Grip = 1e6;
+    v.LaunchRPM = k.LaunchRPM;
+    AccelerationResult r = Simulate(c, v, k.Curve, 0);
+    double force = k.SlipTorque * 1.3558179483314004 * 7.0 / radius;
+    double slipMass = 3100 * zzKg + SimulationOptions{}.WheelInertia / (radius * radius);
+    double expected = slipMass * 30 * zzMsPerMph / force;  // 30 mph is below every launch speed
+    ASSERT_TRUE(r.To30);
+    EXPECT_NEAR(*r.To30, expected, expected * 1e-3);
+  }
+}
+
+// A launch held by the tires alone. With the centre of gravity at 0.2 of the wheelbase, the
+// moment balance gives a = grip·share·g / (1 ∓ 0.2·grip): rear drive gains load, front drive
+// loses it; no axle carries more than the whole car. Grip is the coefficient at 775 lb per
+// driven tire at rest; a tire carrying k times that grips k^-0.1 times as much.
+struct TTractionCase {
+  TDrive Drive;
+  double Share;   // %
+  double Weight;  // lb
+  double Grip;
+  double AccelG;  // worked out by hand
+};
+
+const double zzTwiceTheLoad = std::pow(2.0, -0.1), zzHalfTheLoad = std::pow(0.5, -0.1);
+
+const TTractionCase zzTractionCases[] = {
+    {TDrive::Rear, 50, 3100, 1.0, 0.5 / 0.8},
+    {TDrive::Front, 50, 3100, 1.0, 0.5 / 1.2},
+    {TDrive::All, 50, 3100, 1.0, 1.0},
+    {TDrive::Rear, 60, 1550 / 0.6, 0.8, 0.48 / 0.84},
+    {TDrive::Rear, 90, 1550 / 0.9, 1.2, 1.2},  // 0.9 + 0.2·1.42 would be more than the whole car
+    {TDrive::All, 10, 3100, 0.7, 0.7},         // the share is no matter with all wheels driven
+    {TDrive::All, 50, 6200, 1.0, zzTwiceTheLoad},
+    {TDrive::Rear, 50, 6200, 1.0, 0.5 * zzTwiceTheLoad / (1 - 0.2 * zzTwiceTheLoad)},
+    {TDrive::Front, 25, 3100, 1.0, 0.25 * zzHalfTheLoad / (1 + 0.2 * zzHalfTheLoad)},
+};
+
+TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
+  Configuration c;
+  c.nGears = 1;
+  c.Ratios[1] = 3.0L;
+  c.ShiftPoint = 20000;
+  for (const TTractionCase& t : zzTractionCases) {
+    SCOPED_TRACE(testing::Message()
+                 << int(t.Drive) << " " << t.Share << "% " << t.Weight << " lb grip " << t.Grip);
+    Vehicle v;
+    v.Cd = 0, v.RollRes = 0, v.Inertia = 0;
+    v.Drive = t.Drive, v.DrivenShare = t.Share, v.Weight = t.Weight, v.Grip = t.Grip;
+    SimulationOptions o;
+    o.WheelInertia = 0;
+    AccelerationResult r = Simulate(c, v, Straight(0, 5000, 20000, 5000), 0, o);
+    ASSERT_TRUE(r.To60);
+    double expected = 60 * zzMsPerMph / (t.AccelG * zzGravity);
+    EXPECT_NEAR(*r.To60, expected, expected * 1e-3);
+  }
+}
+
+// ---- the shape of the run ------------------------------------------------------------------
+
+TEST(Acceleration, TraceRunsFromRestToTheQuarterMileWithTheShiftGapsMarked) {
+  Configuration c = DefaultConfiguration(1);
+  Vehicle v;
+  v.ShiftTime = 0.45;
+  AccelerationResult r = Simulate(c, v, LibraryCurve(zzZ3));
+  ASSERT_TRUE(r.QuarterMile && r.RolloutTime);
+  const std::vector<TTraceSample>& t = r.Trace;
+  ASSERT_GE(t.size(), 100u);
+  EXPECT_LE(t.size(), 1000u);
+  EXPECT_EQ(t.front().Time, 0);
+  EXPECT_EQ(t.front().Speed, 0);
+  EXPECT_EQ(t.front().Gear, 1);
+  EXPECT_NEAR(t.back().Time, r.QuarterMile->Time + *r.RolloutTime, 1e-9);
+  EXPECT_NEAR(t.back().Speed, r.QuarterMile->Speed, 1e-9);
+
+  int gaps = 0;
+  for (size_t i = 1; i < t.size(); ++i) {
+    EXPECT_GE(t[i].Time, t[i - 1].Time);
+    EXPECT_LE(t[i].Time - t[i - 1].Time, 0.1);
+    if (t[i - 1].Shifting) {
+      EXPECT_LE(t[i].Speed, t[i - 1].Speed) << "no drive during a shift";
+    }
+    if (t[i].Shifting && !t[i - 1].Shifting) {
+      ++gaps;
+      size_t end = i;
+      while (end < t.size() && t[end].Shifting) ++end;
+      if (end == t.size()) continue;  // the quarter mile came during this shift
+      EXPECT_NEAR(t[end].Time - t[i].Time, v.ShiftTime, 1e-9);
+      EXPECT_EQ(t[end].Gear, t[i].Gear + 1);
+      // The Z3's curve ends at 6480 rpm, below its 6500 rpm shift point.
+      EXPECT_NEAR(t[i].Speed, double(RoadSpeed(c, c.Ratios[t[i].Gear], 6480)), 1e-6);
+    }
+  }
+  EXPECT_EQ(gaps, t.back().Gear - (t.back().Shifting ? 0 : 1));
+  EXPECT_GE(gaps, 2);
+}
+
+TEST(Acceleration, BestShiftPointsModeShiftsWhereTheNextGearTakesOver) {
+  Configuration c = DefaultConfiguration(1);
+  Vehicle v;
+  v.ShiftMode = TShiftMode::BestShiftPoints;
+  EngineCurve e = Straight(1000, 270, 8000, 60);  // falling: the next gear leads early
+  std::optional<TShiftPoints> best = BestShiftPoints(c, e);
+  ASSERT_TRUE(best);
+  AccelerationResult r = Simulate(c, v, e);
+  int shifts = 0;
+  for (size_t i = 1; i < r.Trace.size(); ++i) {
+    const TTraceSample& s = r.Trace[i];
+    if (!s.Shifting || r.Trace[i - 1].Shifting) continue;
+    ++shifts;
+    EXPECT_LT((*best)[s.Gear], 6500);
+    EXPECT_NEAR(s.Speed, double(RoadSpeed(c, c.Ratios[s.Gear], (*best)[s.Gear])), 1e-6);
+  }
+  EXPECT_GE(shifts, 2);
+}
+
+TEST(Acceleration, TopGearHoldsTheRevLimitSpeed) {
+  Configuration c = DefaultConfiguration(1);
+  c.FinalRatio = 10.0L;  // everything short: fifth runs out of revs at 48 mph
+  AccelerationResult r = Simulate(c, Vehicle{}, LibraryCurve(zzZ3));
+  double limit = double(RoadSpeed(c, c.Ratios[5], 6480));
+  EXPECT_NEAR(r.TopSpeed, limit, 1e-9);
+  EXPECT_TRUE(r.TopSpeedAtRevLimit);
+  ASSERT_TRUE(r.To30 && r.QuarterMile);
+  EXPECT_FALSE(r.To60);
+  EXPECT_FALSE(r.TopGear50To70) << "50 mph is beyond the rev limit in top gear";
+  EXPECT_NEAR(r.QuarterMile->Speed, limit, 1e-6);
+  for (const TTraceSample& s : r.Trace) EXPECT_LE(s.Speed, limit + 1e-9);
+}
+
+TEST(Acceleration, HalvingTheStepMovesNoTimeByMoreThanAHundredth) {
+  struct TCase {
+    const char* Engine;
+    long double Final;
+    TShiftMode Mode;
+    TDrive Drive;
+  };
+  const TCase cases[] = {
+      {zzZ3, 3.15L, TShiftMode::AtShiftPoint, TDrive::Rear},
+      {zzZ3, 3.15L, TShiftMode::BestShiftPoints, TDrive::Front},
+      {zzLS7, 3.42L, TShiftMode::AtShiftPoint, TDrive::Rear},
+      {zzMX5, 4.10L, TShiftMode::BestShiftPoints, TDrive::All},
+      {zzF20C, 4.10L, TShiftMode::AtShiftPoint, TDrive::Rear},
+      {zzZ3, 10.0L, TShiftMode::AtShiftPoint, TDrive::Rear},  // to the rev limit
+  };
+  SimulationOptions fine;
+  fine.Step = SimulationOptions{}.Step / 2;
+  for (const TCase& k : cases) {
+    Configuration c = DefaultConfiguration(1);
+    c.FinalRatio = k.Final;
+    Vehicle v;
+    v.ShiftMode = k.Mode;
+    v.Drive = k.Drive;
+    EngineCurve e = LibraryCurve(k.Engine);
+    AccelerationResult coarse = Simulate(c, v, e), halved = Simulate(c, v, e, DefaultRollout, fine);
+    auto a = Times(coarse), b = Times(halved);
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(std::string(k.Engine) + ", " + a[i].first);
+      ASSERT_EQ(a[i].second.has_value(), b[i].second.has_value());
+      if (a[i].second) {
+        EXPECT_NEAR(*a[i].second, *b[i].second, 0.01);
+      }
+    }
+    ASSERT_EQ(coarse.QuarterMile.has_value(), halved.QuarterMile.has_value());
+    if (coarse.QuarterMile) {
+      EXPECT_NEAR(coarse.QuarterMile->Speed, halved.QuarterMile->Speed, 0.05);
+    }
+  }
+}
+
+// ---- what the settings do -----------------------------------------------------------------
+
+// Each property swept over a few values and a few engines: every run compared with the next.
+struct TSweep {
+  const char* What;
+  std::vector<double> Values;  // from the quickest to the slowest
+  std::function<void(Vehicle&, EngineCurve&, double)> Apply;
+};
+
+TEST(Acceleration, SettingsMoveTheTimesTheWayTheyShould) {
+  const TSweep sweeps[] = {
+      {"more weight",
+       {2200, 2800, 3100, 3600, 4500},
+       [](Vehicle& v, EngineCurve&, double x) { v.Weight = x; }},
+      {"less torque everywhere",
+       {1.5, 1.2, 1.0, 0.8, 0.5},
+       [](Vehicle&, EngineCurve& e, double x) { e = Scaled(e, x); }},
+      {"lower grip",
+       {1.4, 1.1, 0.9, 0.7, 0.4},
+       [](Vehicle& v, EngineCurve&, double x) { v.Grip = x; }},
+      {"longer shifts",
+       {0, 0.2, 0.3, 0.6, 1.5},
+       [](Vehicle& v, EngineCurve&, double x) { v.ShiftTime = x; }},
+  };
+  for (const char* engine : {zzZ3, zzLS2, zzMX5}) {
+    EngineCurve library = LibraryCurve(engine);
+    for (const TSweep& s : sweeps) {
+      std::vector<AccelerationResult> runs;
+      for (double x : s.Values) {
+        Vehicle v;
+        EngineCurve e = library;
+        s.Apply(v, e, x);
+        runs.push_back(Simulate(DefaultConfiguration(1), v, e));
+        if (runs.size() > 1)
+          ExpectNotQuicker(runs.back(), runs[runs.size() - 2],
+                           std::string(engine) + ", " + s.What + " " + std::to_string(x));
+      }
+      // Over the whole sweep the setting must matter.
+      ASSERT_TRUE(runs.front().QuarterMile && runs.back().QuarterMile) << engine << ", " << s.What;
+      EXPECT_GT(runs.back().QuarterMile->Time, runs.front().QuarterMile->Time + 0.05)
+          << engine << ", " << s.What;
+    }
+  }
+}
+
+TEST(Acceleration, MilestonesOutOfReachAreAbsentNeverNaN) {
+  struct TCase {
+    const char* What;
+    double TorqueFactor;
+    long double Final;
+    bool Moves, Reaches30, Reaches60, ReachesQuarter;
+  };
+  const TCase cases[] = {
+      {"a healthy engine", 1.0, 3.15L, true, true, true, true},
+      {"a tiny engine", 0.06, 3.15L, true, true, false, true},
+      {"short gearing", 1.0, 10.0L, true, true, false, true},
+      {"too weak to roll", 0.001, 3.15L, false, false, false, false},
+  };
+  EngineCurve z3 = LibraryCurve(zzZ3);
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.What);
+    Configuration c = DefaultConfiguration(1);
+    c.FinalRatio = k.Final;
+    AccelerationResult r = Simulate(c, Vehicle{}, Scaled(z3, k.TorqueFactor));
+    EXPECT_EQ(r.RolloutTime.has_value(), k.Moves);
+    EXPECT_EQ(r.To30.has_value(), k.Reaches30);
+    EXPECT_EQ(r.To60.has_value(), k.Reaches60);
+    EXPECT_EQ(r.QuarterMile.has_value(), k.ReachesQuarter);
+    EXPECT_EQ(r.TopSpeed > 0, k.Moves);
+    EXPECT_FALSE(r.Trace.empty());
+    ExpectFinite(r);
+  }
+}
+
+TEST(Acceleration, MilestonesBeforeTheRolloutReadZero) {
+  AccelerationResult r = Simulate(DefaultConfiguration(1), Vehicle{}, LibraryCurve(zzZ3), 200);
+  ASSERT_TRUE(r.To30 && r.To60 && r.EighthMile);
+  EXPECT_EQ(*r.To30, 0);  // 30 mph comes within the first 200 ft
+  EXPECT_GT(*r.To60, 0);
+}
+
+TEST(Acceleration, InputsItCannotUseGiveNoResult) {
+  EngineCurve good = LibraryCurve(zzZ3);
+  auto simulate = [&](auto xxChange) {
+    Configuration c = DefaultConfiguration(1);
+    Vehicle v;
+    EngineCurve e = good;
+    double rollout = DefaultRollout;
+    SimulationOptions o;
+    xxChange(c, v, e, rollout, o);
+    return SimulateAcceleration(c, v, e, rollout, o).has_value();
+  };
+  using C = Configuration;
+  using V = Vehicle;
+  using E = EngineCurve;
+  using O = SimulationOptions;
+  EXPECT_TRUE(simulate([](C&, V&, E&, double&, O&) {}));
+  EXPECT_TRUE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 1; }));
+  EXPECT_FALSE(simulate([](C&, V&, E& e, double&, O&) { e = EngineCurve{}; }));
+  EXPECT_FALSE(simulate([](C&, V&, E& e, double&, O&) { e.RPM[3] = e.RPM[2]; }));
+  EXPECT_FALSE(simulate([](C&, V&, E& e, double&, O&) { e.Torque[4] = zzNaN; }));
+  EXPECT_FALSE(simulate([](C&, V&, E& e, double&, O&) { e.Torque[4] = 1e300; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 0; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 7; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.Ratios[3] = 0; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.Ratios[5] = zzNaN; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.FinalRatio = -3.15L; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.TireDiam = 0; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.TireDiam = 1e30L; }));
+  EXPECT_FALSE(simulate([](C&, V& v, E&, double&, O&) { v.Weight = 0; }));
+  EXPECT_FALSE(simulate([](C&, V& v, E&, double&, O&) { v.Grip = zzNaN; }));
+  EXPECT_FALSE(simulate([](C&, V& v, E&, double&, O&) { v.DrivenShare = 101; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double& r, O&) { r = -1; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double& r, O&) { r = zzNaN; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Step = 0; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Step = 1; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.WheelInertia = -1; }));
+}
+
+// Odd but legal settings still give finite numbers: an engine speed range below zero, a shift
+// point below the launch speed, shifts that never end, all the launch in top gear.
+TEST(Acceleration, OddSettingsStayFinite) {
+  std::vector<std::function<void(Configuration&, Vehicle&, EngineCurve&)>> odd = {
+      [](Configuration& c, Vehicle&, EngineCurve&) { c.ShiftPoint = -100; },
+      [](Configuration& c, Vehicle&, EngineCurve&) { c.ShiftPoint = 1500; },
+      [](Configuration&, Vehicle& v, EngineCurve&) { v.ShiftTime = 1e6; },
+      [](Configuration&, Vehicle& v, EngineCurve&) { v.LaunchRPM = 1e6; },
+      [](Configuration&, Vehicle& v, EngineCurve& e) { v.Weight = 1e6, e = Scaled(e, 1e3); },
+      [](Configuration&, Vehicle& v, EngineCurve&) { v.Weight = 1e-6, v.Cd = 1e6, v.Area = 1e6; },
+      [](Configuration& c, Vehicle&, EngineCurve&) { c.Ratios = {0, 0.5L, 1, 2, 3, 4, 5}; },
+      [](Configuration&, Vehicle&, EngineCurve& e) { e = Straight(-3000, 200, -1000, 200); },
+      [](Configuration&, Vehicle&, EngineCurve& e) { e = Straight(1000, -50, 7000, -50); },
+  };
+  for (size_t i = 0; i < odd.size(); ++i) {
+    SCOPED_TRACE(i);
+    Configuration c = DefaultConfiguration(1);
+    Vehicle v;
+    EngineCurve e = LibraryCurve(zzZ3);
+    odd[i](c, v, e);
+    AccelerationResult r = Simulate(c, v, e);
+    ExpectFinite(r);
+  }
+}
+
+// ---- best shift points ---------------------------------------------------------------------
+
+// A torque line falling to nothing at 10000 rpm: gear g and the next (ratio q times g's) give
+// the same force where T(n) = q·T(q·n), at n = 10000 / (1 + q).
+TEST(Acceleration, BestShiftPointsComeFromTheCurve) {
+  Configuration c;
+  c.nGears = 4;
+  c.Ratios = {0, 3.0L, 1.8L, 1.62L, 1.62L, 0, 0};
+  struct TCase {
+    const char* What;
+    EngineCurve Curve;
+    TShiftPoints Expected;
+  };
+  const TCase cases[] = {
+      {"falling line", Straight(1000, 270, 8000, 60), {0, 10000 / 1.6, 10000 / 1.9, 8000, 0, 0, 0}},
+      {"falling line ending early", Straight(1000, 270, 5000, 150), {0, 5000, 5000, 5000, 0, 0, 0}},
+      {"flat: the lower gear always leads",
+       Straight(1000, 200, 7000, 200),
+       {0, 7000, 7000, 7000, 0, 0, 0}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.What);
+    std::optional<TShiftPoints> best = BestShiftPoints(c, k.Curve);
+    ASSERT_TRUE(best);
+    for (int g = 0; g < 7; ++g) EXPECT_NEAR((*best)[g], k.Expected[g], 0.5) << g;
+  }
+}
+
+TEST(Acceleration, BestShiftPointsOfALibraryEngineAreWithinItsCurve) {
+  Configuration c = DefaultConfiguration(1);
+  EngineCurve e = LibraryCurve(zzZ3);
+  std::optional<TShiftPoints> best = BestShiftPoints(c, e);
+  ASSERT_TRUE(best);
+  for (int g = 1; g < c.nGears; ++g) {
+    EXPECT_GE((*best)[g], e.RPM[e.N] * 0.8) << g;
+    EXPECT_LE((*best)[g], e.RPM[e.N]) << g;
+  }
+  EXPECT_EQ((*best)[c.nGears], 0);
+}
+
+TEST(Acceleration, BestShiftPointsNeedADrivetrainAndACurve) {
+  Configuration c = DefaultConfiguration(1);
+  EXPECT_FALSE(BestShiftPoints(c, EngineCurve{}));
+  c.Ratios[2] = -1;
+  EXPECT_FALSE(BestShiftPoints(c, LibraryCurve(zzZ3)));
+}
+
+// A next gear with more ratio than the last leads everywhere: shift at the curve's first rpm.
+TEST(Acceleration, BestShiftPointIsTheFirstRPMWhenTheNextGearAlwaysLeads) {
+  Configuration c;
+  c.nGears = 4;
+  c.Ratios = {0, 1.0L, 2.0L, 1.5L, 1.0L, 0, 0};
+  std::optional<TShiftPoints> best = BestShiftPoints(c, Straight(1000, 200, 7000, 200));
+  ASSERT_TRUE(best);
+  EXPECT_EQ((*best)[1], 1000);
+  EXPECT_EQ((*best)[2], 7000);
+}
+
+// ---- against road tests --------------------------------------------------------------------
+
+// The program's defaults are a 1997-98 BMW Z3 2.8 with a driver; road tests gave 0-60 mph in
+// 6.3 s.
+TEST(Acceleration, DefaultZ3IsWithinTenPercentOfItsRoadTest) {
+  AccelerationResult r = Simulate(DefaultConfiguration(1), Vehicle{}, LibraryCurve(zzZ3));
+  ASSERT_TRUE(r.To60);
+  EXPECT_NEAR(*r.To60, 6.3, 0.63);
+}
+
+// Other library engines in their cars, with US road-test 0-60 mph figures.
+struct TRoadTest {
+  const char* Engine;
+  TGearRatios Ratios;  // six gears
+  long double Final;
+  long double Tire;  // in
+  int ShiftPoint;
+  double Weight;  // lb, kerb plus a driver
+  double RearShare;
+  double ZeroToSixty;
+};
+
+const TRoadTest zzRoadTests[] = {
+    {zzLS2, {0, 2.97L, 2.07L, 1.43L, 1.00L, 0.84L, 0.56L}, 3.42L, 26.85L, 6500, 3420, 49, 4.2},
+    {zzLS7, {0, 2.66L, 1.78L, 1.30L, 1.00L, 0.74L, 0.50L}, 3.42L, 26.68L, 7000, 3300, 48, 3.7},
+    {zzS54, {0, 4.23L, 2.53L, 1.67L, 1.23L, 1.00L, 0.83L}, 3.62L, 26.03L, 8000, 3590, 49, 4.9},
+};
+
+TEST(Acceleration, OtherCarsAreWithinTenPercentOfTheirRoadTests) {
+  for (const TRoadTest& t : zzRoadTests) {
+    SCOPED_TRACE(t.Engine);
+    Configuration c;
+    c.nGears = 6;
+    c.Ratios = t.Ratios;
+    c.FinalRatio = t.Final;
+    c.TireDiam = t.Tire;
+    c.ShiftPoint = t.ShiftPoint;
+    Vehicle v;
+    v.Weight = t.Weight;
+    v.DrivenShare = t.RearShare;
+    AccelerationResult r = Simulate(c, v, LibraryCurve(t.Engine));
+    ASSERT_TRUE(r.To60);
+    EXPECT_NEAR(*r.To60, t.ZeroToSixty, t.ZeroToSixty * 0.10);
+  }
+}
+
+// ---- the vehicle's settings ----------------------------------------------------------------
+
+TEST(VehicleSettings, DefaultsAreWrittenAsTheSettingsFileHasThem) {
+  const std::pair<const char*, const char*> defaults[] = {
+      {"weight", "3100"},    {"cd", "0.4"},        {"area", "19.5"},   {"rollres", "0.015"},
+      {"driveloss", "0"},    {"shifttime", "0.3"}, {"launchrpm", "0"}, {"drive", "rear"},
+      {"drivenshare", "50"}, {"grip", "1.1"},      {"inertia", "3.5"}, {"shiftmode", "0"},
+  };
+  std::span<const char* const> suffixes = VehicleKeySuffixes();
+  ASSERT_EQ(suffixes.size(), std::size(defaults));
+  for (size_t i = 0; i < suffixes.size(); ++i) {
+    EXPECT_STREQ(suffixes[i], defaults[i].first);
+    EXPECT_EQ(VehicleValueText(Vehicle{}, defaults[i].first), defaults[i].second);
+  }
+  EXPECT_EQ(VehicleValueText(Vehicle{}, "colour"), "");
+  EXPECT_EQ(RolloutText(DefaultRollout), "1");
+}
+
+struct TSettingCase {
+  const char* Suffix;
+  const char* Text;
+  const char* Written;  // nullptr: refused
+};
+
+const TSettingCase zzSettingCases[] = {
+    {"weight", "2932", "2932"},      {"weight", " 3100.5 ", "3100.5"},
+    {"weight", "1e3", "1000"},       {"weight", "0", nullptr},
+    {"weight", "-3100", nullptr},    {"weight", "3,100", nullptr},
+    {"weight", "3100lb", nullptr},   {"weight", "", nullptr},
+    {"weight", "1e400", nullptr},    {"weight", "2e6", nullptr},
+    {"cd", "0.31", "0.31"},          {"cd", "0", "0"},
+    {"cd", "-0.1", nullptr},         {"cd", "nan", nullptr},
+    {"area", "21.25", "21.25"},      {"area", "-1", nullptr},
+    {"rollres", "0.012", "0.012"},   {"rollres", "-0.001", nullptr},
+    {"driveloss", "15", "15"},       {"driveloss", "100", "100"},
+    {"driveloss", "100.1", nullptr}, {"driveloss", "-1", nullptr},
+    {"shifttime", "0", "0"},         {"shifttime", "0.25", "0.25"},
+    {"shifttime", "-0.2", nullptr},  {"launchrpm", "4500", "4500"},
+    {"launchrpm", "0", "0"},         {"launchrpm", "-1", nullptr},
+    {"drive", "front", "front"},     {"drive", "ALL", "all"},
+    {"drive", " rear ", "rear"},     {"drive", "4wd", nullptr},
+    {"drive", "", nullptr},          {"drivenshare", "0", "0"},
+    {"drivenshare", "62.5", "62.5"}, {"drivenshare", "100", "100"},
+    {"drivenshare", "101", nullptr}, {"grip", "0.9", "0.9"},
+    {"grip", "0", nullptr},          {"grip", "-1", nullptr},
+    {"inertia", "0", "0"},           {"inertia", "2.25", "2.25"},
+    {"inertia", "-3.5", nullptr},    {"shiftmode", "1", "1"},
+    {"shiftmode", "0", "0"},         {"shiftmode", "2", nullptr},
+    {"shiftmode", "0.5", nullptr},   {"shiftmode", "best", nullptr},
+    {"colour", "1", nullptr},
+};
+
+TEST(VehicleSettings, GoodTextIsTakenAndBadTextLeavesTheVehicleAsItWas) {
+  for (const TSettingCase& k : zzSettingCases) {
+    SCOPED_TRACE(std::string(k.Suffix) + " = \"" + k.Text + "\"");
+    Vehicle v;
+    v.Weight = 2500, v.Drive = TDrive::Front, v.ShiftMode = TShiftMode::BestShiftPoints;
+    std::vector<std::string> before;
+    for (const char* s : VehicleKeySuffixes()) before.push_back(VehicleValueText(v, s));
+    bool taken = SetVehicleValue(v, k.Suffix, k.Text);
+    EXPECT_EQ(taken, k.Written != nullptr);
+    EXPECT_TRUE(Valid(v));
+    for (size_t i = 0; i < before.size(); ++i) {
+      const char* s = VehicleKeySuffixes()[i];
+      if (taken && k.Suffix == std::string(s))
+        EXPECT_EQ(VehicleValueText(v, s), k.Written);
+      else
+        EXPECT_EQ(VehicleValueText(v, s), before[i]) << s;
+    }
+  }
+}
+
+TEST(VehicleSettings, WrittenTextReadsBackToTheSameValue) {
+  Vehicle v;
+  v.Weight = 3123.456789, v.Cd = 0.1 + 0.2, v.Grip = 1.0 / 3, v.Drive = TDrive::All;
+  Vehicle copy;
+  for (const char* s : VehicleKeySuffixes())
+    ASSERT_TRUE(SetVehicleValue(copy, s, VehicleValueText(v, s))) << s;
+  EXPECT_EQ(copy.Weight, v.Weight);
+  EXPECT_EQ(copy.Cd, v.Cd);
+  EXPECT_EQ(copy.Grip, v.Grip);
+  EXPECT_EQ(copy.Drive, v.Drive);
+}
+
+TEST(VehicleSettings, RolloutIsFeetFromZeroUp) {
+  const std::pair<const char*, double> good[] = {{"1", 1}, {"0", 0}, {"2.5", 2.5}};
+  for (const auto& [text, feet] : good) {
+    double r = 7;
+    EXPECT_TRUE(SetRollout(r, text)) << text;
+    EXPECT_EQ(r, feet);
+    EXPECT_EQ(RolloutText(r), text);
+  }
+  for (const char* text : {"-1", "one", "", "1,5", "1e400"}) {
+    double r = 7;
+    EXPECT_FALSE(SetRollout(r, text)) << text;
+    EXPECT_EQ(r, 7);
+  }
+}
+
+}  // namespace
