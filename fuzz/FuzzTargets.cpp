@@ -12,23 +12,17 @@
 #include "vcl/Controls.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
+#include "support/RecordingCanvas.h"
+#include "support/ScriptedDialogs.h"
 
 namespace {
 
-// Messages and modal windows kept off the screen; the globals put back as they were.
+// Messages and modal windows kept off the screen; the editor's graph window put back.
 struct TGlobalsScope {
   TDataGraphForm* graph = DataGraphForm;
-  std::function<void(const std::string&)> hook = vcl::ShowMessageHook;
-  std::function<int(vcl::TForm&)> modal = vcl::TForm::ModalTestDriver;
-  TGlobalsScope() {
-    vcl::ShowMessageHook = [](const std::string&) {};
-    vcl::TForm::ModalTestDriver = [](vcl::TForm&) { return int(vcl::mrCancel); };
-  }
-  ~TGlobalsScope() {
-    DataGraphForm = graph;
-    vcl::ShowMessageHook = hook;
-    vcl::TForm::ModalTestDriver = modal;
-  }
+  std::vector<std::string> messages;
+  TScriptedDialogs dialogs{messages};
+  ~TGlobalsScope() { DataGraphForm = graph; }
 };
 
 std::vector<std::string> Lines(const std::string& xxData) {

@@ -19,6 +19,7 @@
 #include "dyno/KorvaltPerfConfig.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
+#include "support/ScriptedDialogs.h"
 #include "vcl/SysUtils.h"
 
 namespace fs = std::filesystem;
@@ -69,21 +70,17 @@ inline std::string IniValue(const std::string& xxText, const std::string& xxKey)
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    vcl::ShowMessageHook = [this](const std::string& s) { Messages.push_back(s); };
-    vcl::TForm::ModalTestDriver = [this](vcl::TForm& f) {
+    Messages.clear();
+    Dialogs = std::make_unique<TScriptedDialogs>(Messages);
+    Dialogs->Modal = [this](vcl::TForm& f) {
       ModalShown.push_back(&f);
       return int(vcl::mrCancel);
     };
-    vcl::TColorDialog::TestAnswer = nullptr;
-    vcl::TSaveDialog::TestAnswer = nullptr;
   }
   void TearDown() override {
     forms_.clear();
     MainForm = nullptr;
-    vcl::ShowMessageHook = nullptr;
-    vcl::TForm::ModalTestDriver = nullptr;
-    vcl::TColorDialog::TestAnswer = nullptr;
-    vcl::TSaveDialog::TestAnswer = nullptr;
+    Dialogs.reset();
   }
   template <class T>
   T* Create(T*& xxGlobal) {
@@ -108,7 +105,8 @@ class ProgramFixture : public ::testing::Test {
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }
 
   TempFolder Folder;
-  std::vector<std::string> Messages;
+  std::vector<std::string> Messages;  // what the program showed
+  std::unique_ptr<TScriptedDialogs> Dialogs;
   std::vector<vcl::TForm*> ModalShown;
 
  private:

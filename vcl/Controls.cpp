@@ -31,9 +31,13 @@
 namespace vcl {
 
 TApplication* Application = nullptr;
-std::function<void(const std::string&)> ShowMessageHook;
-std::function<bool(TColor&)> TColorDialog::TestAnswer;
-std::function<int(TForm&)> TForm::ModalTestDriver;
+namespace {
+IMessageSink* gMessageSink = nullptr;
+IDialogProvider* gDialogProvider = nullptr;
+}  // namespace
+
+void SetMessageSink(IMessageSink* xxSink) { gMessageSink = xxSink; }
+void SetDialogProvider(IDialogProvider* xxProvider) { gDialogProvider = xxProvider; }
 
 void Guard(const std::function<void()>& xxHandler) {
   try {
@@ -45,10 +49,7 @@ void Guard(const std::function<void()>& xxHandler) {
 }
 
 void ShowMessage(const std::string& xxText) {
-  if (ShowMessageHook) {
-    ShowMessageHook(xxText);
-    return;
-  }
+  if (gMessageSink) return gMessageSink->Message(xxText);
   QMessageBox box(QMessageBox::Information, QApplication::applicationName(), QString::fromStdString(xxText),
                   QMessageBox::Ok);
   box.exec();
@@ -485,7 +486,7 @@ void TPopupMenu::Popup(int xxScreenX, int xxScreenY) {
 }
 
 bool TColorDialog::Execute() {
-  if (TestAnswer) return TestAnswer(Color);
+  if (gDialogProvider) return gDialogProvider->ChooseColor(Color);
   QColor c = QColorDialog::getColor(ToQColor(Color));
   if (!c.isValid()) return false;
   Color = TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
@@ -565,7 +566,7 @@ void TForm::Close() { widget_->close(); }
 
 int TForm::ShowModal() {
   modalResult_ = mrNone;
-  if (ModalTestDriver) return ModalTestDriver(*this);
+  if (gDialogProvider) return gDialogProvider->ShowModal(*this);
   widget_->setWindowModality(Qt::ApplicationModal);
   Show();
   QEventLoop loop;
@@ -790,8 +791,6 @@ void TMemo::SetLines(const std::vector<std::string>& xxLines) {
 
 void TMemo::Clear() { static_cast<QPlainTextEdit*>(widget_)->clear(); }
 
-std::function<bool(TOpenDialog&)> TOpenDialog::TestAnswer;
-std::function<bool(TSaveDialog&)> TSaveDialog::TestAnswer;
 
 namespace {
 
@@ -807,13 +806,13 @@ QString QtFilter(const std::string& xxFilter) {
 }  // namespace
 
 bool TOpenDialog::Execute() {
-  bool ok = TestAnswer ? TestAnswer(*this) : Run(false);
+  bool ok = gDialogProvider ? gDialogProvider->ChooseFile(*this, false) : Run(false);
   if (ok) AddDefaultExt();
   return ok;
 }
 
 bool TSaveDialog::Execute() {
-  bool ok = TestAnswer ? TestAnswer(*this) : Run(true);
+  bool ok = gDialogProvider ? gDialogProvider->ChooseFile(*this, true) : Run(true);
   if (ok) AddDefaultExt();
   return ok;
 }

@@ -217,14 +217,34 @@ class TColorDialog {
  public:
   TColor Color = clBlack;
   bool Execute();  // true when the user chose a colour
-  // Tests answer the dialog in its place: return false to cancel.
-  static std::function<bool(TColor& xxColor)> TestAnswer;
 };
 
 // The message box that reports failures and results.
 void ShowMessage(const std::string& xxText);
-// Tests collect the messages instead of showing a box.
-extern std::function<void(const std::string&)> ShowMessageHook;
+
+class TOpenDialog;
+
+// Where the program's messages go: a message box, unless a sink is set (a test, a tool).
+class IMessageSink {
+ public:
+  virtual ~IMessageSink() = default;
+  virtual void Message(const std::string& xxText) = 0;
+};
+
+// Who answers the modal windows and the colour and file dialogs: the user on the screen, unless
+// a provider is set in their place.
+class IDialogProvider {
+ public:
+  virtual ~IDialogProvider() = default;
+  virtual int ShowModal(TForm& xxForm) = 0;        // the form's modal result
+  virtual bool ChooseColor(TColor& xxColor) = 0;  // false: cancelled
+  // Sets the dialog's FileName; false: cancelled.
+  virtual bool ChooseFile(TOpenDialog& xxDialog, bool xxSave) = 0;
+};
+
+// nullptr puts the screen back.
+void SetMessageSink(IMessageSink* xxSink);
+void SetDialogProvider(IDialogProvider* xxProvider);
 
 class TForm : public TControl {
  public:
@@ -259,8 +279,6 @@ class TForm : public TControl {
   int ShowModal();
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int xxR);  // a non-zero result closes a modal form
-  // Tests stand in for the modal loop: called with the shown form, returns its result.
-  static std::function<int(TForm&)> ModalTestDriver;
 
   virtual void FormCreate() {}
   TNotifyEvent OnResize;
@@ -379,8 +397,6 @@ class TOpenDialog {
   std::string InitialDir;
   std::string FileName;
   bool Execute();
-  // Tests answer the dialog in its place: set FileName, or return false to cancel.
-  static std::function<bool(TOpenDialog& xxDialog)> TestAnswer;
 
  protected:
   bool Run(bool xxSave);
@@ -391,7 +407,6 @@ class TOpenDialog {
 class TSaveDialog : public TOpenDialog {
  public:
   bool Execute();
-  static std::function<bool(TSaveDialog& xxDialog)> TestAnswer;
 };
 
 }  // namespace vcl

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgGenerator>
-#include <QSvgRenderer>
 #include <stdexcept>
 
 #include "QtCanvas.h"
@@ -69,33 +68,6 @@ void SavePicture(const std::string& xxPath, int xxWidth, int xxHeight, const TPa
   else if (ext == ".SVG") bytes = SvgBytes(xxWidth, xxHeight, xxPaint, ExtractFileName(xxPath));
   else throw std::runtime_error("Cannot save " + xxPath + ": the name must end in .png or .svg");
   WriteFileSafely(xxPath, bytes.toStdString());
-}
-
-namespace {
-TPictureInfo Inspect(const QImage& xxImage) {
-  TPictureInfo wrk{!xxImage.isNull(), xxImage.width(), xxImage.height(), 0};
-  for (int y = 0; y < xxImage.height(); ++y)
-    for (int x = 0; x < xxImage.width(); ++x) wrk.NonWhite += (xxImage.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-  return wrk;
-}
-}  // namespace
-
-TPictureInfo InspectClipboardPicture() { return Inspect(QGuiApplication::clipboard()->image()); }
-
-TPictureInfo InspectPicture(const std::string& xxPath) {
-  QImage img;
-  const QString path = QString::fromStdString(xxPath);
-  if (UpperCase(xxPath).ends_with(".SVG")) {
-    QSvgRenderer svg(path);
-    if (!svg.isValid()) return {};
-    img = QImage(svg.defaultSize(), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    svg.render(&p);
-  } else if (!img.load(path)) {
-    return {};
-  }
-  return Inspect(img);
 }
 
 struct TBitmap::TImpl {

@@ -12,16 +12,6 @@ using TPaintProc = std::function<void(TCanvas&)>;
 // Draws a xxWidth x xxHeight picture with xxPaint and writes it to xxPath, PNG or SVG by the
 // extension. Throws with a message that names the file; an old file is kept whole on failure.
 void SavePicture(const std::string& xxPath, int xxWidth, int xxHeight, const TPaintProc& xxPaint);
-// What a PNG or SVG file holds, as far as checks of a saved picture need.
-struct TPictureInfo {
-  bool Valid = false;
-  int Width = 0, Height = 0;
-  long NonWhite = 0;  // pixels that are not white
-};
-TPictureInfo InspectPicture(const std::string& xxPath);
-// What the clipboard holds as an image.
-TPictureInfo InspectClipboardPicture();
-
 // An image in memory with a canvas on it, for drawing that is not shown.
 class TBitmap {
  public:

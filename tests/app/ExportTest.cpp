@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "vcl/Pictures.h"
+#include "support/PictureInspection.h"
 
 using namespace vcl;
 
@@ -14,13 +15,9 @@ class GraphExport : public ProgramFixture {
     m = Start();
     m->C2ActiveCB->SetChecked(true);
   }
-  void TearDown() override {
-    TSaveDialog::TestAnswer = nullptr;
-    ProgramFixture::TearDown();
-  }
   // The save dialog answers with this name (empty: cancelled).
   void Answer(const std::string& xxName) {
-    TSaveDialog::TestAnswer = [this, xxName](TSaveDialog& d) {
+    Dialogs->File = [this, xxName](TOpenDialog& d) {
       asked.push_back(d.Filter);
       d.FileName = xxName;
       return !xxName.empty();

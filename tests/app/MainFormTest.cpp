@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include <numbers>
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 
@@ -218,7 +219,7 @@ TEST_F(ProgramFixture, AnInactiveConfigurationSavesWithoutRedrawingExceptColours
   m->C16spBB->Click();
   EXPECT_GT(m->graphPB->Invalidations(), before);
   before = m->graphPB->Invalidations();
-  TColorDialog::TestAnswer = [](TColor& c) {
+  Dialogs->Color = [](TColor& c) {
     c = clBlue;
     return true;
   };
@@ -231,7 +232,7 @@ TEST_F(ProgramFixture, AnInactiveConfigurationSavesWithoutRedrawingExceptColours
 TEST_F(ProgramFixture, ACancelledColourDialogChangesNothing) {
   TMainForm* m = Start();
   TColor offered = 0;
-  TColorDialog::TestAnswer = [&](TColor& c) {
+  Dialogs->Color = [&](TColor& c) {
     offered = c;
     return false;
   };

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 #include "vcl/Pictures.h"
+#include "support/PictureInspection.h"
 
 namespace {
 

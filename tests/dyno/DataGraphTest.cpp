@@ -7,6 +7,7 @@
 
 #include "dyno/KorvaltDynoGrf.h"
 #include "vcl/SysUtils.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 using Op = TRecordingCanvas::Op;

@@ -29,7 +29,7 @@ class DynoDataFormTest : public ProgramFixture {
   }
   // The save dialog answers with this path.
   void AnswerSave(const std::string& xxPath) {
-    TSaveDialog::TestAnswer = [this, xxPath](TSaveDialog& xxDialog) {
+    Dialogs->File = [this, xxPath](TOpenDialog& xxDialog) {
       DialogFolders.push_back(xxDialog.InitialDir);
       xxDialog.FileName = xxPath;
       return true;
@@ -131,7 +131,7 @@ TEST_F(DynoDataFormTest, SavingWritesTheMemoAndListsTheNameEveryTime) {
 
 TEST_F(DynoDataFormTest, ACancelledSaveWritesNothing) {
   Start();
-  TSaveDialog::TestAnswer = [](TSaveDialog&) { return false; };
+  Dialogs->File = [](TOpenDialog&) { return false; };
   DynoDataForm->DataMemo->SetLines({"1000 50 260"});
   DynoDataForm->SaveDataLbl->Click();
   EXPECT_TRUE(PerfForm->DynoDataCB->Items().empty());

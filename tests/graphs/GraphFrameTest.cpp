@@ -1,6 +1,7 @@
 #include "graphs/GraphFrame.h"
 
 #include <gtest/gtest.h>
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 using Op = TRecordingCanvas::Op;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Fixture.h"
+#include "support/RecordingCanvas.h"
 
 using Op = vcl::TRecordingCanvas::Op;
 using Call = vcl::TRecordingCanvas::Call;

@@ -6,6 +6,7 @@
 #include "graphs/Graphs.h"
 #include "model/Settings.h"
 #include "model/TorqueStats.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 using Op = TRecordingCanvas::Op;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "GraphTestHelpers.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 

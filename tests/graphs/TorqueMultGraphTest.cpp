@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "GraphTestHelpers.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 

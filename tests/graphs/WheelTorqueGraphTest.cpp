@@ -1,6 +1,7 @@
 #include "model/WheelTorque.h"
 
 #include "GraphTestHelpers.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 

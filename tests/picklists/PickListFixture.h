@@ -10,7 +10,7 @@ class PickListFixture : public ProgramFixture {
  protected:
   // While a list is shown modally, xxAct does what the user does; ShownResult keeps the result.
   void WhenShown(std::function<void(vcl::TForm&)> xxAct) {
-    vcl::TForm::ModalTestDriver = [this, xxAct](vcl::TForm& f) {
+    Dialogs->Modal = [this, xxAct](vcl::TForm& f) {
       ModalShown.push_back(&f);
       xxAct(f);
       ShownResult = f.ModalResult();

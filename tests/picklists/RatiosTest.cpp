@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "PickListFixture.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PickListFixture.h"
+#include "support/RecordingCanvas.h"
 
 using namespace vcl;
 

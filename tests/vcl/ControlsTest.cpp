@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include "support/RecordingCanvas.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vcl;
 
@@ -16,7 +18,6 @@ struct Proposal {
 class UpDownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShowMessageHook = [this](const std::string& s) { messages.push_back(s); };
     ud = form.Add<TUpDown>();
     ud->Min = 50;
     ud->Max = 500;
@@ -28,7 +29,7 @@ class UpDownTest : public ::testing::Test {
       if (throwIt) throw std::runtime_error("handler failed");
     };
   }
-  void TearDown() override { ShowMessageHook = nullptr; }
+  TScriptedDialogs dialogs{messages};
   TForm form;
   TUpDown* ud = nullptr;
   std::vector<Proposal> proposals;
@@ -133,7 +134,7 @@ TEST(TPaintBox, PaintToHandsTheGivenCanvasToOnPaint) {
 
 TEST(TForm, KeyPreviewSeesTheKeyAndAnErrorInAHandlerIsReported) {
   std::vector<std::string> messages;
-  ShowMessageHook = [&](const std::string& s) { messages.push_back(s); };
+  TScriptedDialogs dialogs(messages);
   TForm form;
   std::string keys;
   form.OnKeyPress = [&](char& k) {
@@ -144,7 +145,6 @@ TEST(TForm, KeyPreviewSeesTheKeyAndAnErrorInAHandlerIsReported) {
   form.KeyPress('x');
   EXPECT_EQ(keys, "ax");
   EXPECT_EQ(messages, std::vector<std::string>{"bad key"});
-  ShowMessageHook = nullptr;
 }
 
 TEST(TextMetrics, TheWindowsCellHeight) {
@@ -192,18 +192,19 @@ TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {
       {"/data/Tuned 3.0", "/data/Tuned 3.0.dynodata"},
       {"/my.folder/Engine", "/my.folder/Engine.dynodata"},
   };
+  std::vector<std::string> messages;
+  TScriptedDialogs dialogs(messages);
   TSaveDialog d;
   d.DefaultExt = "dynodata";
   for (const TNameCase& c : zzCases) {
-    TSaveDialog::TestAnswer = [&](TSaveDialog& xxDialog) {
+    dialogs.File = [&](TOpenDialog& xxDialog) {
       xxDialog.FileName = c.Answer;
       return true;
     };
     EXPECT_TRUE(d.Execute());
     EXPECT_EQ(d.FileName, c.FileName);
   }
-  TSaveDialog::TestAnswer = [](TSaveDialog&) { return false; };
+  dialogs.File = [](TOpenDialog&) { return false; };
   EXPECT_FALSE(d.Execute());
   EXPECT_EQ(d.FileName, "/my.folder/Engine.dynodata") << "a cancel keeps the last name";
-  TSaveDialog::TestAnswer = nullptr;
 }

@@ -1,0 +1,32 @@
+// Messages and dialogs answered by the test instead of a user: set while it lives.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/Controls.h"
+
+class TScriptedDialogs : public vcl::IMessageSink, public vcl::IDialogProvider {
+ public:
+  std::vector<std::string>& Messages;  // where the messages go
+  // Each answer defaults to what a user who cancels would give.
+  std::function<int(vcl::TForm&)> Modal = [](vcl::TForm&) { return int(vcl::mrCancel); };
+  std::function<bool(vcl::TColor&)> Color = [](vcl::TColor&) { return false; };
+  std::function<bool(vcl::TOpenDialog&)> File = [](vcl::TOpenDialog&) { return false; };
+
+  explicit TScriptedDialogs(std::vector<std::string>& xxMessages) : Messages(xxMessages) {
+    vcl::SetMessageSink(this);
+    vcl::SetDialogProvider(this);
+  }
+  ~TScriptedDialogs() override {
+    vcl::SetMessageSink(nullptr);
+    vcl::SetDialogProvider(nullptr);
+  }
+  TScriptedDialogs(const TScriptedDialogs&) = delete;
+  TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
+
+  void Message(const std::string& xxText) override { Messages.push_back(xxText); }
+  int ShowModal(vcl::TForm& xxForm) override { return Modal(xxForm); }
+  bool ChooseColor(vcl::TColor& xxColor) override { return Color(xxColor); }
+  bool ChooseFile(vcl::TOpenDialog& xxDialog, bool) override { return File(xxDialog); }
+};
