@@ -11,17 +11,18 @@
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
 #include "vcl/Pictures.h"
+#include "support/TempFolder.h"
 #include "vcl/SysUtils.h"
 
 namespace {
 
+// Removed at exit, after the window that writes into it.
+TempFolder gFolder;
 std::unique_ptr<TMainForm> gForm;
 
 // The main window as a user leaves it: both configurations active, an engine each.
 TMainForm& Form() {
   if (!gForm) gForm = [] {
-    char tmpl[] = "/tmp/korvalt-bench-XXXXXX";
-    vcl::SetExeName(std::string(mkdtemp(tmpl)) + "/korvalt");
     auto f = std::make_unique<TMainForm>();
     MainForm = f.get();
     f->FormCreate();

@@ -20,40 +20,10 @@
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
 #include "vcl/SysUtils.h"
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    char tmpl[] = "/tmp/korvalt-test-XXXXXX";
-    Path = mkdtemp(tmpl);
-    old_ = fs::current_path();
-    fs::current_path(Path);
-    vcl::SetExeName(Path + "/korvalt");
-  }
-  ~TempFolder() {
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::permissions(Path, fs::perms::owner_all, ec);
-    fs::remove_all(Path, ec);
-  }
-  std::string File(const std::string& xxName) const { return Path + "/" + xxName; }
-  std::string Read(const std::string& xxName) const {
-    std::ifstream f(File(xxName), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
-  void Write(const std::string& xxName, const std::string& xxText) const {
-    std::ofstream(File(xxName), std::ios::binary) << xxText;
-  }
-  std::string Path;
-
- private:
-  fs::path old_;
-};
 
 // The value of a key in the settings file's text, or "<absent>".
 inline std::string IniValue(const std::string& xxText, const std::string& xxKey) {

@@ -308,6 +308,8 @@ class TApplication {
   static bool CanShowWindows();
   TApplication(int& argc, char** argv);
   ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
   // Creates a window: xxRef is set before the window's FormCreate runs.
   template <class T>
   void CreateForm(T*& xxRef) {

@@ -76,8 +76,8 @@ struct TBitmap::TImpl {
   TImpl(int w, int h) : Image(w, h, QImage::Format_RGB32), Canvas(static_cast<QPaintDevice*>(&Image), TRect{0, 0, w, h}) {}
 };
 
-TBitmap::TBitmap(int xxWidth, int xxHeight) : impl_(new TImpl(xxWidth, xxHeight)) {}
-TBitmap::~TBitmap() { delete impl_; }
+TBitmap::TBitmap(int xxWidth, int xxHeight) : impl_(std::make_unique<TImpl>(xxWidth, xxHeight)) {}
+TBitmap::~TBitmap() = default;
 TCanvas& TBitmap::Canvas() { return impl_->Canvas; }
 
 void CopyPictureToClipboard(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {

@@ -1,6 +1,7 @@
 // Pictures of what a painter draws: saved as PNG or SVG, or put on the clipboard.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Graphics.h"
@@ -21,7 +22,7 @@ class TBitmap {
 
  private:
   struct TImpl;
-  TImpl* impl_;
+  std::unique_ptr<TImpl> impl_;
 };
 
 // The same picture as an image on the clipboard.
