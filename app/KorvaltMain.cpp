@@ -440,6 +440,7 @@ void TMainForm::CopyGraph1Click() {
 
 // ---------------------------------------------------------------- editing
 
+// The up-down handlers leave AllowChange at its preset true: every proposal is taken.
 void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
   long double& field = ColumnValue(Config(xxN), xxColumn);
   field = (long double)xxNewValue / ColumnScale(xxColumn);
@@ -449,22 +450,22 @@ void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
 }
 
-void TMainForm::C1Gear1udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 1, NewValue); AllowChange = true; }
-void TMainForm::C1Gear2udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 2, NewValue); AllowChange = true; }
-void TMainForm::C1Gear3udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 3, NewValue); AllowChange = true; }
-void TMainForm::C1Gear4udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 4, NewValue); AllowChange = true; }
-void TMainForm::C1Gear5UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 5, NewValue); AllowChange = true; }
-void TMainForm::C1Gear6UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, 6, NewValue); AllowChange = true; }
-void TMainForm::C1FinalGearUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, kFinalColumn, NewValue); AllowChange = true; }
-void TMainForm::C1TireDiamUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(1, kTireColumn, NewValue); AllowChange = true; }
-void TMainForm::C2gear1UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 1, NewValue); AllowChange = true; }
-void TMainForm::C2Gear2udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 2, NewValue); AllowChange = true; }
-void TMainForm::C2Gear3udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 3, NewValue); AllowChange = true; }
-void TMainForm::C2Gear4udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 4, NewValue); AllowChange = true; }
-void TMainForm::C2Gear5UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 5, NewValue); AllowChange = true; }
-void TMainForm::C2Gear6UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, 6, NewValue); AllowChange = true; }
-void TMainForm::C2FinalGearUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, kFinalColumn, NewValue); AllowChange = true; }
-void TMainForm::C2TireDiamUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ValueChanging(2, kTireColumn, NewValue); AllowChange = true; }
+void TMainForm::C1Gear1udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 1, NewValue); }
+void TMainForm::C1Gear2udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 2, NewValue); }
+void TMainForm::C1Gear3udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 3, NewValue); }
+void TMainForm::C1Gear4udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 4, NewValue); }
+void TMainForm::C1Gear5UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 5, NewValue); }
+void TMainForm::C1Gear6UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 6, NewValue); }
+void TMainForm::C1FinalGearUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, kFinalColumn, NewValue); }
+void TMainForm::C1TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, kTireColumn, NewValue); }
+void TMainForm::C2gear1UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 1, NewValue); }
+void TMainForm::C2Gear2udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 2, NewValue); }
+void TMainForm::C2Gear3udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 3, NewValue); }
+void TMainForm::C2Gear4udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 4, NewValue); }
+void TMainForm::C2Gear5UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 5, NewValue); }
+void TMainForm::C2Gear6UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 6, NewValue); }
+void TMainForm::C2FinalGearUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, kFinalColumn, NewValue); }
+void TMainForm::C2TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, kTireColumn, NewValue); }
 
 void TMainForm::ShiftPointChanging(int xxN, short xxNewValue) {
   Row(xxN).ShiftValue->SetCaption(IntToStr(xxNewValue));
@@ -473,8 +474,8 @@ void TMainForm::ShiftPointChanging(int xxN, short xxNewValue) {
   if (Config(xxN).Active) graphPB->Invalidate();
 }
 
-void TMainForm::C1ShiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ShiftPointChanging(1, NewValue); AllowChange = true; }
-void TMainForm::C2shiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) { ShiftPointChanging(2, NewValue); AllowChange = true; }
+void TMainForm::C1ShiftPointUDChangingEx(bool&, short NewValue, TUpDownDirection) { ShiftPointChanging(1, NewValue); }
+void TMainForm::C2shiftPointUDChangingEx(bool&, short NewValue, TUpDownDirection) { ShiftPointChanging(2, NewValue); }
 
 void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownDirection) {
   if (NewValue < SpeedRPMud->Min || NewValue > SpeedRPMud->Max) {
@@ -638,8 +639,13 @@ void TMainForm::RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect
   Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, text);
 }
 
-void TMainForm::C1RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) { RefEngCBDrawItem(1, Canvas, Index, Rect, Selected); }
-void TMainForm::C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) { RefEngCBDrawItem(2, Canvas, Index, Rect, Selected); }
+void TMainForm::C1RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) {
+  RefEngCBDrawItem(1, Canvas, Index, Rect, Selected);
+}
+
+void TMainForm::C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) {
+  RefEngCBDrawItem(2, Canvas, Index, Rect, Selected);
+}
 
 void TMainForm::SelectRefEngine(int xxN) {
   const TRow& r = Row(xxN);

@@ -89,7 +89,8 @@ class TRuntimeFolder {
   TRuntimeFolder() {
     if (std::getenv("XDG_RUNTIME_DIR")) return;
     char tmpl[] = "/tmp/korvalt-render-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error(std::string("cannot create a temporary folder: ") + std::strerror(errno));
+    if (!mkdtemp(tmpl))
+      throw std::runtime_error(std::string("cannot create a temporary folder: ") + std::strerror(errno));
     path_ = tmpl;
     setenv("XDG_RUNTIME_DIR", tmpl, 1);
   }

@@ -47,7 +47,8 @@ TLeadingShares LeadingShares(const TTorqueSteps& xxCr, const TTorqueSteps& xxRef
   std::vector<std::string> sortTSL;
   auto add = [&](const TTorqueSteps& s, const char* xxSep) {
     for (int k = 1; k <= s.nGears; ++k)
-      sortTSL.push_back(KeyText(FloatToStrF(s.EndMPH[k] + 1000, 3, 8)) + xxSep + KeyText(FloatToStr(double(s.Factor[k]))));
+      sortTSL.push_back(KeyText(FloatToStrF(s.EndMPH[k] + 1000, 3, 8)) + xxSep +
+                        KeyText(FloatToStr(double(s.Factor[k]))));
   };
   add(xxCr, ",C");
   add(xxRef, ",R");

@@ -19,8 +19,8 @@ TTorqueSteps TorqueSteps(const Configuration& xxC, int xxShiftPointRPM);
 long double AverageFactor(const TTorqueSteps& xxS);
 
 // Shares (0..1) of the common speed range in which each configuration leads: each segment goes
-// to the configuration whose gear ends at its upper end. Gears ending at the same speed keep the
-// order of their written keys: the lower factor (compared as text) sorts first.
+// to the configuration whose gear ends at its upper end. Of gears that end at the same speed,
+// configuration 1's comes first and takes the segment.
 struct TLeadingShares {
   long double Cr = 0, Ref = 0;
 };

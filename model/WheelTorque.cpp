@@ -30,7 +30,8 @@ void SweepCurve(const Configuration& xxC, const EngineCurve& xxE, bool xxFromPre
     while (CrRPM <= maxIterRPM) {
       int i = BracketingCell(xxE, CrRPM, xxFromPrevCell ? PrevRPMcellN : 0);
       PrevRPMcellN = i;
-      double PctWiCell = (CrRPM - xxE.RPM[i]) / (xxE.RPM[i + 1] - xxE.RPM[i]);
+      // In double: engine speeds that span the 32-bit range would overflow a difference in int.
+      double PctWiCell = (CrRPM - xxE.RPM[i]) / (double(xxE.RPM[i + 1]) - xxE.RPM[i]);
       double CrTorque = (xxE.Torque[i + 1] - xxE.Torque[i]) * PctWiCell + xxE.Torque[i];
       double CrWheelTorque = CrTorque * CrGearTM;
       double CrSpeed = double(RoadSpeed(xxC, CrGearRatio, CrRPM));

@@ -11,6 +11,7 @@
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
 #include "model/TorqueStats.h"
+#include "model/WheelTorque.h"
 
 namespace {
 
@@ -196,4 +197,19 @@ TEST(SettingsMapping, WhatTheGraphsReadFromTheirUpDowns) {
   EXPECT_EQ(ShownShiftPoint(8800), 8500);
   EXPECT_EQ(ShownShiftPoint(2000), 3000);
   EXPECT_EQ(ShownShiftPoint(6500), 6500);
+}
+
+TEST(WheelTorqueSweep, EngineSpeedsAcrossTheWholeIntegerRangeGiveFiniteValues) {
+  // Rising, but their difference does not fit an int.
+  const EngineCurve e = ReadEngineCurve({"-2147483648 100 100", "48 100 150", "2147483647 100 200"});
+  ASSERT_TRUE(Usable(e));
+  Configuration c = DefaultConfiguration(1);
+  c.nGears = 4;
+  TWheelCurve curve;
+  TExtents x;
+  SweepCurve(c, e, true, curve, x);
+  ASSERT_GT(curve.npts, 0);
+  for (int k = 1; k <= curve.npts; ++k) EXPECT_TRUE(std::isfinite(curve.rwt[k])) << k;
+  // At 0 rpm the torque lies between the first two points.
+  EXPECT_GT(curve.rwt[1], 100 * double(c.FinalRatio * c.Ratios[1]));
 }
