@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "app/KorvaltMain.h"
 #include "model/DynoLine.h"
 #include "dyno/KorvaltDynoData.h"
@@ -9,6 +12,7 @@
 #include "dyno/KorvaltRawData.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
+#include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -110,4 +114,30 @@ void FuzzMemo(const std::string& xxData) {
   vcl::Guard([&] { editor.Label6Click(); });
   vcl::TRecordingCanvas rec(632, 444);
   graph.GraphPB->PaintTo(rec);
+  vcl::TBitmap bmp(160, 111);
+  graph.GraphPB->PaintTo(bmp.Canvas());
+}
+
+// Two bytes give the picture's size, then every 17 bytes a drawing call: a byte that chooses it
+// and four 32-bit numbers for its arguments.
+void FuzzCanvas(const std::string& xxData) {
+  if (xxData.size() < 2) return;
+  vcl::TBitmap bmp(1 + (unsigned char)xxData[0] % 64, 1 + (unsigned char)xxData[1] % 64);
+  vcl::TCanvas& c = bmp.Canvas();
+  for (size_t i = 2; i + 17 <= xxData.size(); i += 17) {
+    int32_t v[4];
+    std::memcpy(v, xxData.data() + i + 1, sizeof v);
+    switch ((unsigned char)xxData[i] % 6) {
+      case 0: c.MoveTo(v[0], v[1]), c.LineTo(v[2], v[3]); break;
+      case 1: c.Ellipse(v[0], v[1], v[2], v[3]); break;
+      case 2: c.FillRect({v[0], v[1], v[2], v[3]}); break;
+      case 3: c.TextOut(v[0], v[1], "Horsepower"); break;
+      case 4: c.SetPixel(v[0], v[1], vcl::TColor(v[2]) & 0xFFFFFF); break;
+      default:
+        c.Pen.Color = vcl::TColor(v[0]) & 0xFFFFFF;
+        c.Brush.Color = vcl::TColor(v[1]) & 0xFFFFFF;
+        c.Font.Orientation = v[2] % 3600;
+        break;
+    }
+  }
 }

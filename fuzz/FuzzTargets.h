@@ -11,5 +11,7 @@ void FuzzDynoLine(const std::string& xxData);
 void FuzzLibrary(const std::string& xxData);
 // A gear-set item and a tire item picked from their lists.
 void FuzzPickItems(const std::string& xxData);
-// The dyno data editor's text graphed, and the graph painted.
+// The dyno data editor's text graphed, and the graph painted, recorded and on a real canvas.
 void FuzzMemo(const std::string& xxData);
+// Lines, ellipses, fills, text and dots anywhere in the int range, drawn on a real canvas.
+void FuzzCanvas(const std::string& xxData);

@@ -30,7 +30,7 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
     const char* name;
     std::function<void(const std::string&)> run;
   } targets[] = {{"Settings", FuzzSettings}, {"DynoLine", FuzzDynoLine}, {"Library", FuzzLibrary},
-                 {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo}};
+                 {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo}, {"Canvas", FuzzCanvas}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})
