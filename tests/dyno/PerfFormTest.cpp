@@ -182,3 +182,19 @@ TEST_F(PerfFormTest, TheShippedFilesGiveTheCheckedInUnitApartFromTheDate) {
   EXPECT_EQ(lclShipped[1277], "    '*end - built DATE' ");
   EXPECT_EQ(lclBuilt, lclShipped);
 }
+
+// A dyno data file is one whatever the letter case of its extension: listed, and built in.
+TEST_F(PerfFormTest, FilesWithTheExtensionInAnyCaseAreListedAndBuilt) {
+  Folder.Write("b.dynodata", "1000 1 2\r\n");
+  Folder.Write("Upper.DYNODATA", "2000 3 4\r\n");
+  Folder.Write("c.DynoData", "3000 5 6\r\n");
+  Start();
+  EXPECT_EQ(PerfForm->DynoDataCB->Items(), (std::vector<std::string>{"b.dynodata", "c.DynoData", "Upper.DYNODATA"}));
+  PerfForm->BuildRawDataUnitLbl->Click();
+  EXPECT_EQ(Messages, std::vector<std::string>{std::string(kBuilt) + "18 lines written."});
+  std::vector<std::string> lclUnit = LinesOf(Folder.Read("KorvaltRawData.Pas"));
+  ASSERT_EQ(lclUnit.size(), 18u);
+  lclUnit[12] = Undated(lclUnit[12]);
+  EXPECT_EQ(lclUnit, UnitWith("7", {"    'b.dynodata',", "    '  1000 1 2',", "    'c.DynoData',", "    '  3000 5 6',",
+                                    "    'Upper.DYNODATA',", "    '  2000 3 4',", "    '*end - built DATE' "}));
+}
