@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -82,14 +83,19 @@ void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TSpan xs, TSpan ys
   const int64_t m0 = xMajor ? x0 : y0, sm = xMajor ? sx : sy, n0 = xMajor ? y0 : x0, sn = xMajor ? sy : sx;
   const TSpan ms = xMajor ? xs : ys, ns = xMajor ? ys : xs;
   // Steps taken along the short axis after k steps: non-decreasing in k.
-  auto minor = [a, b](int64_t k) { return int64_t((__int128(2) * b * k + a) / (__int128(2) * a)); };
+  auto minor = [a, b](int64_t k) {
+    if (b <= INT32_MAX && k <= INT32_MAX) return (2 * b * k + a) / (2 * a);
+    return int64_t((__int128(2) * b * k + a) / (__int128(2) * a));
+  };
   // Steps inside the box along the long axis, then along the short one by bisection.
   int64_t kLo = std::max<int64_t>(0, sm > 0 ? ms.Lo - m0 : m0 - ms.Hi);
   int64_t kHi = std::min<int64_t>(a - 1, sm > 0 ? ms.Hi - m0 : m0 - ms.Lo);
   if (kLo > kHi) return;
   const int64_t vLo = sn > 0 ? ns.Lo - n0 : n0 - ns.Hi, vHi = sn > 0 ? ns.Hi - n0 : n0 - ns.Lo;
   auto firstReaching = [&](int64_t v) {  // the first k in kLo..kHi + 1 with minor(k) >= v
-    int64_t lo = kLo, hi = kHi + 1;
+    if (minor(kLo) >= v) return kLo;
+    if (minor(kHi) < v) return kHi + 1;
+    int64_t lo = kLo, hi = kHi;
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo) / 2;
       if (minor(mid) >= v) hi = mid;
