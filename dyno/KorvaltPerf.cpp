@@ -43,7 +43,7 @@ std::vector<std::string> DynoDataFNs(const std::string& xxFolder, bool xxPlainOn
 std::string BuiltMessage(const TRawDataUnit& xxUnit) {
   std::string wrk = std::string(kUnitFN) + " built - " + IntToStr(xxUnit.Unit.Count()) + " lines written.";
   if (xxUnit.LeftOut.empty()) return wrk;
-  wrk += "\nLeft out, a name or line holding a control character:";
+  wrk += "\nLeft out, a name that starts with a space or \"*\" and would read as a line or the end:";
   for (const std::string& s : xxUnit.LeftOut) wrk += "\n" + s;
   return wrk;
 }
@@ -120,6 +120,7 @@ void TPerfForm::BuildRawDataUnitLblClick() {
     TApplication::ProcessMessages();
     TStringList lcl;
     lcl.LoadFromFile(crFN);
+    EndAtDosEof(lcl.Strings);
     lclFiles.push_back({crName, lcl.Strings});
   }
   const std::time_t crNow = std::time(nullptr);

@@ -5,28 +5,47 @@
 
 namespace {
 
-// A tab reads back as itself; other control characters could split an element or end a string.
-bool HasControlChar(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 32 && c != '\t'; });
-}
+// The library reads a line that starts with a space as a line of the engine named before it,
+// and one that starts with "*" as its end; a file name must start otherwise.
+bool ReadsAsLineOrEnd(const std::string& xxName) { return !xxName.empty() && (xxName[0] == ' ' || xxName[0] == '*'); }
 
-// A quoted string of the unit: apostrophes written twice.
+// A string of the unit as the Pascal compiler takes it: quoted pieces with apostrophes doubled,
+// and each control character (a code below 32) as its code between them: 'abc'#9'def'. Within
+// quotes such a character could end the line or read back as another.
 std::string Element(const std::string& xxText) {
-  std::string wrk = "    '";
+  std::string wrk;
+  bool quoted = false;
   for (char c : xxText) {
+    if ((unsigned char)c < 32) {
+      if (quoted) wrk += '\'';
+      quoted = false;
+      wrk += '#' + std::to_string(int((unsigned char)c));
+      continue;
+    }
+    if (!quoted) wrk += '\'';
+    quoted = true;
     wrk += c;
     if (c == '\'') wrk += c;
   }
-  return wrk + "',";
+  if (quoted) wrk += '\'';
+  if (wrk.empty()) wrk = "''";
+  return "    " + wrk + ",";
 }
 
 }  // namespace
+
+void EndAtDosEof(std::vector<std::string>& xxLines) {
+  if (xxLines.empty() || xxLines.back().empty() || xxLines.back().back() != '\x1A') return;
+  std::string& last = xxLines.back();
+  last.erase(last.find_last_not_of('\x1A') + 1);
+  if (last.empty()) xxLines.pop_back();
+}
 
 TRawDataUnit ComposeRawDataUnit(const std::vector<TDynoFile>& xxFiles, const std::string& xxBuilt) {
   TRawDataUnit wrk;
   std::vector<std::string> lclElements;
   for (const TDynoFile& f : xxFiles) {
-    if (HasControlChar(f.Name) || std::any_of(f.Lines.begin(), f.Lines.end(), HasControlChar)) {
+    if (ReadsAsLineOrEnd(f.Name)) {
       wrk.LeftOut.push_back(f.Name);
       continue;
     }

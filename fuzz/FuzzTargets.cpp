@@ -1,5 +1,8 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
@@ -11,6 +14,7 @@
 #include "model/Settings.h"
 #include "vcl/Controls.h"
 #include "vcl/IniFiles.h"
+#include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedDialogs.h"
@@ -31,14 +35,16 @@ std::vector<std::string> Lines(const std::string& xxData) {
   return l.Strings;
 }
 
-// Every graph of these configurations and engines, on a recording canvas; what the program
-// reports as an error is what it would show.
+// Every graph of these configurations and engines, recorded and on a real canvas, where a line
+// is walked pixel by pixel; what the program reports as an error is what it would show.
 void PaintAll(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2) {
   const Comparison data{xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2};
   for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
     vcl::TRecordingCanvas rec(400, 300);
+    vcl::TBitmap bmp(160, 111);
     std::vector<vcl::TRect> cells;
     vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });
+    vcl::Guard([&] { PaintGraph(bmp.Canvas(), mode, data, DefaultGraphStyle(), cells); });
   }
 }
 
@@ -47,7 +53,8 @@ void PaintAll(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
 void FuzzSettings(const std::string& xxData) {
   TGlobalsScope scope;
   const vcl::TIniFile ini = vcl::TIniFile::OfText(xxData);
-  const Settings s = ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
+  const Settings s =
+      ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
   const EngineCurve e = ReadEngineCurve(LibraryEngineLines(LibraryEngineNames().front()));
   PaintAll(s, e, e);
 }
@@ -86,6 +93,32 @@ void FuzzMemo(const std::string& xxData) {
   vcl::Guard([&] { editor.Label6Click(); });
   vcl::TRecordingCanvas rec(632, 444);
   graph.GraphPB->PaintTo(rec);
+  vcl::TBitmap bmp(160, 111);
+  graph.GraphPB->PaintTo(bmp.Canvas());
+}
+
+// Two bytes give the picture's size, then every 17 bytes a drawing call: a byte that chooses it
+// and four 32-bit numbers for its arguments.
+void FuzzCanvas(const std::string& xxData) {
+  if (xxData.size() < 2) return;
+  vcl::TBitmap bmp(1 + (unsigned char)xxData[0] % 64, 1 + (unsigned char)xxData[1] % 64);
+  vcl::TCanvas& c = bmp.Canvas();
+  for (size_t i = 2; i + 17 <= xxData.size(); i += 17) {
+    int32_t v[4];
+    std::memcpy(v, xxData.data() + i + 1, sizeof v);
+    switch ((unsigned char)xxData[i] % 6) {
+      case 0: c.MoveTo(v[0], v[1]), c.LineTo(v[2], v[3]); break;
+      case 1: c.Ellipse(v[0], v[1], v[2], v[3]); break;
+      case 2: c.FillRect({v[0], v[1], v[2], v[3]}); break;
+      case 3: c.TextOut(v[0], v[1], "Horsepower"); break;
+      case 4: c.SetPixel(v[0], v[1], vcl::TColor(v[2]) & 0xFFFFFF); break;
+      default:
+        c.Pen.Color = vcl::TColor(v[0]) & 0xFFFFFF;
+        c.Brush.Color = vcl::TColor(v[1]) & 0xFFFFFF;
+        c.Font.Orientation = v[2] % 3600;
+        break;
+    }
+  }
 }
 
 void FuzzBuilder(const std::string& xxData) {

@@ -13,7 +13,9 @@ void FuzzLibrary(const std::string& xxData);
 void FuzzEngineCurve(const std::string& xxData);
 // A gear-set item and a tire item read as the lists read a pick.
 void FuzzPickItems(const std::string& xxData);
-// The dyno data editor's text graphed, and the graph painted.
+// The dyno data editor's text graphed, and the graph painted, recorded and on a real canvas.
 void FuzzMemo(const std::string& xxData);
 // An engine file (its name on the first line) written into the library unit by the builder.
 void FuzzBuilder(const std::string& xxData);
+// Lines, ellipses, fills, text and dots anywhere in the int range, drawn on a real canvas.
+void FuzzCanvas(const std::string& xxData);

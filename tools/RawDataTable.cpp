@@ -1,6 +1,7 @@
 // Build-time helper: turns the library unit KorvaltRawData.Pas into a C++ source that defines
 // DataArray, so the program carries the engine library and reads no file at run time.
 // Usage: RawDataTable <KorvaltRawData.Pas> <output.cpp>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,15 +28,45 @@ std::vector<std::string> ReadLines(const std::string& xxPath) {
   return wrk;
 }
 
-// The text of an element line: between its first and last apostrophe, doubled ones undone.
+// The text of an element line: after its indent, quoted pieces with apostrophes doubled and
+// character codes (#9, #$1A) in any order, as in '  abc'#9'def', then a comma or nothing.
 std::string ElementText(const std::string& s, int xxLine) {
-  size_t b = s.find('\''), e = s.rfind('\'');
-  if (b == std::string::npos || e == b) throw TBadUnit{xxLine, "an element line needs a quoted string"};
+  size_t i = s.find_first_not_of(' ');
+  if (i == std::string::npos || (s[i] != '\'' && s[i] != '#'))
+    throw TBadUnit{xxLine, "an element line needs a quoted string"};
   std::string wrk;
-  for (size_t i = b + 1; i < e; ++i) {
-    if (s[i] == '\'' && (i + 1 >= e || s[++i] != '\'')) throw TBadUnit{xxLine, "a lone apostrophe"};
-    wrk += s[i];
+  bool lastQuoted = false;
+  while (i < s.size() && (s[i] == '\'' || s[i] == '#')) {
+    lastQuoted = s[i] == '\'';
+    if (!lastQuoted) {
+      const bool hex = i + 1 < s.size() && s[i + 1] == '$';
+      size_t j = i + 1 + hex;
+      int code = 0;
+      for (; j < s.size() && std::isxdigit((unsigned char)s[j]) && (hex || std::isdigit((unsigned char)s[j])); ++j) {
+        code = code * (hex ? 16 : 10) + (std::isdigit((unsigned char)s[j]) ? s[j] - '0' : std::tolower(s[j]) - 'a' + 10);
+        if (code > 255) break;
+      }
+      if (j == i + 1 + hex || code > 255) throw TBadUnit{xxLine, "a character code needs a number from 0 to 255"};
+      wrk += char(code);
+      i = j;
+      continue;
+    }
+    for (++i;; ++i) {
+      if (i >= s.size()) throw TBadUnit{xxLine, "a string without its closing apostrophe"};
+      if (s[i] != '\'') {
+        wrk += s[i];
+      } else if (i + 1 < s.size() && s[i + 1] == '\'') {
+        wrk += s[++i];
+      } else {
+        ++i;
+        break;
+      }
+    }
   }
+  size_t rest = s.find_first_not_of(' ', i);
+  if (rest != std::string::npos && s[rest] == ',') rest = s.find_first_not_of(' ', rest + 1);
+  if (rest != std::string::npos)
+    throw TBadUnit{xxLine, lastQuoted ? "a lone apostrophe" : "text after a character code"};
   return wrk;
 }
 

@@ -538,9 +538,12 @@ void TForm::KeyPress(char xxKey) {
 }
 
 void TForm::TypeKey(char xxKey) {
+  // The control with the focus, also while the window is not the active one.
   QWidget* focus = QApplication::focusWidget();
-  QWidget* target = focus && focus->window() == widget_ ? focus : widget_;
-  QKeyEvent press(QEvent::KeyPress, xxKey == 27 ? Qt::Key_Escape : 0, Qt::NoModifier, QString(QChar(xxKey)));
+  if (!focus || focus->window() != widget_) focus = widget_->focusWidget();
+  QWidget* target = focus ? focus : widget_;
+  const int key = xxKey == 27 ? Qt::Key_Escape : xxKey == '\t' ? Qt::Key_Tab : xxKey == '\r' ? Qt::Key_Return : 0;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(xxKey)));
   QApplication::sendEvent(target, &press);
 }
 
@@ -772,21 +775,30 @@ void TLabel::SetWordWrap(bool xxWrap) {
   static_cast<QLabel*>(widget_)->setWordWrap(xxWrap);
 }
 
-TMemo::TMemo(TForm* xxOwner) : TControl(new QPlainTextEdit(xxOwner->Handle())) { color_ = clWindow; }
+// A memo that takes no tabs: Tab moves the focus on, as in the platform's standard memo.
+TMemo::TMemo(TForm* xxOwner) : TControl(new QPlainTextEdit(xxOwner->Handle())) {
+  color_ = clWindow;
+  static_cast<QPlainTextEdit*>(widget_)->setTabChangesFocus(true);
+}
 
+// Lines are bytes in the platform's 8-bit code page, Latin-1 here, so every byte of a file comes
+// back as it was. A line break at the end of the text ends the last line; it does not start an
+// empty one.
 std::vector<std::string> TMemo::Lines() const {
   std::vector<std::string> wrk;
   const QTextDocument* d = static_cast<QPlainTextEdit*>(widget_)->document();
   if (d->isEmpty()) return wrk;
   // Block by block: the document's plain text would turn no-break spaces into spaces.
-  for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) wrk.push_back(b.text().toStdString());
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) wrk.push_back(b.text().toLatin1().toStdString());
+  if (wrk.size() > 1 && wrk.back().empty()) wrk.pop_back();
   return wrk;
 }
 
+// Every line followed by a line break, as the lines' text is.
 void TMemo::SetLines(const std::vector<std::string>& xxLines) {
-  QStringList wrk;
-  for (const std::string& s : xxLines) wrk.append(QString::fromStdString(s));
-  static_cast<QPlainTextEdit*>(widget_)->setPlainText(wrk.join('\n'));
+  QString wrk;
+  for (const std::string& s : xxLines) wrk += QString::fromLatin1(s.data(), qsizetype(s.size())) + '\n';
+  static_cast<QPlainTextEdit*>(widget_)->setPlainText(wrk);
 }
 
 void TMemo::Clear() { static_cast<QPlainTextEdit*>(widget_)->clear(); }

@@ -285,7 +285,8 @@ class TForm : public TControl {
   std::function<void(char& Key)> OnKeyPress;
   // Runs the key preview for a key.
   void KeyPress(char xxKey);
-  // Sends a key press to the focused control (or the window) as the keyboard does.
+  // Sends a key press to the focused control (or the window) as the keyboard does; 27 is
+  // Escape, '\t' Tab and '\r' Enter.
   void TypeKey(char xxKey);
 
  protected:
@@ -379,11 +380,13 @@ class TListBox : public TControl {
   friend class KListBox;
 };
 
-// Plain text that the user edits, one string per line.
+// Plain text that the user edits, one string per line, each byte a Latin-1 character. Tab
+// moves the focus; it types nothing.
 class TMemo : public TControl {
  public:
   explicit TMemo(TForm* xxOwner);
-  std::vector<std::string> Lines() const;  // an empty memo has no lines
+  // An empty memo has no lines; a line break that ends the text adds none.
+  std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& xxLines);
   void Clear();
 };

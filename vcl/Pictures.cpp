@@ -43,7 +43,11 @@ QByteArray SvgBytes(int xxWidth, int xxHeight, const TPaintProc& xxPaint, const 
   svg.setViewBox(QRect(0, 0, xxWidth, xxHeight));
   svg.setTitle(QString::fromStdString(xxTitle));
   {
-    TQtCanvas c(static_cast<QPaintDevice*>(&svg), TRect{0, 0, xxWidth, xxHeight});
+    // The painter is opened here, not on the first drawing call: a picture with nothing drawn
+    // is still a whole SVG document.
+    QPainter painter(&svg);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    TQtCanvas c(&painter, TRect{0, 0, xxWidth, xxHeight});
     c.Vector = true;
     c.Brush.Color = clWhite;
     xxPaint(c);

@@ -5,7 +5,10 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -59,6 +62,60 @@ TCellMetrics CellMetrics(const TFont& xxFont) {
   return m;
 }
 
+// Inclusive pixel range of one axis.
+struct TSpan {
+  int64_t Lo, Hi;
+};
+
+// Bresenham's line from (x0, y0) toward (x1, y1) without its end point, as GDI draws it, handing
+// xxPlot only the pixels inside xs x ys. Every step moves one pixel along the longer axis; the
+// pixel k steps in lies k * (short / long) along the other, rounded half up, and the error term
+// is a function of the position. So the walk starts where the line enters the box, with the
+// state the full walk would have there, and ends where it leaves: a line billions of pixels long
+// costs what its part in the picture costs, and lights the same pixels there.
+template <class TPlot>
+void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TSpan xs, TSpan ys, TPlot&& xxPlot) {
+  const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = -(y1 > y0 ? y1 - y0 : y0 - y1);
+  const int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const bool xMajor = dx >= -dy;
+  const int64_t a = xMajor ? dx : -dy, b = xMajor ? -dy : dx;  // long and short extent
+  if (a == 0) return;
+  const int64_t m0 = xMajor ? x0 : y0, sm = xMajor ? sx : sy, n0 = xMajor ? y0 : x0, sn = xMajor ? sy : sx;
+  const TSpan ms = xMajor ? xs : ys, ns = xMajor ? ys : xs;
+  // Steps taken along the short axis after k steps: non-decreasing in k.
+  auto minor = [a, b](int64_t k) {
+    if (b <= INT32_MAX && k <= INT32_MAX) return (2 * b * k + a) / (2 * a);
+    return int64_t((__int128(2) * b * k + a) / (__int128(2) * a));
+  };
+  // Steps inside the box along the long axis, then along the short one by bisection.
+  int64_t kLo = std::max<int64_t>(0, sm > 0 ? ms.Lo - m0 : m0 - ms.Hi);
+  int64_t kHi = std::min<int64_t>(a - 1, sm > 0 ? ms.Hi - m0 : m0 - ms.Lo);
+  if (kLo > kHi) return;
+  const int64_t vLo = sn > 0 ? ns.Lo - n0 : n0 - ns.Hi, vHi = sn > 0 ? ns.Hi - n0 : n0 - ns.Lo;
+  auto firstReaching = [&](int64_t v) {  // the first k in kLo..kHi + 1 with minor(k) >= v
+    if (minor(kLo) >= v) return kLo;
+    if (minor(kHi) < v) return kHi + 1;
+    int64_t lo = kLo, hi = kHi;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (minor(mid) >= v) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  const int64_t kFirst = firstReaching(vLo), kLast = firstReaching(vHi + 1) - 1;
+  if (kFirst > kLast) return;
+  const int64_t u = xMajor ? kFirst : minor(kFirst), v = xMajor ? minor(kFirst) : kFirst;
+  int64_t x = x0 + sx * u, y = y0 + sy * v;
+  int64_t err = int64_t(__int128(dx) * (v + 1) + __int128(dy) * (u + 1));
+  for (int64_t k = kFirst; k <= kLast; ++k) {
+    xxPlot(x, y);
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) err += dy, x += sx;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+}
+
 }  // namespace
 
 TQtCanvas::TQtCanvas(QPainter* xxPainter, TRect xxClip) : external_(xxPainter), clip_(xxClip) {}
@@ -92,7 +149,7 @@ QPainter& TQtCanvas::P() {
 
 void TQtCanvas::FlushDots() {
   if (dots_.empty()) return;
-  QVector<QPoint> wrk;
+  QVector<QPointF> wrk;
   wrk.swap(dots_);
   UsePen(dotsColor_).drawPoints(wrk.constData(), int(wrk.size()));
 }
@@ -113,36 +170,32 @@ void TQtCanvas::Drawn() {
 }
 
 void TQtCanvas::LineTo(int x, int y) {
-  // Bresenham's line without its end point, as GDI draws it.
-  int x0 = PenPos.X, y0 = PenPos.Y;
+  const int x0 = PenPos.X, y0 = PenPos.Y;
   PenPos = {x, y};
   if (Vector) {
+    // A line of no length draws nothing, as on a raster.
+    if (x0 == x && y0 == y) return;
     QPainter& p = UsePen(Pen.Color);
     p.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x + 0.5, y + 0.5));
     return Drawn();
   }
-  int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-  int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1, err = dx + dy;
-  QRect bounds(clip_.Left - 1, clip_.Top - 1, clip_.Width() + 2, clip_.Height() + 2);
-  if (!bounds.intersects(QRect(QPoint(std::min(x0, x), std::min(y0, y)), QPoint(std::max(x0, x), std::max(y0, y)))))
-    return;
+  // Pixels one beyond the clip rectangle are still handed to the painter, as ever.
+  const TSpan xs{int64_t(clip_.Left) - 1, int64_t(clip_.Right)}, ys{int64_t(clip_.Top) - 1, int64_t(clip_.Bottom)};
+  if (std::max(x0, x) < xs.Lo || std::min(x0, x) > xs.Hi || std::max(y0, y) < ys.Lo || std::min(y0, y) > ys.Hi) return;
   QVector<QPoint> pts;
-  while (x0 != x || y0 != y) {
-    if (bounds.contains(x0, y0)) pts.append(QPoint(x0, y0));
-    int e2 = 2 * err;
-    if (e2 >= dy) err += dy, x0 += sx;
-    if (e2 <= dx) err += dx, y0 += sy;
-  }
+  WalkLine(x0, y0, x, y, xs, ys, [&pts](int64_t px, int64_t py) { pts.append(QPoint(int(px), int(py))); });
   UsePen(Pen.Color).drawPoints(pts.constData(), int(pts.size()));
   Drawn();
 }
 
 void TQtCanvas::SetPixel(int x, int y, TColor xxC) {
+  if (Far(x, y, 0)) return;
   // A vector device gets runs of dots as one call: each call is an element of its own there.
+  // A dot covers its pixel, centred where the lines run.
   if (Vector) {
     if (!dots_.empty() && dotsColor_ != xxC) FlushDots();
     dotsColor_ = xxC;
-    dots_.append(QPoint(x, y));
+    dots_.append(QPointF(x + 0.5, y + 0.5));
     return Drawn();
   }
   UsePen(xxC).drawPoint(x, y);
@@ -150,22 +203,35 @@ void TQtCanvas::SetPixel(int x, int y, TColor xxC) {
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  const int64_t w = int64_t(x2) - x1 - 1, h = int64_t(y2) - y1 - 1;
+  const bool far = Far(x1, y1, 0) || Far(x2, y2, 0);
+  if (far && (std::max(x1, x2) < clip_.Left - 1 || std::min(x1, x2) > clip_.Right ||
+              std::max(y1, y2) < clip_.Top - 1 || std::min(y1, y2) > clip_.Bottom))
+    return;
   QPainter& p = UsePen(Pen.Color);
   p.setBrush(ToQColor(Brush.Color));
-  p.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+  // Sizes beyond int go to the painter in floating point; it clips them to the device.
+  if (far) p.drawEllipse(QRectF(x1, y1, double(w), double(h)));
+  else p.drawEllipse(QRect(x1, y1, int(w), int(h)));
   p.setBrush(Qt::NoBrush);
   Drawn();
 }
 
 void TQtCanvas::FillRect(const TRect& xxR) {
-  P().fillRect(QRect(xxR.Left, xxR.Top, xxR.Width(), xxR.Height()), ToQColor(Brush.Color));
+  // Edges far outside come in to just beyond the picture: the same pixels, and no int overflow.
+  auto inX = [this](int v) { return int(std::clamp<int64_t>(v, int64_t(clip_.Left) - kFar, int64_t(clip_.Right) + kFar)); };
+  auto inY = [this](int v) { return int(std::clamp<int64_t>(v, int64_t(clip_.Top) - kFar, int64_t(clip_.Bottom) + kFar)); };
+  const int l = inX(xxR.Left), t = inY(xxR.Top), r = inX(xxR.Right), b = inY(xxR.Bottom);
+  P().fillRect(QRect(l, t, r - l, b - t), ToQColor(Brush.Color));
   Drawn();
 }
 
 void TQtCanvas::TextOut(int x, int y, const std::string& s) {
-  QPainter& p = P();
   TCellMetrics m = CellMetrics(Font);
   int w = TextWidth(s);
+  // Text far off the picture is not drawn: the painter's glyph positions would overflow.
+  if (Far(x, y, int64_t(w) + 2 * m.Height)) return;
+  QPainter& p = P();
   p.save();
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.translate(x, y);
@@ -177,6 +243,11 @@ void TQtCanvas::TextOut(int x, int y, const std::string& s) {
   p.drawText(QPoint(0, m.Ascent), QString::fromStdString(s));
   p.restore();
   Drawn();
+}
+
+bool TQtCanvas::Far(int x, int y, int64_t xxReach) const {
+  const int64_t r = kFar + xxReach;
+  return x < clip_.Left - r || x > clip_.Right + r || y < clip_.Top - r || y > clip_.Bottom + r;
 }
 
 int TQtCanvas::TextWidth(const std::string& s) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -40,7 +41,10 @@ class TQtCanvas : public TCanvas {
   QPainter& P();
   QPainter& UsePen(TColor xxC);
   void FlushDots();
-  QVector<QPoint> dots_;
+  // Beyond this many pixels outside the clip rectangle nothing can show, on any device.
+  static constexpr int64_t kFar = 1 << 24;
+  bool Far(int x, int y, int64_t xxReach) const;
+  QVector<QPointF> dots_;
   TColor dotsColor_ = 0;
   void Drawn();
   bool penSet_ = false;

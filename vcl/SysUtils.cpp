@@ -57,9 +57,8 @@ std::vector<TSearchRec> FindFiles(const std::string& xxFolder, const std::string
   std::error_code ec;
   for (fs::directory_iterator it(xxFolder.empty() ? "." : xxFolder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (fnmatch(xxMask.c_str(), name.c_str(), FNM_PERIOD) != 0 &&
-        fnmatch(xxMask.c_str(), name.c_str(), 0) != 0)
-      continue;
+    // Letter case is ignored, as the platform's file search does.
+    if (fnmatch(xxMask.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
     std::error_code ec2;
     wrk.push_back({name, it->is_directory(ec2), !name.empty() && name[0] == '.'});
   }

@@ -36,8 +36,8 @@ struct TSearchRec {
   bool Directory = false;
   bool Hidden = false;  // a dot-name
 };
-// Entries of xxFolder whose names match xxMask ("*" and "?" wildcards), in the order the
-// file system gives them; "." and ".." are left out.
+// Entries of xxFolder whose names match xxMask ("*" and "?" wildcards, letter case ignored), in
+// the order the file system gives them; "." and ".." are left out.
 std::vector<TSearchRec> FindFiles(const std::string& xxFolder, const std::string& xxMask);
 
 // Ordered lines of text; files are read with CR LF, LF or CR line ends and written with CR LF.

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "Fixture.h"
 #include "dyno/KorvaltDynoGrf.h"
+#include "vcl/Pictures.h"
+#include "support/PictureInspection.h"
 #include "vcl/SysUtils.h"
 #include "support/RecordingCanvas.h"
 
@@ -264,4 +267,33 @@ TEST_F(DataGraphTest, AbsurdValuesStillPaint) {
     EXPECT_LT(rec.Calls.size(), 3000u);
     EXPECT_NE(rec.FindText("Engine Horsepower and Torque as a Function of Engine Speed"), nullptr);
   }
+}
+
+// Engine speeds out of order and at the ends of the int range, on the canvases that set pixels:
+// the paint finishes, and the long segments cross the picture as one row of torque blue.
+TEST_F(DataGraphTest, HostileSpeedsPaintOnTheRealCanvasesAndFinish) {
+  SetPoints({{2000, 100, 100}, {2147483647, 100, 100}, {-2147483647 - 1, 100, 100}, {2500, 100, 100}});
+  auto longestBlueRow = [](auto&& xxPixel, int w, int h) {
+    int wrk = 0;
+    for (int y = 0; y < h; ++y) {
+      int n = 0;
+      for (int x = 0; x < w; ++x) n += xxPixel(x, y) == clBlue;
+      wrk = std::max(wrk, n);
+    }
+    return wrk;
+  };
+  g.GraphPB->Invalidate();
+  g.GraphPB->Update();
+  const int w = g.GraphPB->Width(), h = g.GraphPB->Height();
+  EXPECT_GT(longestBlueRow([&](int x, int y) { return g.GraphPB->Pixel(x, y); }, w, h), w / 2) << "paint box";
+
+  TempFolder folder;
+  for (const char* name : {"graph.png", "graph.svg"}) {
+    SavePicture(folder.File(name), w, h, [&](TCanvas& c) { g.GraphPB->PaintTo(c); });
+    const TPictureInfo p = InspectPicture(folder.File(name));
+    EXPECT_TRUE(p.Valid) << name;
+    EXPECT_GT(p.NonWhite, w) << name;
+  }
+  TBitmap bmp(w, h);
+  g.GraphPB->PaintTo(bmp.Canvas());
 }

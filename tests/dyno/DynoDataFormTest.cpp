@@ -177,3 +177,42 @@ TEST_F(DynoDataFormTest, CreateNewClearsOnlyTheMemo) {
   EXPECT_EQ(DynoDataForm->DataFNlbl->Caption(), "x.dynodata");
   EXPECT_EQ(DynoDataForm->SaveDialog.InitialDir, "/elsewhere/");
 }
+
+// A file opened in the editor and saved again keeps its bytes: Latin-1 bytes stay single bytes,
+// and the line break that ends the file adds no empty line. Only a missing last line break or
+// a lone LF or CR becomes CR LF.
+TEST_F(DynoDataFormTest, OpenedAndSavedAFileKeepsItsBytes) {
+  struct TBytesCase {
+    const char* What;
+    std::string File, Saved;
+  };
+  const TBytesCase zzCases[] = {
+      {"a comment in Latin-1", "* Citro\xEBn caf\xE9 \xB0C\r\n1000 50 260\r\n", "* Citro\xEBn caf\xE9 \xB0C\r\n1000 50 260\r\n"},
+      {"bytes that are no UTF-8", "* \x80\x9F\xC3\r\n", "* \x80\x9F\xC3\r\n"},
+      {"empty lines inside and at the end", "1000 1 2\r\n\r\n2000 3 4\r\n\r\n", "1000 1 2\r\n\r\n2000 3 4\r\n\r\n"},
+      {"one empty line", "\r\n", "\r\n"},
+      {"no line break at the end", "1000 1 2", "1000 1 2\r\n"},
+      {"LF line ends", "1000 1 2\n2000 3 4\n", "1000 1 2\r\n2000 3 4\r\n"},
+  };
+  for (const TBytesCase& c : zzCases) {
+    Folder.Write("engine.dynodata", c.File);
+    Start();
+    PerfForm->DynoDataCB->Pick(0);
+    PerfForm->DataEditorLbl->Click();
+    AnswerSave(Folder.File("saved.dynodata"));
+    DynoDataForm->SaveDataLbl->Click();
+    EXPECT_EQ(Folder.Read("saved.dynodata"), c.Saved) << c.What;
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+// Text typed into the editor: Enter after the last line gives no empty line in the file.
+TEST_F(DynoDataFormTest, TypedTextEndingWithALineBreakSavesWithoutAnEmptyLine) {
+  Start();
+  DynoDataForm->Show();
+  DynoDataForm->DataMemo->SetFocus();
+  for (char c : std::string("* typed \xE9\r1000 50 260\r")) DynoDataForm->TypeKey(c);
+  AnswerSave(Folder.File("typed.dynodata"));
+  DynoDataForm->SaveDataLbl->Click();
+  EXPECT_EQ(Folder.Read("typed.dynodata"), "* typed \xE9\r\n1000 50 260\r\n");
+}

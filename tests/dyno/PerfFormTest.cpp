@@ -156,13 +156,34 @@ TEST_F(PerfFormTest, AUnitThatCannotBeWrittenIsReportedByName) {
 
 TEST_F(PerfFormTest, FilesLeftOutOfTheUnitAreNamedInTheMessage) {
   Folder.Write("a.dynodata", "1000 1 2\r\n");
-  Folder.Write("bad.dynodata", "1000 1\x01 2\r\n");
+  Folder.Write(" spaced.dynodata", "2000 1 2\r\n");
+  Folder.Write("*starred.dynodata", "3000 1 2\r\n");
   Start();
   PerfForm->BuildRawDataUnitLbl->Click();
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].rfind(std::string(kBuilt) + "14 lines written.\n", 0), 0u) << Messages[0];
-  EXPECT_NE(Messages[0].find("bad.dynodata"), std::string::npos);
-  EXPECT_EQ(Folder.Read("KorvaltRawData.Pas").find("bad.dynodata"), std::string::npos);
+  EXPECT_EQ(Messages[0], std::string(kBuilt) + "14 lines written.\nLeft out, a name that starts with a space or \"*\" and "
+                                               "would read as a line or the end:\n spaced.dynodata\n*starred.dynodata");
+  const std::string lclUnit = Folder.Read("KorvaltRawData.Pas");
+  EXPECT_EQ(lclUnit.find("spaced"), std::string::npos);
+  EXPECT_EQ(lclUnit.find("starred"), std::string::npos);
+}
+
+// Control characters go in as character codes, and a DOS end-of-file byte ends a file: every
+// engine is built in.
+TEST_F(PerfFormTest, EveryEngineIsBuiltInWhateverBytesItHolds) {
+  Folder.Write("a.dynodata", "* tab\there\r\n1000 1\x01 2\r\n");
+  Folder.Write("b.dynodata", "2000 3 4\r\n\x1A");
+  Folder.Write("c.dynodata", "3000 5 6\x1A");
+  Folder.Write("d\x1F.dynodata", "4000 7 8\r\n");
+  Start();
+  PerfForm->BuildRawDataUnitLbl->Click();
+  EXPECT_EQ(Messages, std::vector<std::string>{std::string(kBuilt) + "21 lines written."});
+  std::vector<std::string> lclUnit = LinesOf(Folder.Read("KorvaltRawData.Pas"));
+  ASSERT_EQ(lclUnit.size(), 21u);
+  lclUnit[15] = Undated(lclUnit[15]);
+  EXPECT_EQ(lclUnit, UnitWith("10", {"    'a.dynodata',", "    '  * tab'#9'here',", "    '  1000 1'#1' 2',",
+                                     "    'b.dynodata',", "    '  2000 3 4',", "    'c.dynodata',", "    '  3000 5 6',",
+                                     "    'd'#31'.dynodata',", "    '  4000 7 8',", "    '*end - built DATE' "}));
 }
 
 TEST_F(PerfFormTest, TheShippedFilesGiveTheCheckedInUnitApartFromTheDate) {
@@ -181,4 +202,20 @@ TEST_F(PerfFormTest, TheShippedFilesGiveTheCheckedInUnitApartFromTheDate) {
   lclShipped[1277] = Undated(lclShipped[1277]);
   EXPECT_EQ(lclShipped[1277], "    '*end - built DATE' ");
   EXPECT_EQ(lclBuilt, lclShipped);
+}
+
+// A dyno data file is one whatever the letter case of its extension: listed, and built in.
+TEST_F(PerfFormTest, FilesWithTheExtensionInAnyCaseAreListedAndBuilt) {
+  Folder.Write("b.dynodata", "1000 1 2\r\n");
+  Folder.Write("Upper.DYNODATA", "2000 3 4\r\n");
+  Folder.Write("c.DynoData", "3000 5 6\r\n");
+  Start();
+  EXPECT_EQ(PerfForm->DynoDataCB->Items(), (std::vector<std::string>{"b.dynodata", "c.DynoData", "Upper.DYNODATA"}));
+  PerfForm->BuildRawDataUnitLbl->Click();
+  EXPECT_EQ(Messages, std::vector<std::string>{std::string(kBuilt) + "18 lines written."});
+  std::vector<std::string> lclUnit = LinesOf(Folder.Read("KorvaltRawData.Pas"));
+  ASSERT_EQ(lclUnit.size(), 18u);
+  lclUnit[12] = Undated(lclUnit[12]);
+  EXPECT_EQ(lclUnit, UnitWith("7", {"    'b.dynodata',", "    '  1000 1 2',", "    'c.DynoData',", "    '  3000 5 6',",
+                                    "    'Upper.DYNODATA',", "    '  2000 3 4',", "    '*end - built DATE' "}));
 }

@@ -46,28 +46,68 @@ TEST(RawDataUnit, NoFilesGiveElevenLinesWithoutTerminator) {
   EXPECT_EQ(r.Unit.Strings, UnitLines("0", {}));
 }
 
-// A name or line with a control character would split an element or change its text when the
-// unit is read back, so such a file is left out and named; the files around it still go in. A
-// tab reads back as itself and stays.
-TEST(RawDataUnit, LeavesOutFilesWithControlCharacters) {
-  std::vector<TDynoFile> lclFiles = {{"a.dynodata", {"1000 1 2"}},
-                                     {"b\r\nc.dynodata", {"1000 1 2"}},
-                                     {"d\x01.dynodata", {}},
-                                     {"e.dynodata", {"1000 1 2", "2000\t1 2"}},
-                                     {"f.dynodata", {"x\ny"}},
-                                     {"g.dynodata", {std::string("1000 1 2\0", 9)}},
-                                     {"h.dynodata", {"3000 1 2"}}};
-  TRawDataUnit r = ComposeRawDataUnit(lclFiles, "1 Jan 2000 00:05");
-  EXPECT_EQ(r.LeftOut,
-            (std::vector<std::string>{"b\r\nc.dynodata", "d\x01.dynodata", "f.dynodata", "g.dynodata"}));
-  EXPECT_EQ(r.Unit.Strings,
-            UnitLines("8", {"    'a.dynodata',", "    '  1000 1 2',", "    'e.dynodata',", "    '  1000 1 2',",
-                            "    '  2000\t1 2',", "    'h.dynodata',", "    '  3000 1 2',",
-                            "    '*end - built 1 Jan 2000 00:05' "}));
+// A control character goes in as its code between quoted pieces, as the Pascal compiler takes
+// it: inside quotes it could end the line or read back as another character.
+TEST(RawDataUnit, WritesControlCharactersAsCharacterCodes) {
+  struct TCodeCase {
+    std::string Line, Element;
+  };
+  const TCodeCase zzCases[] = {
+      {"2000\t1 2", "    '  2000'#9'1 2',"},
+      {"x\ny", "    '  x'#10'y',"},
+      {std::string("1000 1 2\0", 9), "    '  1000 1 2'#0,"},
+      {"a\r\n\x1F'b'\x1A", "    '  a'#13#10#31'''b'''#26,"},
+      {"caf\xE9 \x7F", "    '  caf\xE9 \x7F',"},
+  };
+  for (const TCodeCase& c : zzCases) {
+    TRawDataUnit r = ComposeRawDataUnit({{"e.dynodata", {c.Line}}}, "1 Jan 2000 00:05");
+    EXPECT_TRUE(r.LeftOut.empty());
+    EXPECT_EQ(r.Unit.Strings, UnitLines("3", {"    'e.dynodata',", c.Element, "    '*end - built 1 Jan 2000 00:05' "}))
+        << c.Line;
+  }
+  // In a name a code can come first or stand alone.
+  TRawDataUnit r = ComposeRawDataUnit({{"\x01x\r.dynodata", {}}, {"\x02", {}}}, "1 Jan 2000 00:05");
+  EXPECT_EQ(r.Unit.Strings, UnitLines("3", {"    #1'x'#13'.dynodata',", "    #2,", "    '*end - built 1 Jan 2000 00:05' "}));
+}
 
-  // Files were found, so the terminator stays even when every one is left out.
-  r = ComposeRawDataUnit({{"b\rc.dynodata", {}}}, "1 Jan 2000 00:05");
+// A name that starts with a space or "*" would read back as a line of the engine before it or
+// as the end of the library, so that file is left out and named; the files around it still go
+// in, and the terminator stays as long as files were found.
+TEST(RawDataUnit, LeavesOutNamesThatReadAsALineOrTheEnd) {
+  std::vector<TDynoFile> lclFiles = {{"a.dynodata", {"1000 1 2"}},
+                                     {" spaced.dynodata", {"1000 1 2"}},
+                                     {"*starred.dynodata", {}},
+                                     {"b *.dynodata", {"2000 1 2"}},
+                                     {"\t#.dynodata", {}}};
+  TRawDataUnit r = ComposeRawDataUnit(lclFiles, "1 Jan 2000 00:05");
+  EXPECT_EQ(r.LeftOut, (std::vector<std::string>{" spaced.dynodata", "*starred.dynodata"}));
+  EXPECT_EQ(r.Unit.Strings, UnitLines("6", {"    'a.dynodata',", "    '  1000 1 2',", "    'b *.dynodata',",
+                                            "    '  2000 1 2',", "    #9'#.dynodata',",
+                                            "    '*end - built 1 Jan 2000 00:05' "}));
+
+  r = ComposeRawDataUnit({{"*.dynodata", {}}}, "1 Jan 2000 00:05");
+  EXPECT_EQ(r.LeftOut, std::vector<std::string>{"*.dynodata"});
   EXPECT_EQ(r.Unit.Strings, UnitLines("1", {"    '*end - built 1 Jan 2000 00:05' "}));
+}
+
+TEST(RawDataUnit, ACtrlZThatEndsTheTextIsNoPartOfIt) {
+  struct TEofCase {
+    std::vector<std::string> Lines, Kept;
+  };
+  const TEofCase zzCases[] = {
+      {{"1000 1 2", "\x1A"}, {"1000 1 2"}},
+      {{"1000 1 2\x1A"}, {"1000 1 2"}},
+      {{"1000 1 2", "", "\x1A\x1A\x1A"}, {"1000 1 2", ""}},
+      {{"\x1A"}, {}},
+      {{"1000 \x1A 2", "x"}, {"1000 \x1A 2", "x"}},
+      {{"1000 1 2", ""}, {"1000 1 2", ""}},
+      {{}, {}},
+  };
+  for (const TEofCase& c : zzCases) {
+    std::vector<std::string> lines = c.Lines;
+    EndAtDosEof(lines);
+    EXPECT_EQ(lines, c.Kept) << (c.Lines.empty() ? "" : c.Lines.back());
+  }
 }
 
 TEST(RawDataUnit, FormatsTheBuildDate) {

@@ -31,7 +31,7 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
     std::function<void(const std::string&)> run;
   } targets[] = {{"Settings", FuzzSettings}, {"DynoLine", FuzzDynoLine}, {"Library", FuzzLibrary},
                  {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo},
-                 {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}};
+                 {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}, {"Canvas", FuzzCanvas}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})

@@ -170,6 +170,9 @@ TEST(TMemo, LinesComeBackAsSetAndAnEmptyMemoHasNone) {
       {"one"},
       {"last line empty", ""},
       {"no\xC2\xA0" "break space"},
+      {"* caf\xE9 \xB0 \xFF", "\x80\x9F"},  // bytes that are no UTF-8
+      {""},
+      {"", ""},
   };
   for (const auto& lines : zzCases) {
     memo->SetLines(lines);
@@ -177,6 +180,22 @@ TEST(TMemo, LinesComeBackAsSetAndAnEmptyMemoHasNone) {
   }
   memo->Clear();
   EXPECT_TRUE(memo->Lines().empty());
+}
+
+// Typed text: Enter ends a line without starting an empty one in the lines, and Tab moves the
+// focus on instead of typing a tab.
+TEST(TMemo, TypedLineBreaksEndLinesAndTabMovesTheFocus) {
+  TForm form;
+  TMemo* memo = form.Add<TMemo>();
+  TMemo* next = form.Add<TMemo>();
+  form.Show();
+  memo->SetFocus();
+  for (char c : std::string("1000 50\r2000 60\r")) form.TypeKey(c);
+  EXPECT_EQ(memo->Lines(), (std::vector<std::string>{"1000 50", "2000 60"}));
+  form.TypeKey('\t');
+  form.TypeKey('x');
+  EXPECT_EQ(memo->Lines(), (std::vector<std::string>{"1000 50", "2000 60"})) << "no tab typed";
+  EXPECT_EQ(next->Lines(), std::vector<std::string>{"x"}) << "the focus moved on";
 }
 
 TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Fixture.h"
+
 using namespace vcl;
 
 namespace {
@@ -137,5 +141,32 @@ TEST(TStringList, LoadingAMissingFileNamesIt) {
     FAIL() << "no error";
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/folder/x.dynodata"), std::string::npos);
+  }
+}
+
+TEST(FindFiles, MasksMatchWhateverTheLetterCase) {
+  TempFolder folder;
+  for (const char* name : {"a.dynodata", "Upper.DYNODATA", "Mixed.DynoData", "b.dynodata.bak", "notes.txt", ".dot.DynoData"})
+    folder.Write(name, "");
+  struct TMaskCase {
+    const char* Mask;
+    std::vector<std::string> Names;  // sorted
+  };
+  const TMaskCase zzCases[] = {
+      {"*.dynodata", {".dot.DynoData", "Mixed.DynoData", "Upper.DYNODATA", "a.dynodata"}},
+      {"*.DYNODATA", {".dot.DynoData", "Mixed.DynoData", "Upper.DYNODATA", "a.dynodata"}},
+      {"?.dYnOdAtA", {"a.dynodata"}},
+      {"u*", {"Upper.DYNODATA"}},
+      {"*.TXT", {"notes.txt"}},
+      {"*.dyno", {}},
+  };
+  for (const TMaskCase& c : zzCases) {
+    std::vector<std::string> found;
+    for (const TSearchRec& r : FindFiles(folder.Path, c.Mask)) {
+      found.push_back(r.Name);
+      EXPECT_EQ(r.Hidden, r.Name[0] == '.') << r.Name;
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.Names) << c.Mask;
   }
 }
