@@ -12,6 +12,9 @@
 #include "model/EngineCurve.h"
 #include "model/PickItems.h"
 #include "model/Settings.h"
+#include "model/SpeedReadout.h"
+#include "model/TorqueStats.h"
+#include "model/WheelTorque.h"
 #include "vcl/Controls.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
@@ -35,28 +38,34 @@ std::vector<std::string> Lines(const std::string& xxData) {
   return l.Strings;
 }
 
-// Every graph of these configurations and engines, recorded and on a real canvas, where a line
-// is walked pixel by pixel; what the program reports as an error is what it would show.
-void PaintAll(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2) {
-  const Comparison data{xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2};
-  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
-    vcl::TRecordingCanvas rec(400, 300);
-    vcl::TBitmap bmp(160, 111);
-    std::vector<vcl::TRect> cells;
-    vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });
-    vcl::Guard([&] { PaintGraph(bmp.Canvas(), mode, data, DefaultGraphStyle(), cells); });
-  }
+// What the graphs compute from these configurations and engines, without drawing; an error is
+// what the program would report.
+void Compute(const Settings& xxS, const EngineCurve& xxE) {
+  vcl::Guard([&] {
+    SpeedAtRPMrows(xxS.C1, xxS.C2, xxS.SpeedRPM);
+    SpeedRange(xxS.C1, xxS.C2, 1000, ShownMaxGraphRPM(xxS.MaxGraphRPM));
+    TorqueAxes(xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM));
+    LeadingShares(TorqueSteps(xxS.C1, ShownShiftPoint(xxS.C1.ShiftPoint)),
+                  TorqueSteps(xxS.C2, ShownShiftPoint(xxS.C2.ShiftPoint)));
+    if (!Usable(xxE)) return;
+    TWheelCurve curve;
+    TExtents e;
+    SweepCurve(xxS.C1, xxE, false, curve, e);
+    SweepCurve(xxS.C2, xxE, true, curve, e);
+  });
+}
+
+Settings ReadSettingsText(const std::string& xxData) {
+  const vcl::TIniFile ini = vcl::TIniFile::OfText(xxData);
+  return ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
 }
 
 }  // namespace
 
 void FuzzSettings(const std::string& xxData) {
   TGlobalsScope scope;
-  const vcl::TIniFile ini = vcl::TIniFile::OfText(xxData);
-  const Settings s =
-      ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
-  const EngineCurve e = ReadEngineCurve(LibraryEngineLines(LibraryEngineNames().front()));
-  PaintAll(s, e, e);
+  static const EngineCurve e = ReadEngineCurve(LibraryEngineLines(LibraryEngineNames().front()));
+  Compute(ReadSettingsText(xxData), e);
 }
 
 void FuzzDynoLine(const std::string& xxData) {
@@ -74,7 +83,21 @@ void FuzzEngineCurve(const std::string& xxData) {
   if (e.N < 0 || e.N > maxEngDataPts) __builtin_trap();
   Settings s;
   s.C2.Active = true;
-  PaintAll(s, e, e);
+  Compute(s, e);
+}
+
+void FuzzPaint(const std::string& xxData) {
+  TGlobalsScope scope;
+  const Settings s = ReadSettingsText(xxData);
+  const EngineCurve e = ReadEngineCurve(Lines(xxData));
+  const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e, e};
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
+    vcl::TRecordingCanvas rec(400, 300);
+    vcl::TBitmap bmp(160, 111);
+    std::vector<vcl::TRect> cells;
+    vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });
+    vcl::Guard([&] { PaintGraph(bmp.Canvas(), mode, data, DefaultGraphStyle(), cells); });
+  }
 }
 
 void FuzzPickItems(const std::string& xxData) {

@@ -31,7 +31,8 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
     std::function<void(const std::string&)> run;
   } targets[] = {{"Settings", FuzzSettings}, {"DynoLine", FuzzDynoLine}, {"Library", FuzzLibrary},
                  {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo},
-                 {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}, {"Canvas", FuzzCanvas}};
+                 {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}, {"Canvas", FuzzCanvas},
+                 {"Paint", FuzzPaint}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})
