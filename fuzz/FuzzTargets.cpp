@@ -120,6 +120,17 @@ void FuzzMemo(const std::string& xxData) {
   graph.GraphPB->PaintTo(bmp.Canvas());
 }
 
+void FuzzMemoText(const std::string& xxData) {
+  TGlobalsScope scope;
+  TDynoDataForm editor;
+  editor.DataMemo->SetLines(Lines(xxData));
+  const std::vector<std::string> shown = editor.DataMemo->Lines();
+  // What the memo shows, given back to it, comes back unchanged: a Save Data, then an open of
+  // the same file, changes nothing.
+  editor.DataMemo->SetLines(shown);
+  if (editor.DataMemo->Lines() != shown) __builtin_trap();
+}
+
 // Two bytes give the picture's size, then every 17 bytes a drawing call: a byte that chooses it
 // and four 32-bit numbers for its arguments.
 void FuzzCanvas(const std::string& xxData) {

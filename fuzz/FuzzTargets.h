@@ -18,6 +18,8 @@ void FuzzPaint(const std::string& xxData);
 void FuzzPickItems(const std::string& xxData);
 // The dyno data editor's text graphed, and the graph painted, recorded and on a real canvas.
 void FuzzMemo(const std::string& xxData);
+// The dyno data editor's memo given text, and what it shows given back.
+void FuzzMemoText(const std::string& xxData);
 // An engine file (its name on the first line) written into the library unit by the builder.
 void FuzzBuilder(const std::string& xxData);
 // Lines, ellipses, fills, text and dots anywhere in the int range, drawn on a real canvas.

@@ -32,7 +32,7 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
   } targets[] = {{"Settings", FuzzSettings}, {"DynoLine", FuzzDynoLine}, {"Library", FuzzLibrary},
                  {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo},
                  {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}, {"Canvas", FuzzCanvas},
-                 {"Paint", FuzzPaint}};
+                 {"Paint", FuzzPaint}, {"MemoText", FuzzMemoText}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})
