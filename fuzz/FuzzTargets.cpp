@@ -63,9 +63,8 @@ Settings ReadSettingsText(const std::string& xxData) {
 }  // namespace
 
 void FuzzSettings(const std::string& xxData) {
-  TGlobalsScope scope;
-  static const EngineCurve e = ReadEngineCurve(LibraryEngineLines(LibraryEngineNames().front()));
-  Compute(ReadSettingsText(xxData), e);
+  const Settings s = ReadSettingsText(xxData);
+  if (s.C1.nGears < 4 || s.C1.nGears > 6 || !(s.C1.FinalRatio > 0) || !(s.C2.TireDiam > 0)) __builtin_trap();
 }
 
 void FuzzDynoLine(const std::string& xxData) {
@@ -78,18 +77,16 @@ void FuzzDynoLine(const std::string& xxData) {
 void FuzzLibrary(const std::string& xxData) { ReadEngineCurve(LibraryEngineLines(xxData)); }
 
 void FuzzEngineCurve(const std::string& xxData) {
-  TGlobalsScope scope;
   const EngineCurve e = ReadEngineCurve(Lines(xxData));
   if (e.N < 0 || e.N > maxEngDataPts) __builtin_trap();
-  Settings s;
-  s.C2.Active = true;
-  Compute(s, e);
+  Usable(e);
 }
 
 void FuzzPaint(const std::string& xxData) {
   TGlobalsScope scope;
   const Settings s = ReadSettingsText(xxData);
   const EngineCurve e = ReadEngineCurve(Lines(xxData));
+  Compute(s, e);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e, e};
   for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
     vcl::TRecordingCanvas rec(400, 300);

@@ -3,16 +3,16 @@
 #pragma once
 #include <string>
 
-// A settings file of these bytes read, and what the graphs compute from it.
+// A settings file of these bytes read into the values it means.
 void FuzzSettings(const std::string& xxData);
 // A dyno data line through both readers.
 void FuzzDynoLine(const std::string& xxData);
 // An engine name asked of the library, and the points read from what it gives.
 void FuzzLibrary(const std::string& xxData);
-// A dyno data file of these bytes as a reference engine, swept through the gears.
+// A dyno data file of these bytes read as a reference engine.
 void FuzzEngineCurve(const std::string& xxData);
-// The bytes as a settings file and as an engine's dyno data: every graph painted, recorded and
-// on a real canvas.
+// The bytes as a settings file and as an engine's dyno data: what the graphs compute, then every
+// graph painted, recorded and on a real canvas.
 void FuzzPaint(const std::string& xxData);
 // A gear-set item and a tire item read as the lists read a pick.
 void FuzzPickItems(const std::string& xxData);

@@ -2,19 +2,34 @@
 
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace vcl {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
+// A read looks at every line for every key: these work on views, without copies.
+
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && (unsigned char)s.front() <= 32) s.remove_prefix(1);
+  while (!s.empty() && (unsigned char)s.back() <= 32) s.remove_suffix(1);
+  return s;
+}
+
+// ASCII letters compared without case.
+bool SameText(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
 
 // The section named by a "[name]" line, or false for other lines.
-bool SectionOf(const std::string& xxLine, std::string& xxName) {
-  std::string t = Trim(xxLine);
+bool SectionOf(std::string_view xxLine, std::string_view& xxName) {
+  const std::string_view t = TrimView(xxLine);
   if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
-  xxName = Trim(t.substr(1, t.size() - 2));
+  xxName = TrimView(t.substr(1, t.size() - 2));
   return true;
 }
 
@@ -42,13 +57,13 @@ TIniFile TIniFile::OfText(const std::string& xxText) {
 bool TIniFile::FindKey(const std::string& xxSection, const std::string& xxKey, size_t& xxLine) const {
   bool inSection = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    std::string name;
+    std::string_view name;
     if (SectionOf(lines_[i], name)) {
       inSection = SameText(name, xxSection);
       continue;
     }
     size_t eq = lines_[i].find('=');
-    if (inSection && eq != std::string::npos && SameText(Trim(lines_[i].substr(0, eq)), xxKey)) {
+    if (inSection && eq != std::string::npos && SameText(TrimView(std::string_view(lines_[i]).substr(0, eq)), xxKey)) {
       xxLine = i;
       return true;
     }
@@ -91,7 +106,7 @@ void TIniFile::WriteString(const std::string& xxSection, const std::string& xxKe
     size_t insertAt = wrk.size();
     bool found = false;
     for (size_t k = 0; k < wrk.size(); ++k) {
-      std::string name;
+      std::string_view name;
       if (SectionOf(wrk[k], name)) {
         if (inSection) break;
         inSection = SameText(name, xxSection);
