@@ -356,6 +356,46 @@ TEST_F(ProgramFixture, AnUnwritableFolderAtStartUpIsReportedOnce) {
   EXPECT_EQ(m->C1gear1Ratio, 4.23L);
 }
 
+TEST_F(ProgramFixture, HostileSettingsValuesFallBackAndLeaveAWholeWindow) {
+  struct Case {
+    const char* text;
+    long double (*field)(TMainForm*);
+    long double expected;
+  } cases[] = {
+      {"c1gear1=400", [](TMainForm* m) { return m->C1gear1Ratio; }, 4.23L},
+      {"c1gear1=0.004", [](TMainForm* m) { return m->C1gear1Ratio; }, 4.23L},
+      {"c1final=0.004", [](TMainForm* m) { return m->C1finalRatio; }, 3.15L},
+      {"c1tirediam=0.04", [](TMainForm* m) { return m->C1tireDiam; }, 24.9L},
+      {"c1tirediam=1e300", [](TMainForm* m) { return m->C1tireDiam; }, 24.9L},
+      {"c2gear3=-1.66", [](TMainForm* m) { return m->C2gear3Ratio; }, 1.66L},
+      {"c1shiftpt=99999", [](TMainForm* m) { return (long double)m->C1shiftPoint; }, 6500},
+      {"c1shiftpt=8800", [](TMainForm* m) { return (long double)m->C1shiftPoint; }, 8800},
+      {"speedrpm=2147483647", [](TMainForm* m) { return (long double)m->SpeedRPM; }, 5000},
+      {"maxgraphrpm=-2147483648", [](TMainForm* m) { return (long double)m->MaxGraphRPM; }, 7000},
+      {"c1ngears=\x01\xff", [](TMainForm* m) { return (long double)m->C1nGears; }, 5},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Folder.Write("Korvalt.ini", std::string("[config]\r\nc2active=1\r\n") + c.text + "\r\n");
+    TMainForm* m = Start();
+    EXPECT_TRUE(Messages.empty()) << c.text;
+    EXPECT_EQ(c.field(m), c.expected) << c.text;
+    for (vcl::TLabel* l : {m->C1Gear1valLbl, m->C1Gear4valLbl, m->C1FinalGearValLbl, m->C1TireDiamValLbl,
+                           m->C2gear1ValLbl, m->C2FinalGearValLbl, m->C2TireDiamValLbl})
+      EXPECT_NE(l->Caption(), "--") << c.text;
+    EXPECT_FALSE(m->PerformanceToolLbl->Visible()) << c.text;
+    EXPECT_EQ(m->C1ActiveCB->Checked(), m->C1active) << c.text;
+    EXPECT_EQ(m->C2ActiveCB->Checked(), m->C2active) << c.text;
+    for (int mode : {GraphModeSpeedRPMgears, GraphModeTorqueMult, GraphModeWheelTorqueEngine}) {
+      m->GraphMode = mode;
+      vcl::TRecordingCanvas rec(976, 624);
+      m->graphPB->PaintTo(rec);
+    }
+    EXPECT_TRUE(Messages.empty()) << c.text << ": a paint reported an error";
+  }
+}
+
 // ---------------------------------------------------------------- frame
 
 TEST_F(ProgramFixture, ResizingLaysOutTheGraphAndTheControlsBelowIt) {
