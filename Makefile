@@ -53,6 +53,7 @@ fuzz: deps $(FUZZ)/build.ninja
 # Figures as medians of repeated runs.
 bench: build
 	$(BUILD)/korvalt_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/korvalt_settings_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # The Debian package: $(BUILD)/korvalt_<version>_<arch>.deb, after checking the menu entry and
 # the AppStream data.
