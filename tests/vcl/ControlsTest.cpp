@@ -238,8 +238,17 @@ struct UnixSocket {
 }  // namespace
 
 TEST(TApplication, DisplayProblemNamesWhatIsMissingOrUnreachable) {
-  char tmpl[] = "/tmp/korvalt-display-XXXXXX";
-  const std::string runtime = mkdtemp(tmpl);
+  struct RuntimeDir {
+    std::string path = [] {
+      char tmpl[] = "/tmp/korvalt-display-XXXXXX";
+      return std::string(mkdtemp(tmpl));
+    }();
+    ~RuntimeDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } dir;
+  const std::string& runtime = dir.path;
   UnixSocket compositor(runtime + "/wayland-up", true), stale(runtime + "/wayland-stale", false);
   ASSERT_TRUE(compositor.bound && stale.bound);
   using V = std::optional<std::string>;
@@ -269,6 +278,4 @@ TEST(TApplication, DisplayProblemNamesWhatIsMissingOrUnreachable) {
     EXPECT_EQ(TApplication::DisplayProblem(), c.problem);
     EXPECT_EQ(TApplication::CanShowWindows(), c.problem.empty());
   }
-  std::error_code ec;
-  std::filesystem::remove_all(runtime, ec);
 }
