@@ -9,7 +9,7 @@ JOBS  ?= $(shell nproc)
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test sanitize bench fuzz clean
+.PHONY: all deps build run test sanitize bench fuzz package clean
 
 all: build
 
@@ -53,6 +53,15 @@ fuzz: deps $(FUZZ)/build.ninja
 # Figures as medians of repeated runs.
 bench: build
 	$(BUILD)/korvalt_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/korvalt_settings_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The Debian package: $(BUILD)/korvalt_<version>_<arch>.deb, after checking the menu entry and
+# the AppStream data.
+package: build
+	@scripts/install-deps package
+	desktop-file-validate packaging/org.korvalt.Korvalt.desktop
+	appstreamcli validate --no-net packaging/org.korvalt.Korvalt.metainfo.xml
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(SAN) $(FUZZ)

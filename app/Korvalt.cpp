@@ -9,10 +9,11 @@
 #include "picklists/KorvaltTires.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
-  if (!vcl::TApplication::CanShowWindows()) {
-    std::fputs("korvalt: no display to open the window on (set DISPLAY, or run it under xvfb-run)\n", stderr);
+  if (std::string problem = vcl::TApplication::DisplayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "korvalt: %s\n", problem.c_str());
     return 1;
   }
   vcl::TApplication app(argc, argv);

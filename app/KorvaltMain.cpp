@@ -278,19 +278,23 @@ void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(F
 
 // ---------------------------------------------------------------- settings file
 
-void TMainForm::SaveIniFloat(const std::string& xxS, long double xxD) {
+// Every change is on disk when its handler returns; start-up's are collected and written once.
+void TMainForm::WriteSetting(const std::function<void(TIniFile&)>& xxWrite) {
+  if (startUpIni_) return xxWrite(*startUpIni_);
   TIniFile lclIni(IniFN);
-  lclIni.WriteFloat(kSettingsSection, xxS, double(xxD));
+  xxWrite(lclIni);
+}
+
+void TMainForm::SaveIniFloat(const std::string& xxS, long double xxD) {
+  WriteSetting([&](TIniFile& i) { i.WriteFloat(kSettingsSection, xxS, double(xxD)); });
 }
 
 void TMainForm::SaveIniInt(const std::string& xxS, int xxX) {
-  TIniFile lclIni(IniFN);
-  lclIni.WriteInteger(kSettingsSection, xxS, xxX);
+  WriteSetting([&](TIniFile& i) { i.WriteInteger(kSettingsSection, xxS, xxX); });
 }
 
 void TMainForm::SaveiniBool(const std::string& xxS, bool xxB) {
-  TIniFile lclIni(IniFN);
-  lclIni.WriteBool(kSettingsSection, xxS, xxB);
+  WriteSetting([&](TIniFile& i) { i.WriteBool(kSettingsSection, xxS, xxB); });
 }
 
 void TMainForm::ReadIniFile() {
@@ -323,8 +327,9 @@ void TMainForm::FormCreate() {
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
   InvocationPath = ExtractFilePath(ExeName());
-  IniFN = InvocationPath + "Korvalt.ini";
+  IniFN = SettingsFolder() + "Korvalt.ini";
   ReadIniFile();
+  startUpIni_ = std::make_unique<TMemIniFile>(IniFN);
   SetConfigurationControls(1);
   SetConfigurationControls(2);
   SpeedRPMud->SetPosition(SpeedRPM / 100);
@@ -332,6 +337,9 @@ void TMainForm::FormCreate() {
   MakeVisiblePerGraphMode();
   FillRefEngineLists();
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
+  // The window is whole before the one write, whose failure is reported once.
+  const std::unique_ptr<TMemIniFile> written = std::move(startUpIni_);
+  written->UpdateFile();
 }
 
 void TMainForm::FormResize() {

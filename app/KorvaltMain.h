@@ -2,6 +2,8 @@
 // editing controls and the graph.
 #pragma once
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
 #include "vcl/Controls.h"
+#include "vcl/IniFiles.h"
 
 using vcl::TBitBtn;
 using vcl::TCanvas;
@@ -243,6 +246,9 @@ class TMainForm : public TForm, public IConfigurationSetters {
   void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
   void SelectRefEngine(int xxN);
   std::vector<TRect> speedReadoutCells_;  // what the last read-out covered
+  // While start-up shows the values, their writes collect here and go to the file in one write.
+  std::unique_ptr<vcl::TMemIniFile> startUpIni_;
+  void WriteSetting(const std::function<void(vcl::TIniFile&)>& xxWrite);
 };
 
 extern TMainForm* MainForm;

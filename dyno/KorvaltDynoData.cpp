@@ -46,7 +46,7 @@ TDynoDataForm::TDynoDataForm() {
 // A file that cannot be written gives the error report naming it; the memo stays as it was, no
 // name is listed, and an earlier file of that name stays whole.
 void TDynoDataForm::SaveDataLblClick() {
-  if (SaveDialog.InitialDir.empty()) SaveDialog.InitialDir = DynoDataFolder();
+  if (SaveDialog.InitialDir.empty()) SaveDialog.InitialDir = DynoFolder();
   if (!SaveDialog.Execute()) return;
   TStringList lcl;
   lcl.Strings = DataMemo->Lines();

@@ -84,11 +84,9 @@ TPerfForm::TPerfForm() {
   BuildRawDataUnitLbl->OnClick = [this] { BuildRawDataUnitLblClick(); };
 }
 
-std::string DynoDataFolder() { return ExtractFilePath(ExeName()); }
-
 void TPerfForm::FormCreate() {
   DynoDataCB->ClearItems();
-  DynoDataCB->AddStrings(DynoDataFNs(DynoDataFolder(), false));
+  DynoDataCB->AddStrings(DynoDataFNs(DynoFolder(), false));
   DynoDataCB->SetItemIndex(-1);
   CrDynoDataTSL.Clear();
   CrDynoDataFileFullFN.clear();
@@ -98,7 +96,7 @@ void TPerfForm::FormCreate() {
 void TPerfForm::DynoDataCBSelect() {
   const int i = DynoDataCB->ItemIndex();
   if (i < 0) return;
-  CrDynoDataFileFullFN = DynoDataFolder() + DynoDataCB->Items()[i];
+  CrDynoDataFileFullFN = DynoFolder() + DynoDataCB->Items()[i];
   CrDynoDataTSL.Clear();
   CrDynoDataTSL.LoadFromFile(CrDynoDataFileFullFN);
 }
@@ -114,8 +112,8 @@ void TPerfForm::InterpToolLblClick() { DynoInterpForm->ShowModal(); }
 // A file that cannot be read ends the build with the error report naming it: no unit is written.
 void TPerfForm::BuildRawDataUnitLblClick() {
   std::vector<TDynoFile> lclFiles;
-  for (const std::string& crName : DynoDataFNs(DynoDataFolder(), true)) {
-    const std::string crFN = DynoDataFolder() + crName;
+  for (const std::string& crName : DynoDataFNs(DynoFolder(), true)) {
+    const std::string crFN = DynoFolder() + crName;
     BuildFNlbl->SetCaption(crFN);
     TApplication::ProcessMessages();
     TStringList lcl;

@@ -32,6 +32,3 @@ class TPerfForm : public vcl::TForm {
 };
 
 inline TPerfForm* PerfForm = nullptr;
-
-// The folder whose engine files the maintainer's windows list, edit and build from.
-std::string DynoDataFolder();

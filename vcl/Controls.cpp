@@ -21,7 +21,13 @@
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QToolButton>
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -588,10 +594,64 @@ void TForm::SetModalResult(int xxR) {
 
 // ---- TApplication ----
 
-bool TApplication::CanShowWindows() {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    if (const char* s = std::getenv(v); s && *s) return true;
-  return false;
+namespace {
+
+const char* Env(const char* xxName) {
+  const char* v = std::getenv(xxName);
+  return v && *v ? v : nullptr;
+}
+
+// Connects as Qt's X11 plugin will, through libxcb, which that plugin loads anyway; loading it
+// here at run time keeps X11 out of the link of a program that may run offscreen.
+bool XDisplayAnswers(const char* xxDisplay) {
+  void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!xcb) return false;
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+  bool ok = false;
+  if (connect && hasError && disconnect) {
+    void* c = connect(xxDisplay, nullptr);
+    ok = c && hasError(c) == 0;
+    if (c) disconnect(c);
+  }
+  ::dlclose(xcb);
+  return ok;
+}
+
+// A Wayland display is a socket, named absolutely or inside XDG_RUNTIME_DIR.
+bool WaylandDisplayAnswers(const char* xxDisplay) {
+  std::string path = xxDisplay;
+  if (path[0] != '/') {
+    const char* runtime = Env("XDG_RUNTIME_DIR");
+    if (!runtime) return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  sockaddr_un addr{};
+  if (path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  path.copy(addr.sun_path, path.size());
+  // Without blocking: a compositor too busy to take the connection at once still answers.
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::string TApplication::DisplayProblem() {
+  if (Env("QT_QPA_PLATFORM")) return "";
+  const char* x = Env("DISPLAY");
+  const char* wayland = Env("WAYLAND_DISPLAY");
+  if ((x && XDisplayAnswers(x)) || (wayland && WaylandDisplayAnswers(wayland))) return "";
+  if (x) return std::string("cannot reach the display DISPLAY=") + x + " (is its X server running? or run it under xvfb-run)";
+  if (wayland) return std::string("cannot reach the Wayland display WAYLAND_DISPLAY=") + wayland;
+  return "no display to open the window on (set DISPLAY, or run it under xvfb-run)";
 }
 
 TApplication::TApplication(int& argc, char** argv) {

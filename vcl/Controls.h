@@ -305,8 +305,11 @@ void Guard(const std::function<void()>& xxHandler);
 
 class TApplication {
  public:
-  // Whether a window can be opened: a display, or a platform chosen in QT_QPA_PLATFORM.
-  static bool CanShowWindows();
+  // Why no window can be opened, as one line ("" when one can): a platform chosen in
+  // QT_QPA_PLATFORM is taken as it is; otherwise the X display in DISPLAY or the Wayland display
+  // in WAYLAND_DISPLAY must answer. Qt itself aborts on a display it cannot reach.
+  static std::string DisplayProblem();
+  static bool CanShowWindows() { return DisplayProblem().empty(); }
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;

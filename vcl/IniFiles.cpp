@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace vcl {
 
@@ -35,7 +36,10 @@ bool SectionOf(std::string_view xxLine, std::string_view& xxName) {
 
 }  // namespace
 
-TIniFile::TIniFile(const std::string& xxFileName) : fileName_(xxFileName) {
+TIniFile::TIniFile(const std::string& xxFileName) : TIniFile(xxFileName, true) {}
+
+TIniFile::TIniFile(const std::string& xxFileName, bool xxWriteThrough)
+    : fileName_(xxFileName), writeThrough_(xxWriteThrough) {
   TStringList wrk;
   try {
     wrk.LoadFromFile(xxFileName);
@@ -94,7 +98,7 @@ double TIniFile::ReadFloat(const std::string& xxSection, const std::string& xxKe
 
 void TIniFile::WriteString(const std::string& xxSection, const std::string& xxKey, const std::string& xxValue) {
   // A file that is there but could not be read must not be replaced by one holding only this key.
-  if (unreadable_) throw std::runtime_error("Unable to write to " + fileName_);
+  if (writeThrough_ && unreadable_) throw std::runtime_error("Unable to write to " + fileName_);
   std::vector<std::string> wrk = lines_;
   const std::string line = xxKey + "=" + xxValue;
   size_t i;
@@ -122,10 +126,23 @@ void TIniFile::WriteString(const std::string& xxSection, const std::string& xxKe
       wrk.push_back(line);
     }
   }
+  if (writeThrough_) {
+    TStringList text;
+    text.Strings = wrk;
+    WriteFileSafely(fileName_, text.Text());
+  } else {
+    changed_ = true;
+  }
+  lines_ = std::move(wrk);
+}
+
+void TIniFile::UpdateFile() {
+  if (!changed_) return;
+  if (unreadable_) throw std::runtime_error("Unable to write to " + fileName_);
   TStringList text;
-  text.Strings = wrk;
+  text.Strings = lines_;
   WriteFileSafely(fileName_, text.Text());
-  lines_ = wrk;
+  changed_ = false;
 }
 
 void TIniFile::WriteInteger(const std::string& xxSection, const std::string& xxKey, int xxValue) {

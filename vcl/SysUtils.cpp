@@ -1,5 +1,8 @@
 #include "SysUtils.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,27 +107,180 @@ void TStringList::SaveToFile(const std::string& xxPath) const {
   if (!f) throw std::runtime_error("Cannot write file \"" + xxPath + "\"");
 }
 
-void WriteFileSafely(const std::string& xxPath, const std::string& xxText) {
-  const std::string fail = "Unable to write to " + xxPath;
-  std::string tmp = xxPath + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) throw std::runtime_error(fail);
-  bool ok = true;
-  for (size_t done = 0; ok && done < xxText.size();) {
-    ssize_t n = ::write(fd, xxText.data() + done, xxText.size() - done);
+namespace {
+
+// The file a path ends at, through any chain of symbolic links (a dangling last link included,
+// so a link to a settings file not yet written still gets it). False for a loop.
+bool FollowLinks(const fs::path& xxPath, fs::path& xxTarget) {
+  fs::path p = xxPath;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) {
+      xxTarget = p;
+      return true;
+    }
+    fs::path link = fs::read_symlink(p, ec);
+    if (ec) return false;
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return false;
+}
+
+bool WriteAll(int xxFd, const std::string& xxText) {
+  for (size_t done = 0; done < xxText.size();) {
+    ssize_t n = ::write(xxFd, xxText.data() + done, xxText.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += size_t(n);
+    if (n <= 0) return false;
+    done += size_t(n);
   }
-  ok = ::fsync(fd) == 0 && ok;
+  return true;
+}
+
+}  // namespace
+
+void WriteFileSafely(const std::string& xxPath, const std::string& xxText) {
+  const std::runtime_error fail("Unable to write to " + xxPath);
+  fs::path target;
+  if (!FollowLinks(xxPath, target)) throw fail;
+  struct stat old;
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // Renaming over a file asks only the folder's permission, so the file's own is checked here:
+  // a settings file made read-only stays as it is.
+  if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+    throw fail;
+
+  // One fixed name: a write cut short by a crash leaves at most this file, which the next write
+  // replaces.
+  const std::string tmp = target.string() + ".tmp";
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+  if (fd < 0) throw fail;
+  bool ok = WriteAll(fd, xxText);
+  if (ok && exists) {
+    // Owner first: changing it clears set-id bits that the mode then puts back. Only root can
+    // give the file to another user; anyone else already owns it.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not ours to give away: the new file keeps its owner, with the old mode below.
+    }
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::permissions(tmp, fs::perms(0644), ec);
-  if (ok) fs::rename(tmp, xxPath, ec), ok = !ec;
+  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
   if (!ok) {
-    fs::remove(tmp, ec);
-    throw std::runtime_error(fail);
+    ::unlink(tmp.c_str());
+    throw fail;
   }
+  // The rename lives in the folder: flush it too, so that after a crash the folder holds the new
+  // file, not the old one or none. A folder we may not open for reading cannot be flushed; the
+  // file is written all the same.
+  fs::path folder = target.parent_path();
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// ---- where the program keeps its files ----
+
+// Builds that never install (the fuzzing build) do not set these.
+#ifndef KORVALT_DATA_DIR
+#define KORVALT_DATA_DIR "/usr/share/korvalt/dyno"
+#endif
+#ifndef KORVALT_BIN_DIR
+#define KORVALT_BIN_DIR "/usr/bin"
+#endif
+
+std::function<bool(const std::string&)> FolderWritableHook;
+
+namespace {
+
+std::string gSharedDynoFolder = KORVALT_DATA_DIR;
+
+std::string WithSlash(std::string xxPath) {
+  while (xxPath.size() > 1 && xxPath.back() == '/') xxPath.pop_back();
+  return xxPath == "/" ? xxPath : xxPath + "/";
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+// The executable's folder, if the program keeps its files there. Root may write the installed
+// program's folder, but settings and engine files do not belong in /usr/bin.
+bool UseExeFolder(const std::string& xxFolder) {
+  if (xxFolder.empty() || SameFolder(xxFolder, KORVALT_BIN_DIR)) return false;
+  if (FolderWritableHook) return FolderWritableHook(xxFolder);
+  return ::faccessat(AT_FDCWD, xxFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string HomeFolder() {
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return h;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "";
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative one is to be
+// ignored), else its default under the home folder. Ends in '/'.
+std::string XdgFolder(const char* xxVariable, const char* xxDefault) {
+  const char* v = std::getenv(xxVariable);
+  return WithSlash(v && v[0] == '/' ? std::string(v) : HomeFolder() + xxDefault);
+}
+
+// Creates the missing folders of a path, private to the user as XDG asks of its base folders.
+void MakeFolders(const std::string& xxPath) {
+  fs::path built;
+  for (const fs::path& part : fs::path(xxPath)) {
+    if (part.empty()) continue;
+    built /= part;
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+// Fills a new per-user engine folder with copies of the installed files. The copies go to a side
+// folder renamed into place, so an interrupted copy is started over next time, not left half done.
+void SeedDynoFolder(const std::string& xxFolder) {
+  const std::string seed = xxFolder.substr(0, xxFolder.size() - 1) + ".seeding";
+  std::error_code ec;
+  fs::remove_all(seed, ec);
+  if (::mkdir(seed.c_str(), 0700) != 0) return;
+  const std::string shared = WithSlash(SharedDynoFolder());
+  bool ok = true;
+  for (const TSearchRec& f : FindFiles(shared, "*.dynodata")) {
+    if (f.Directory) continue;
+    ok = fs::copy_file(shared + f.Name, seed + "/" + f.Name, ec) && !ec;
+    if (!ok) break;
+  }
+  if (!ok || ::rename(seed.c_str(), xxFolder.substr(0, xxFolder.size() - 1).c_str()) != 0)
+    fs::remove_all(seed, ec);
+}
+
+}  // namespace
+
+std::string SharedDynoFolder() { return gSharedDynoFolder; }
+
+void SetSharedDynoFolder(const std::string& xxPath) { gSharedDynoFolder = xxPath; }
+
+std::string SettingsFolder() {
+  const std::string exe = ExtractFilePath(ExeName());
+  if (UseExeFolder(exe)) return exe;
+  const std::string folder = XdgFolder("XDG_CONFIG_HOME", "/.config") + "korvalt/";
+  MakeFolders(folder);
+  return folder;
+}
+
+std::string DynoFolder() {
+  const std::string exe = ExtractFilePath(ExeName());
+  if (UseExeFolder(exe)) return exe;
+  const std::string base = XdgFolder("XDG_DATA_HOME", "/.local/share") + "korvalt/";
+  const std::string folder = base + "dyno/";
+  if (!DirectoryExists(folder)) {
+    MakeFolders(base);
+    SeedDynoFolder(folder);
+  }
+  return folder;
 }
 
 }  // namespace vcl

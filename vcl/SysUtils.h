@@ -1,5 +1,6 @@
 // Strings, numbers and files: the one place where text becomes numbers and numbers text.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,27 @@ class TStringList {
   void SaveToFile(const std::string& xxPath) const;  // throws naming the file
 };
 
-// Writes xxText to xxPath through a temporary file in the same folder renamed over the old one,
-// so a failed write leaves the old file whole. Throws "Unable to write to <path>".
+// Writes xxText to xxPath through "<file>.tmp" in the same folder, renamed over the old file, so
+// a failed write leaves the old file whole; the file and then the folder are flushed before it
+// returns. A symbolic link is written through to its target and stays a link; the file keeps its
+// permission bits. A file the user may not write is left alone. Throws "Unable to write to <path>".
 void WriteFileSafely(const std::string& xxPath, const std::string& xxText);
+
+// Where the program keeps its files, each ending in '/'. The executable's folder while the user
+// may write it (a build or an unpacked copy), unless it is the installed program's folder;
+// otherwise the per-user folders, created when missing:
+//   SettingsFolder(): $XDG_CONFIG_HOME/korvalt/ (default ~/.config/korvalt/)
+//   DynoFolder():     $XDG_DATA_HOME/korvalt/dyno/ (default ~/.local/share/korvalt/dyno/), which
+//                     starts as a copy of the installed engine files (SharedDynoFolder()).
+std::string SettingsFolder();
+std::string DynoFolder();
+
+// The installed engine files, from the install prefix; tests point it into a temporary folder.
+std::string SharedDynoFolder();
+void SetSharedDynoFolder(const std::string& xxPath);
+
+// Whether the user may write a folder; unset, access(W_OK). Tests set it, since root may
+// write anywhere.
+extern std::function<bool(const std::string&)> FolderWritableHook;
 
 }  // namespace vcl

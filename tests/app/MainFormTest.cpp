@@ -348,12 +348,29 @@ TEST_F(ProgramFixture, AnUnwritableSettingsFileIsReportedAndTheValueKeptInMemory
   EXPECT_EQ(m->graphPB->Invalidations(), before) << "the handler stopped at the write";
 }
 
-TEST_F(ProgramFixture, AnUnwritableFolderAtStartUpIsReportedOnce) {
+TEST_F(ProgramFixture, AProgramThatCannotWriteBesideItselfKeepsItsSettingsInTheUsersFolder) {
   vcl::SetExeName(Folder.File("missing/korvalt"));
   TMainForm* m = Start();
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(m->IniFN, Folder.File("config/korvalt/Korvalt.ini"));
+  EXPECT_EQ(Folder.Read("config/korvalt/Korvalt.ini"), kFirstStartIni) << "start-up's one write";
+  m->C1Gear1ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(IniValue(Folder.Read("config/korvalt/Korvalt.ini"), "c1gear1"), "4.24");
+}
+
+TEST_F(ProgramFixture, AFailedWriteAtStartUpIsReportedOnceAndTheWindowIsWhole) {
+  vcl::SetExeName(Folder.File("missing/korvalt"));
+  Folder.Write("not-a-folder", "");
+  setenv("XDG_CONFIG_HOME", Folder.File("not-a-folder").c_str(), 1);
+  TMainForm* m = Start();
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Unable to write to " + Folder.File("missing/Korvalt.ini"));
-  EXPECT_EQ(m->C1gear1Ratio, 4.23L);
+  EXPECT_EQ(Messages[0], "Unable to write to " + Folder.File("not-a-folder/korvalt/Korvalt.ini"));
+  EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
+  EXPECT_EQ(m->C2TireDiamValLbl->Caption(), "24.9");
+  EXPECT_FALSE(m->PerformanceToolLbl->Visible());
+  EXPECT_TRUE(m->C1ActiveCB->Checked());
+  EXPECT_FALSE(m->C2Gear6UD->Visible());
+  EXPECT_EQ(m->C1Gear1ud->Position(), 423) << "the up-downs show the values, not their design positions";
 }
 
 TEST_F(ProgramFixture, HostileSettingsValuesFallBackAndLeaveAWholeWindow) {

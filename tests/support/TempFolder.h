@@ -22,6 +22,9 @@ class TempFolder {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(Path);
     vcl::SetExeName(Path + "/korvalt");
+    // The user's own folders, where a program that cannot write beside itself keeps its files.
+    setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (Path + "/data").c_str(), 1);
   }
   ~TempFolder() {
     std::filesystem::current_path(old_);

@@ -1,10 +1,17 @@
 #include "vcl/Controls.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include "support/RecordingCanvas.h"
 #include "support/ScriptedDialogs.h"
+
+#include "EnvScope.h"
 
 using namespace vcl;
 
@@ -226,4 +233,69 @@ TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {
   dialogs.File = [](TOpenDialog&) { return false; };
   EXPECT_FALSE(d.Execute());
   EXPECT_EQ(d.FileName, "/my.folder/Engine.dynodata") << "a cancel keeps the last name";
+}
+
+namespace {
+
+// A listening Unix socket, as a Wayland compositor has; or, closed unlistened, the stale socket
+// file one leaves behind.
+struct UnixSocket {
+  UnixSocket(const std::string& xxPath, bool xxListen) {
+    fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    xxPath.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    bound = bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && (!xxListen || listen(fd, 1) == 0);
+    if (!xxListen) close(fd), fd = -1;
+  }
+  ~UnixSocket() {
+    if (fd >= 0) close(fd);
+  }
+  int fd;
+  bool bound;
+};
+
+}  // namespace
+
+TEST(TApplication, DisplayProblemNamesWhatIsMissingOrUnreachable) {
+  struct RuntimeDir {
+    std::string path = [] {
+      char tmpl[] = "/tmp/korvalt-display-XXXXXX";
+      return std::string(mkdtemp(tmpl));
+    }();
+    ~RuntimeDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } dir;
+  const std::string& runtime = dir.path;
+  UnixSocket compositor(runtime + "/wayland-up", true), stale(runtime + "/wayland-stale", false);
+  ASSERT_TRUE(compositor.bound && stale.bound);
+  using V = std::optional<std::string>;
+  const V none = std::nullopt;
+  // :4711 is a display number nothing here serves.
+  struct Case {
+    V qpa, display, wayland;
+    std::string problem;
+  } cases[] = {
+      {"offscreen", ":4711", none, ""},  // a chosen platform is taken as it is
+      {none, none, none, "no display to open the window on (set DISPLAY, or run it under xvfb-run)"},
+      {"", "", "", "no display to open the window on (set DISPLAY, or run it under xvfb-run)"},
+      {none, ":4711", none, "cannot reach the display DISPLAY=:4711 (is its X server running? or run it under xvfb-run)"},
+      {none, none, "wayland-up", ""},
+      {none, none, runtime + "/wayland-up", ""},  // an absolute socket path
+      {none, ":4711", "wayland-up", ""},
+      {none, none, "wayland-stale", "cannot reach the Wayland display WAYLAND_DISPLAY=wayland-stale"},
+      {none, none, "wayland-missing", "cannot reach the Wayland display WAYLAND_DISPLAY=wayland-missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display.value_or("-") + " " + c.wayland.value_or("-"));
+    EnvScope env;
+    env.Set("QT_QPA_PLATFORM", c.qpa);
+    env.Set("DISPLAY", c.display);
+    env.Set("WAYLAND_DISPLAY", c.wayland);
+    env.Set("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(TApplication::DisplayProblem(), c.problem);
+    EXPECT_EQ(TApplication::CanShowWindows(), c.problem.empty());
+  }
 }
