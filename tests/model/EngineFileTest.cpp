@@ -124,6 +124,10 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
       {{{"Power [PS]", 'p'}, {"rpm", 'r'}, {"Torque N.m", 't'}}, 1 / zzFtLbPerNm, 1 / zzHpPerPS, ',', '.', ""},
       {{{"RPM", 'r'}, {"Torque, corrected (Nm)", 't'}, {"Power, corrected (kW)", 'p'}, {"AFR", 'x'}},
        1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
+      // the first column of a kind is the one read
+      {{{"RPM", 'r'}, {"Torque (Nm)", 't'}, {"Power (kW)", 'p'}, {"Wheel Torque (Nm)", 'x'}, {"Power SAE (kW)", 'x'},
+        {"Engine RPM", 'x'}},
+       1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
       {{{"RPM", 'r'}, {"Torque", 't'}, {"Power", 'p'}}, 1, 1, ',', '.',
        "no unit in \"Torque\": read as ft-lb; no unit in \"Power\": read as hp"},
   };
@@ -171,12 +175,14 @@ TEST(EngineFile, AMissingTorqueOrPowerColumnIsWorkedOutFromTheOther) {
 
 TEST(EngineFile, ExportsWithAByteOrderMarkQuotesAndDecimalCommasReadAlike) {
   // 200.5 N·m = 147.8812 ft-lb, 42 kW = 56.3229 hp; 210 N·m = 154.8881 ft-lb, 66 kW = 88.5075 hp.
-  const std::string header = "\"Zeit (s)\";\"Engine Speed\";\"Torque \"\"corr\"\" (Nm)\";\"Power (kW)\"";
+  // More commas than semicolons in the header, but inside quotes.
+  const std::string header =
+      "\"Time (s, from start)\";\"Engine Speed\";\"Torque \"\"corr\"\" (Nm, SAE, J1349)\";\"Power (kW, SAE)\"";
   const std::vector<std::string> rows = {"0,0;\"2000\";200,5;42", ";;;", " 1,5 ; 3000 ; 210 ; 66,0 "};
   for (const std::string eol : {"\r\n", "\n", "\r"}) {
     std::string text = "\xEF\xBB\xBF" + header;
     for (const std::string& r : rows) text += eol + r;
-    const TEngineFile f = ReadEngineFile("euro.csv", text + eol);
+    const TEngineFile f = ReadEngineFile("euro.csv", text + eol + "\x1A");  // DOS end-of-file mark
     ASSERT_EQ(f.Error, "") << "line end " << int(eol.back());
     EXPECT_EQ(f.Note, "");
     ASSERT_EQ(f.Curve.N, 2);
@@ -289,6 +295,7 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"engine.csv", " \r\n\t\n", "engine.csv: the file is empty"},
       {"engine.csv", "\xEF\xBB\xBF\r\n", "engine.csv: the file is empty"},
       {"/home/me/runs/engine.csv", "RPM,Torque\n1000,100\n2000,abc\n", "engine.csv, line 3: \"abc\" is not a number"},
+      {"engine.csv", "RPM,Torque\r\n1000,100\r\n\r\n2000,abc\r\n", "engine.csv, line 4: \"abc\" is not a number"},
       {"C:\\runs\\engine.csv", "RPM,Torque\n1000,100\n", "engine.csv: fewer than 2 points with rising engine speed"},
       {"engine.csv", "Speed (km/h),Torque\n50,100\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
       {"engine.csv", "2000,100,150\n3000,110,160\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
@@ -297,6 +304,8 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"engine.csv", "RPM,Torque,Power\n", "engine.csv: fewer than 2 points with rising engine speed"},
       {"engine.csv", "RPM,Torque,Power\n1000,100\n", "engine.csv, line 2: no value in the \"Power\" column"},
       {"engine.csv", "RPM,Torque,Power\n1000,,150\n", "engine.csv, line 2: no value in the \"Torque\" column"},
+      {"engine.csv", "RPM;\"Torque \"\"corr; SAE\"\" (Nm)\"\n1000;\n",
+       "engine.csv, line 2: no value in the \"Torque \"corr; SAE\" (Nm)\" column"},
       {"engine.csv", "RPM,Torque\n3000,100\n2000,100\n1000,100\n",
        "engine.csv: fewer than 2 points with rising engine speed; "
        "2 rows whose engine speed does not rise skipped (first: line 3)"},
@@ -318,6 +327,7 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
        "2 lines that are not \"rpm hp torque\" skipped (first: line 1)"},
       {"engine.csv", std::string("RPM,Torque\n1000,100\0\n", 21), "engine.csv: not a text file"},
       {"engine.csv", std::string(200, '\x01') + "RPM,Torque\n", "engine.csv: not a text file"},
+      {"engine.csv", "RPM,Torque\n1000,100\n2000,110\n\x1B\x1B\x1B\x1B\x1B", "engine.csv: not a text file"},
       {"engine.csv", "\xFF\xFER\0P\0M\0", "engine.csv: UTF-16 text; save it as UTF-8 or plain text"},
       {"engine.csv", std::string(kMaxEngineFileBytes + 1, '1'), "engine.csv: too large for a dyno file (over 16 MB)"},
   };

@@ -73,6 +73,7 @@ TEST(TireCode, CodesThatCannotBeReadSayWhy) {
       {"61x12R20", "diameter 61 in is outside 15..60 in"},
       {"31x10.50R8", "rim 8 in is outside 10..30 in"},
       {"20x8R22", "diameter 20 in is not above the rim 22 in"},
+      {"22x8R22", "diameter 22 in is not above the rim 22 in"},
   };
   for (const auto& c : cases) {
     const TTireCode t = ReadTireCode(c.Code);
