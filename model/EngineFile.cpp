@@ -13,7 +13,7 @@
 namespace {
 
 constexpr long long zzMaxRPM = 100000;
-constexpr long double zzMaxValue = 100000;  // torque or power, in the file's unit
+constexpr long long zzMaxValue = 100000;  // torque or power, in the file's unit
 constexpr long double zzHpTorqueRPM = 5252;
 
 // Why the file cannot be used; Line 0 for the file as a whole. Thrown inside this file only.
@@ -75,8 +75,10 @@ std::vector<std::string> Lines(const std::string& xxText) {
   for (size_t i = 0; i < xxText.size(); ++i) {
     const char c = xxText[i];
     if (c == '\r' && i + 1 < xxText.size() && xxText[i + 1] == '\n') continue;
-    if (c == '\r' || c == '\n') wrk.emplace_back();
-    else wrk.back() += c;
+    if (c == '\r' || c == '\n')
+      wrk.emplace_back();
+    else
+      wrk.back() += c;
   }
   return wrk;
 }
@@ -85,13 +87,13 @@ std::vector<std::string> Lines(const std::string& xxText) {
 int CheckedRPM(int xxLine, long double xxRPM) {
   const long long wrk = Round(xxRPM);
   if (wrk < 1 || wrk > zzMaxRPM)
-    throw TFileError{xxLine, "engine speed " + FloatToStr(double(xxRPM)) + " is outside 1 to 100000"};
+    throw TFileError{xxLine, "engine speed " + FloatToStr(double(xxRPM)) + " is outside 1 to " + IntToStr(zzMaxRPM)};
   return int(wrk);
 }
 
 long double CheckedValue(int xxLine, const std::string& xxWhat, long double xxV) {
   if (xxV < 0 || xxV > zzMaxValue)
-    throw TFileError{xxLine, xxWhat + " " + FloatToStr(double(xxV)) + " is outside 0 to 100000"};
+    throw TFileError{xxLine, xxWhat + " " + FloatToStr(double(xxV)) + " is outside 0 to " + IntToStr(zzMaxValue)};
   return xxV;
 }
 
@@ -118,12 +120,12 @@ TReading ReadDynoLines(const std::vector<std::string>& xxLines) {
       if (skipped++ == 0) firstSkipped = i + 1;
       continue;
     }
-    wrk.Points.push_back({i + 1, CheckedRPM(i + 1, d.RPM), CheckedValue(i + 1, "power", d.HP),
-                          CheckedValue(i + 1, "torque", d.Torque)});
+    wrk.Points.push_back(
+        {i + 1, CheckedRPM(i + 1, d.RPM), CheckedValue(i + 1, "power", d.HP), CheckedValue(i + 1, "torque", d.Torque)});
   }
   if (skipped > 0)
-    wrk.Skipped.push_back(SkipNote(skipped, firstSkipped, "line that is not \"rpm hp torque\"",
-                                   "lines that are not \"rpm hp torque\""));
+    wrk.Skipped.push_back(
+        SkipNote(skipped, firstSkipped, "line that is not \"rpm hp torque\"", "lines that are not \"rpm hp torque\""));
   return wrk;
 }
 
@@ -150,10 +152,14 @@ std::vector<std::string> Fields(const std::string& xxLine, char xxSep) {
   bool quoted = false;
   for (size_t i = 0; i < xxLine.size(); ++i) {
     const char c = xxLine[i];
-    if (c == '"' && quoted && i + 1 < xxLine.size() && xxLine[i + 1] == '"') wrk.back() += xxLine[++i];
-    else if (c == '"') quoted = !quoted;
-    else if (c == xxSep && !quoted) wrk.emplace_back();
-    else wrk.back() += c;
+    if (c == '"' && quoted && i + 1 < xxLine.size() && xxLine[i + 1] == '"')
+      wrk.back() += xxLine[++i];
+    else if (c == '"')
+      quoted = !quoted;
+    else if (c == xxSep && !quoted)
+      wrk.emplace_back();
+    else
+      wrk.back() += c;
   }
   for (std::string& f : wrk) f = Trim(f);
   return wrk;
@@ -164,8 +170,10 @@ std::vector<std::string> Words(const std::string& xxHeader) {
   std::vector<std::string> wrk;
   std::string word;
   for (char c : xxHeader + ' ') {
-    if (std::isalnum((unsigned char)c)) word += char(std::tolower((unsigned char)c));
-    else if (!word.empty()) wrk.push_back(word), word.clear();
+    if (std::isalnum((unsigned char)c))
+      word += char(std::tolower((unsigned char)c));
+    else if (!word.empty())
+      wrk.push_back(word), word.clear();
   }
   return wrk;
 }
@@ -272,9 +280,9 @@ bool AllBlank(const std::vector<std::string>& xxFields) {
 
 TReading ReadTable(const std::vector<std::string>& xxLines) {
   TReading wrk;
-  const int header = int(std::find_if(xxLines.begin(), xxLines.end(), [](const std::string& s) {
-                       return !Trim(s).empty();
-                     }) - xxLines.begin());
+  const int header =
+      int(std::find_if(xxLines.begin(), xxLines.end(), [](const std::string& s) { return !Trim(s).empty(); }) -
+          xxLines.begin());
   const char sep = Separator(xxLines[header]);
   const TColumns columns = FindColumns(xxLines[header], wrk.Notes);
   for (int i = header + 1; i < int(xxLines.size()); ++i) {
@@ -290,14 +298,17 @@ std::vector<TPoint> Rising(const std::vector<TPoint>& xxPoints, std::vector<std:
   std::vector<TPoint> wrk;
   int skipped = 0, firstSkipped = 0;
   for (const TPoint& p : xxPoints) {
-    if (wrk.empty() || p.RPM > wrk.back().RPM) wrk.push_back(p);
-    else if (skipped++ == 0) firstSkipped = p.Line;
+    if (wrk.empty() || p.RPM > wrk.back().RPM)
+      wrk.push_back(p);
+    else if (skipped++ == 0)
+      firstSkipped = p.Line;
   }
   if (skipped > 0)
     xxSkipped.push_back(SkipNote(skipped, firstSkipped, "row whose engine speed does not rise",
                                  "rows whose engine speed does not rise"));
   if (wrk.size() < 2)
-    throw TFileError{0, "fewer than 2 points with rising engine speed" + (xxSkipped.empty() ? "" : "; " + Joined(xxSkipped))};
+    throw TFileError{
+        0, "fewer than 2 points with rising engine speed" + (xxSkipped.empty() ? "" : "; " + Joined(xxSkipped))};
   return wrk;
 }
 
@@ -347,7 +358,8 @@ std::string EngineDisplayName(const std::string& xxPath) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return name;
   const std::string ext = name.substr(dot + 1);
-  const bool alnum = !ext.empty() && std::all_of(ext.begin(), ext.end(), [](char c) { return std::isalnum((unsigned char)c); });
+  const bool alnum =
+      !ext.empty() && std::all_of(ext.begin(), ext.end(), [](char c) { return std::isalnum((unsigned char)c); });
   const bool letter = std::any_of(ext.begin(), ext.end(), [](char c) { return std::isalpha((unsigned char)c); });
   return alnum && letter ? name.substr(0, dot) : name;
 }

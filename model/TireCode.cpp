@@ -1,10 +1,12 @@
 #include "model/TireCode.h"
 
+#include <cctype>
 #include <optional>
 #include <regex>
 
 #include "model/Numbers.h"
 #include "model/Quote.h"
+#include "model/Units.h"
 
 namespace {
 
@@ -34,8 +36,7 @@ class TCursor {
   // R, D, B or "-"; with xxSpeedLetter also a speed letter before the R ("ZR", "VR").
   bool Construction(bool xxSpeedLetter) {
     SkipBlank();
-    if (xxSpeedLetter && P + 1 < S.size() && std::string("HVWYZ").find(S[P]) != std::string::npos &&
-        S[P + 1] == 'R')
+    if (xxSpeedLetter && P + 1 < S.size() && std::string("HVWYZ").find(S[P]) != std::string::npos && S[P + 1] == 'R')
       return P += 2, true;
     return Take("R") || Take("D") || Take("B") || Take("-");
   }
@@ -69,9 +70,10 @@ std::string OutsideRange(const std::string& xxWhat, long double xxV, int xxMin, 
 // What may follow the rim: LT or C, then a load and speed index, XL or RF.
 std::string SuffixError(TCursor& xxC) {
   static const std::regex zzIndex(R"(^(\(?\d{2,3}(/\d{2,3})? ?[HJ-NP-WYZ]\)?)?( ?(XL|RF|RFT|SL))?$)");
+  constexpr size_t zzLongestIndex = 14;  // "(121/118S) RFT"; longer text need not reach the regex
   if (!xxC.Take("LT")) xxC.Take("C");
   const std::string rest = xxC.Rest();
-  if (rest.size() <= 20 && std::regex_match(rest, zzIndex)) return "";
+  if (rest.size() <= zzLongestIndex && std::regex_match(rest, zzIndex)) return "";
   return Quote(rest) + " is not a load and speed index";
 }
 
@@ -83,10 +85,11 @@ TTireCode Metric(TCursor& xxC, long double xxWidth) {
   if (!xxC.Construction(true)) return Failed("no R or \"-\" after the aspect ratio");
   std::optional<long double> rim = xxC.Number();
   if (!rim) return Failed("no rim size after the R");
-  for (const std::string& e : {OutsideRange("width", xxWidth, 100, 500, " mm"), OutsideRange("aspect ratio", *aspect, 20, 100, ""),
-                               OutsideRange("rim", *rim, 10, 30, " in"), SuffixError(xxC)})
+  for (const std::string& e :
+       {OutsideRange("width", xxWidth, 100, 500, " mm"), OutsideRange("aspect ratio", *aspect, 20, 100, ""),
+        OutsideRange("rim", *rim, 10, 30, " in"), SuffixError(xxC)})
     if (!e.empty()) return Failed(e);
-  return {*rim + 2 * xxWidth * *aspect / 100 / 25.4L, ""};
+  return {*rim + 2 * xxWidth * *aspect / 100 / kMmPerInch, ""};
 }
 
 TTireCode Flotation(TCursor& xxC, long double xxDiameter) {
@@ -94,10 +97,12 @@ TTireCode Flotation(TCursor& xxC, long double xxDiameter) {
   if (!xxC.Construction(false)) return Failed("no R or \"-\" after the width");
   std::optional<long double> rim = xxC.Number();
   if (!rim) return Failed("no rim size after the R");
-  for (const std::string& e : {OutsideRange("diameter", xxDiameter, 15, 60, " in"), OutsideRange("rim", *rim, 10, 30, " in"), SuffixError(xxC)})
+  for (const std::string& e : {OutsideRange("diameter", xxDiameter, 15, 60, " in"),
+                               OutsideRange("rim", *rim, 10, 30, " in"), SuffixError(xxC)})
     if (!e.empty()) return Failed(e);
   if (xxDiameter <= *rim)
-    return Failed("diameter " + FloatToStr(double(xxDiameter)) + " in is not above the rim " + FloatToStr(double(*rim)) + " in");
+    return Failed("diameter " + FloatToStr(double(xxDiameter)) + " in is not above the rim " +
+                  FloatToStr(double(*rim)) + " in");
   return {xxDiameter, ""};
 }
 

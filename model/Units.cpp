@@ -13,11 +13,16 @@ struct TUnitRow {
 
 TUnitRow Row(TQuantity xxQ) {
   switch (xxQ) {
-    case TQuantity::RoadSpeed: return {kKmPerMile, "mph", "km/h"};
-    case TQuantity::Torque: return {1 / kFtLbPerNm, "ft-lbs", "N\xC2\xB7m"};
-    case TQuantity::Power: return {1 / kHpPerKW, "hp", "kW"};
-    case TQuantity::Length: return {kMmPerInch, "in", "mm"};
-    case TQuantity::EngineSpeed: break;
+    case TQuantity::RoadSpeed:
+      return {kKmPerMile, "mph", "km/h"};
+    case TQuantity::Torque:
+      return {1 / kFtLbPerNm, "ft-lbs", "N\xC2\xB7m"};
+    case TQuantity::Power:
+      return {1 / kHpPerKW, "hp", "kW"};
+    case TQuantity::Length:
+      return {kMmPerInch, "in", "mm"};
+    case TQuantity::EngineSpeed:
+      break;
   }
   return {1, "rpm", "rpm"};
 }

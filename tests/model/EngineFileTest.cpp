@@ -1,7 +1,5 @@
 // The user's own dyno file as a reference engine: both formats, every unit set, what reading
 // skips or thins, and the files it cannot use.
-#include "model/EngineFile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "model/EngineFile.h"
 
 namespace {
 
@@ -120,25 +120,47 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
       {{{"Time (s)", 'x'}, {"engine rpm", 'r'}, {"whp", 'p'}, {"TORQUE [lbft]", 't'}}, 1, 1, '\t', '.', ""},
       {{{"Engine Speed (rpm)", 'r'}, {"Torque ftlb", 't'}, {"HP", 'p'}}, 1, 1, ';', ',', ""},
       {{{"RPM", 'r'}, {"Torque (Nm)", 't'}, {"Power (kW)", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ';', ',', ""},
-      {{{"RPM", 'r'}, {"Torque (N\xC2\xB7m)", 't'}, {"Power (PS)", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerPS, '\t', ',', ""},
+      {{{"RPM", 'r'}, {"Torque (N\xC2\xB7m)", 't'}, {"Power (PS)", 'p'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerPS,
+       '\t',
+       ',',
+       ""},
       {{{"Power [PS]", 'p'}, {"rpm", 'r'}, {"Torque N.m", 't'}}, 1 / zzFtLbPerNm, 1 / zzHpPerPS, ',', '.', ""},
       {{{"RPM", 'r'}, {"Torque, corrected (Nm)", 't'}, {"Power, corrected (kW)", 'p'}, {"AFR", 'x'}},
-       1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ',',
+       '.',
+       ""},
       // the first column of a kind is the one read
-      {{{"RPM", 'r'}, {"Torque (Nm)", 't'}, {"Power (kW)", 'p'}, {"Wheel Torque (Nm)", 'x'}, {"Power SAE (kW)", 'x'},
+      {{{"RPM", 'r'},
+        {"Torque (Nm)", 't'},
+        {"Power (kW)", 'p'},
+        {"Wheel Torque (Nm)", 'x'},
+        {"Power SAE (kW)", 'x'},
         {"Engine RPM", 'x'}},
-       1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
-      {{{"RPM", 'r'}, {"Torque", 't'}, {"Power", 'p'}}, 1, 1, ',', '.',
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ',',
+       '.',
+       ""},
+      {{{"RPM", 'r'}, {"Torque", 't'}, {"Power", 'p'}},
+       1,
+       1,
+       ',',
+       '.',
        "no unit in \"Torque\": read as ft-lb; no unit in \"Power\": read as hp"},
   };
   for (const auto& c : cases) {
     std::string text;
-    for (const TColumn& col : c.Columns) text += (text.empty() ? "\"" : std::string(1, c.Sep) + "\"") + col.Header + "\"";
+    for (const TColumn& col : c.Columns)
+      text += (text.empty() ? "\"" : std::string(1, c.Sep) + "\"") + col.Header + "\"";
     for (int i = 1; i <= expected.N; ++i) {
       text += "\n";
       for (size_t j = 0; j < c.Columns.size(); ++j) {
         const char kind = c.Columns[j].Kind;
-        const double v = kind == 'r' ? expected.RPM[i]
+        const double v = kind == 'r'   ? expected.RPM[i]
                          : kind == 't' ? expected.Torque[i] * c.TorquePerFtLb
                          : kind == 'p' ? expected.HP[i] * c.PowerPerHp
                                        : 14.5;
@@ -226,10 +248,12 @@ TEST(EngineFile, RowsWhoseEngineSpeedDoesNotRiseAreSkippedWithANote) {
     const char* Note;
   } cases[] = {
       // a repeated row, a dip, and halves that round (to even) onto the last row kept
-      {"1000,100\n2000,110\n2000,999\n1500,999\n2000.5,999\n2001.5,115\n3000,120\n", {1000, 2000, 2002, 3000},
+      {"1000,100\n2000,110\n2000,999\n1500,999\n2000.5,999\n2001.5,115\n3000,120\n",
+       {1000, 2000, 2002, 3000},
        "3 rows whose engine speed does not rise skipped (first: line 4)"},
       // a coast-down after the pull
-      {"1000,100\n2000,110\n3000,120\n2500,999\n1500,999\n", {1000, 2000, 3000},
+      {"1000,100\n2000,110\n3000,120\n2500,999\n1500,999\n",
+       {1000, 2000, 3000},
        "2 rows whose engine speed does not rise skipped (first: line 5)"},
       {"1000,100\n999,999\n2000,110\n", {1000, 2000}, "1 row whose engine speed does not rise skipped (line 3)"},
   };
@@ -269,7 +293,8 @@ TEST(EngineFile, TheLibraryLineFormatKeepsTheLibraryRules) {
 
 TEST(EngineFile, EveryLibraryEngineReadsAsTheLibraryReadsIt) {
   int compared = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVALT_SOURCE_DIR) / "dyno" / "data")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(KORVALT_SOURCE_DIR) / "dyno" / "data")) {
     if (entry.path().extension() != ".dynodata") continue;
     const std::string bytes = FileBytes(entry.path());
     const std::string name = entry.path().filename().string();
@@ -350,9 +375,12 @@ TEST(EngineFile, ArbitraryBytesGiveAMessageOrAUsableCurve) {
     for (int k = 0, edits = 1 + int(pick(4)); k < edits; ++k) {
       const size_t at = pick(text.size());
       const char c = alphabet[pick(alphabet.size())];
-      if (pick(3) == 0) text.erase(at, 1);
-      else if (pick(2) == 0) text.insert(at, 1, c);
-      else text[at] = c;
+      if (pick(3) == 0)
+        text.erase(at, 1);
+      else if (pick(2) == 0)
+        text.insert(at, 1, c);
+      else
+        text[at] = c;
     }
     const TEngineFile f = ReadEngineFile(round % 2 ? "fuzz.csv" : "fuzz.dynodata", text);
     ExpectUsableOrRefused(f, round % 2 ? "fuzz.csv" : "fuzz.dynodata");

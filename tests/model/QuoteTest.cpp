@@ -1,7 +1,7 @@
 // Outside text in messages: quoted, without control characters, cut short.
-#include "model/Quote.h"
-
 #include <gtest/gtest.h>
+
+#include "model/Quote.h"
 
 TEST(Quote, ShortTextIsQuotedAsItIsAndLongTextIsCutOnACharacter) {
   EXPECT_EQ(Quote(""), "\"\"");

@@ -1,7 +1,7 @@
 // Tire size codes against diameters worked out by hand, and the reasons a code is refused.
-#include "model/TireCode.h"
-
 #include <gtest/gtest.h>
+
+#include "model/TireCode.h"
 
 TEST(TireCode, MetricAndFlotationCodesGiveTheirDiameter) {
   // Metric: rim + 2 × width × aspect / 100 / 25.4, e.g. 17 + 2 × 225 × 0.45 / 25.4 = 24.9724.
@@ -18,6 +18,7 @@ TEST(TireCode, MetricAndFlotationCodesGiveTheirDiameter) {
       {"235/40 R 18", 25.4016L},
       {"LT265/75R16", 31.6496L},
       {"LT265/75R16 123/120S", 31.6496L},
+      {"LT265/75R16 (123/120S) RFT", 31.6496L},
       {"255/35ZR19 (96Y)", 26.0276L},
       {"205/55VR16", 24.8780L},
       {"195/65R15 91H XL", 24.9803L},
@@ -51,7 +52,10 @@ TEST(TireCode, CodesThatCannotBeReadSayWhy) {
       {"P31x10.50R15", "\"P31x10.50R15\" is not a tire size like 225/45R17 or 31x10.50R15"},
       {"1e5/45R17", "\"1e5/45R17\" is not a tire size like 225/45R17 or 31x10.50R15"},
       {"-225/45R17", "\"-225/45R17\" is not a tire size like 225/45R17 or 31x10.50R15"},
-      {std::string("\x01\xFF\0" "225/45R17", 12), "\"\xFF 225/45R17\" is not a tire size like 225/45R17 or 31x10.50R15"},
+      {std::string("\x01\xFF\0"
+                   "225/45R17",
+                   12),
+       "\"\xFF 225/45R17\" is not a tire size like 225/45R17 or 31x10.50R15"},
       {"225/R17", "no aspect ratio after \"/\""},
       {"225/45 17", "no R or \"-\" after the aspect ratio"},
       {"225/45X17", "no R or \"-\" after the aspect ratio"},
@@ -87,5 +91,6 @@ TEST(TireCode, HugeNumbersAndLongTextStayShortInTheMessage) {
   const std::string pasted(100000, '7');
   const TTireCode t = ReadTireCode("x" + pasted);
   EXPECT_EQ(t.Error, "\"x" + pasted.substr(0, 39) + "...\" is not a tire size like 225/45R17 or 31x10.50R15");
-  EXPECT_EQ(ReadTireCode("225/45R17 " + pasted).Error, "\"" + pasted.substr(0, 40) + "...\" is not a load and speed index");
+  EXPECT_EQ(ReadTireCode("225/45R17 " + pasted).Error,
+            "\"" + pasted.substr(0, 40) + "...\" is not a load and speed index");
 }

@@ -1,19 +1,18 @@
 // Display units: the settings text, the conversions and the labels.
-#include "model/Units.h"
-
 #include <gtest/gtest.h>
 
 #include "model/Configuration.h"
 #include "model/Numbers.h"
+#include "model/Units.h"
 
 TEST(Units, SettingsTextReadsMetricOnlyWhenItSaysSo) {
   const struct {
     const char* Text;
     TUnits Units;
   } cases[] = {
-      {"metric", TUnits::Metric},     {"Metric", TUnits::Metric},     {" METRIC \t", TUnits::Metric},
-      {"imperial", TUnits::Imperial}, {"", TUnits::Imperial},         {"metrics", TUnits::Imperial},
-      {"km/h", TUnits::Imperial},     {"1", TUnits::Imperial},        {"met ric", TUnits::Imperial},
+      {"metric", TUnits::Metric},     {"Metric", TUnits::Metric}, {" METRIC \t", TUnits::Metric},
+      {"imperial", TUnits::Imperial}, {"", TUnits::Imperial},     {"metrics", TUnits::Imperial},
+      {"km/h", TUnits::Imperial},     {"1", TUnits::Imperial},    {"met ric", TUnits::Imperial},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadUnits(c.Text), c.Units) << '"' << c.Text << '"';
   for (TUnits u : {TUnits::Imperial, TUnits::Metric}) EXPECT_EQ(ReadUnits(UnitsText(u)), u);
