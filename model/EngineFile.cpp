@@ -28,10 +28,20 @@ struct TPoint {
   long double HP, Torque;
 };
 
+// The points with rising engine speeds, kept as they are read: however long the file, there are
+// no more of them than engine speeds.
 struct TReading {
   std::vector<TPoint> Points;
   std::vector<std::string> Notes;    // what was assumed
   std::vector<std::string> Skipped;  // what was left out
+  int NotRising = 0, FirstNotRising = 0;
+
+  void Add(const TPoint& xxP) {
+    if (Points.empty() || xxP.RPM > Points.back().RPM)
+      Points.push_back(xxP);
+    else if (NotRising++ == 0)
+      FirstNotRising = xxP.Line;
+  }
 };
 
 std::string FileName(const std::string& xxPath) {
@@ -69,19 +79,26 @@ std::string CheckedText(const std::string& xxBytes) {
   return wrk;
 }
 
-// Lines ending in LF, CR LF or CR.
-std::vector<std::string> Lines(const std::string& xxText) {
-  std::vector<std::string> wrk(1);
-  for (size_t i = 0; i < xxText.size(); ++i) {
-    const char c = xxText[i];
-    if (c == '\r' && i + 1 < xxText.size() && xxText[i + 1] == '\n') continue;
-    if (c == '\r' || c == '\n')
-      wrk.emplace_back();
-    else
-      wrk.back() += c;
+// The lines of a text one at a time, ending in LF, CR LF or CR, numbered from 1.
+class TLines {
+ public:
+  explicit TLines(const std::string& xxText) : Text(xxText) {}
+
+  bool Next(std::string& xxLine) {
+    if (P > Text.size()) return false;
+    const size_t end = std::min(Text.find_first_of("\r\n", P), Text.size());
+    xxLine.assign(Text, P, end - P);
+    P = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++N;
+    return true;
   }
-  return wrk;
-}
+  int Number() const { return N; }
+
+ private:
+  const std::string& Text;
+  size_t P = 0;
+  int N = 0;
+};
 
 // The engine speed rounded as the library's reader does, within 1..zzMaxRPM.
 int CheckedRPM(int xxLine, long double xxRPM) {
@@ -104,24 +121,27 @@ bool IsComment(const std::string& xxLine) {
   return t.empty() || t[0] == '*';
 }
 
-bool IsDynoData(const std::string& xxName, const std::vector<std::string>& xxLines) {
+bool IsDynoData(const std::string& xxName, const std::string& xxText) {
   if (UpperCase(xxName).ends_with(".DYNODATA")) return true;
-  auto first = std::find_if_not(xxLines.begin(), xxLines.end(), IsComment);
-  return first != xxLines.end() && ReadDynoLine(*first, TDynoReader::drRefEngine).Point();
+  TLines lines(xxText);
+  for (std::string line; lines.Next(line);)
+    if (!IsComment(line)) return ReadDynoLine(line, TDynoReader::drRefEngine).Point();
+  return false;
 }
 
-TReading ReadDynoLines(const std::vector<std::string>& xxLines) {
+TReading ReadDynoLines(const std::string& xxText) {
   TReading wrk;
   int skipped = 0, firstSkipped = 0;
-  for (int i = 0; i < int(xxLines.size()); ++i) {
-    if (IsComment(xxLines[i])) continue;
-    const TDynoLine d = ReadDynoLine(xxLines[i], TDynoReader::drRefEngine);
+  TLines lines(xxText);
+  for (std::string line; lines.Next(line);) {
+    if (IsComment(line)) continue;
+    const TDynoLine d = ReadDynoLine(line, TDynoReader::drRefEngine);
+    const int n = lines.Number();
     if (!d.Point()) {
-      if (skipped++ == 0) firstSkipped = i + 1;
+      if (skipped++ == 0) firstSkipped = n;
       continue;
     }
-    wrk.Points.push_back(
-        {i + 1, CheckedRPM(i + 1, d.RPM), CheckedValue(i + 1, "power", d.HP), CheckedValue(i + 1, "torque", d.Torque)});
+    wrk.Add({n, CheckedRPM(n, d.RPM), CheckedValue(n, "power", d.HP), CheckedValue(n, "torque", d.Torque)});
   }
   if (skipped > 0)
     wrk.Skipped.push_back(
@@ -278,38 +298,29 @@ bool AllBlank(const std::vector<std::string>& xxFields) {
   return std::all_of(xxFields.begin(), xxFields.end(), [](const std::string& f) { return f.empty(); });
 }
 
-TReading ReadTable(const std::vector<std::string>& xxLines) {
+TReading ReadTable(const std::string& xxText) {
   TReading wrk;
-  const int header =
-      int(std::find_if(xxLines.begin(), xxLines.end(), [](const std::string& s) { return !Trim(s).empty(); }) -
-          xxLines.begin());
-  const char sep = Separator(xxLines[header]);
-  const TColumns columns = FindColumns(xxLines[header], wrk.Notes);
-  for (int i = header + 1; i < int(xxLines.size()); ++i) {
-    const std::vector<std::string> fields = Fields(xxLines[i], sep);
-    if (!AllBlank(fields)) wrk.Points.push_back(TableRow(fields, columns, sep, i + 1));
+  TLines lines(xxText);
+  std::string header;
+  while (lines.Next(header) && Trim(header).empty()) continue;
+  const char sep = Separator(header);
+  const TColumns columns = FindColumns(header, wrk.Notes);
+  for (std::string line; lines.Next(line);) {
+    const std::vector<std::string> fields = Fields(line, sep);
+    if (!AllBlank(fields)) wrk.Add(TableRow(fields, columns, sep, lines.Number()));
   }
   return wrk;
 }
 
 // ---- From the points read to the curve ----
 
-std::vector<TPoint> Rising(const std::vector<TPoint>& xxPoints, std::vector<std::string>& xxSkipped) {
-  std::vector<TPoint> wrk;
-  int skipped = 0, firstSkipped = 0;
-  for (const TPoint& p : xxPoints) {
-    if (wrk.empty() || p.RPM > wrk.back().RPM)
-      wrk.push_back(p);
-    else if (skipped++ == 0)
-      firstSkipped = p.Line;
-  }
-  if (skipped > 0)
-    xxSkipped.push_back(SkipNote(skipped, firstSkipped, "row whose engine speed does not rise",
-                                 "rows whose engine speed does not rise"));
-  if (wrk.size() < 2)
+void CheckEnoughPoints(TReading& xxR) {
+  if (xxR.NotRising > 0)
+    xxR.Skipped.push_back(SkipNote(xxR.NotRising, xxR.FirstNotRising, "row whose engine speed does not rise",
+                                   "rows whose engine speed does not rise"));
+  if (xxR.Points.size() < 2)
     throw TFileError{
-        0, "fewer than 2 points with rising engine speed" + (xxSkipped.empty() ? "" : "; " + Joined(xxSkipped))};
-  return wrk;
+        0, "fewer than 2 points with rising engine speed" + (xxR.Skipped.empty() ? "" : "; " + Joined(xxR.Skipped))};
 }
 
 // maxEngDataPts points evenly spread over xxPoints, the first and last among them.
@@ -335,9 +346,10 @@ EngineCurve Curve(const std::vector<TPoint>& xxPoints) {
 }
 
 TEngineFile Read(const std::string& xxName, const std::string& xxBytes) {
-  const std::vector<std::string> lines = Lines(CheckedText(xxBytes));
-  TReading r = IsDynoData(xxName, lines) ? ReadDynoLines(lines) : ReadTable(lines);
-  const std::vector<TPoint> points = Thinned(Rising(r.Points, r.Skipped), r.Skipped);
+  const std::string text = CheckedText(xxBytes);
+  TReading r = IsDynoData(xxName, text) ? ReadDynoLines(text) : ReadTable(text);
+  CheckEnoughPoints(r);
+  const std::vector<TPoint> points = Thinned(r.Points, r.Skipped);
   r.Notes.insert(r.Notes.end(), r.Skipped.begin(), r.Skipped.end());
   return {Curve(points), Joined(r.Notes), ""};
 }

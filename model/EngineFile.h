@@ -6,8 +6,9 @@
 
 #include "model/EngineCurve.h"
 
-// Larger files are refused unread, so the window may check the size before reading one.
-inline constexpr size_t kMaxEngineFileBytes = 16 * 1024 * 1024;
+// Larger files are refused unread, so the window may check the size before reading one. Real
+// exports are far smaller; the largest file takes about a second to read.
+inline constexpr size_t kMaxEngineFileBytes = 8 * 1024 * 1024;
 
 struct TEngineFile {
   EngineCurve Curve;  // Usable whenever Error is empty; N = 0 otherwise
@@ -22,10 +23,10 @@ struct TEngineFile {
 // lines are passed over, other lines that are not a point are skipped with a note.
 //
 // Anything else is a table whose first non-blank line names the columns, separated by tabs,
-// semicolons or commas (whichever the header has most of). Fields may be quoted ("" inside
+// semicolons or commas (whichever the header has most of outside quotes). Fields may be quoted ("" inside
 // quotes is one "); a quoted field does not run over a line end. Columns, case-insensitive:
 // - engine speed: a header with the word "rpm", or "engine speed";
-// - torque: a word with "torque"; unit N·m (Nm, N.m, N m) or ft-lb (lb-ft, lbft, ftlb, lbs);
+// - torque: a word with "torque"; unit N·m (Nm, N.m, N m) or ft-lb (lb-ft, lbft, ftlb, lb, lbf);
 // - power: a word with "power", or hp, bhp, whp, PS or kW; the unit is the word among these.
 // The first column of each kind is used. A header with no unit is read as ft-lb or hp, with a
 // note. One of torque and power may be missing: hp = torque × rpm / 5252 gives it, with a
@@ -40,8 +41,8 @@ struct TEngineFile {
 //
 // Errors: larger than kMaxEngineFileBytes; UTF-16 text; a NUL byte or more than one byte in ten
 // a control character ("not a text file"); nothing but blanks; no engine speed column; neither
-// torque nor power; a field that is blank or not a number; a value out of range; fewer than 2
-// points with rising engine speed.
+// torque nor power; a field of a column read that is blank or not a number; a value out of
+// range; fewer than 2 points with rising engine speed.
 TEngineFile ReadEngineFile(const std::string& xxPath, const std::string& xxBytes);
 
 // The name of an engine read from xxPath: the file name without folders ("/" or "\") and

@@ -354,7 +354,7 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"engine.csv", std::string(200, '\x01') + "RPM,Torque\n", "engine.csv: not a text file"},
       {"engine.csv", "RPM,Torque\n1000,100\n2000,110\n\x1B\x1B\x1B\x1B\x1B", "engine.csv: not a text file"},
       {"engine.csv", "\xFF\xFER\0P\0M\0", "engine.csv: UTF-16 text; save it as UTF-8 or plain text"},
-      {"engine.csv", std::string(kMaxEngineFileBytes + 1, '1'), "engine.csv: too large for a dyno file (over 16 MB)"},
+      {"engine.csv", std::string(kMaxEngineFileBytes + 1, '1'), "engine.csv: too large for a dyno file (over 8 MB)"},
   };
   for (const auto& c : cases) {
     const TEngineFile f = ReadEngineFile(c.Path, c.Bytes);
