@@ -1,0 +1,377 @@
+#include "model/EngineFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <vector>
+
+#include "model/DynoLine.h"
+#include "model/Numbers.h"
+#include "model/Quote.h"
+#include "model/Units.h"
+
+namespace {
+
+constexpr long long zzMaxRPM = 100000;
+constexpr long long zzMaxValue = 100000;  // torque or power, in the file's unit
+constexpr long double zzHpTorqueRPM = 5252;
+
+// Why the file cannot be used; Line 0 for the file as a whole. Thrown inside this file only.
+struct TFileError {
+  int Line;
+  std::string Text;
+};
+
+struct TPoint {
+  int Line;
+  int RPM;
+  long double HP, Torque;
+};
+
+// The points with rising engine speeds, kept as they are read: however long the file, there are
+// no more of them than engine speeds.
+struct TReading {
+  std::vector<TPoint> Points;
+  std::vector<std::string> Notes;    // what was assumed
+  std::vector<std::string> Skipped;  // what was left out
+  int NotRising = 0, FirstNotRising = 0;
+
+  void Add(const TPoint& xxP) {
+    if (Points.empty() || xxP.RPM > Points.back().RPM)
+      Points.push_back(xxP);
+    else if (NotRising++ == 0)
+      FirstNotRising = xxP.Line;
+  }
+};
+
+std::string FileName(const std::string& xxPath) {
+  size_t p = xxPath.find_last_of("/\\");
+  return p == std::string::npos ? xxPath : xxPath.substr(p + 1);
+}
+
+std::string Joined(const std::vector<std::string>& xxItems) {
+  std::string wrk;
+  for (const std::string& s : xxItems) wrk += (wrk.empty() ? "" : "; ") + s;
+  return wrk;
+}
+
+// "1 row ... skipped (line 7)" or "3 rows ... skipped (first: line 7)".
+std::string SkipNote(int xxCount, int xxFirstLine, const std::string& xxOne, const std::string& xxMany) {
+  if (xxCount == 1) return "1 " + xxOne + " skipped (line " + IntToStr(xxFirstLine) + ")";
+  return IntToStr(xxCount) + " " + xxMany + " skipped (first: line " + IntToStr(xxFirstLine) + ")";
+}
+
+// Binary files and UTF-16 are refused before any line is looked at. Returns the text after a
+// UTF-8 byte order mark.
+std::string CheckedText(const std::string& xxBytes) {
+  if (xxBytes.size() > kMaxEngineFileBytes)
+    throw TFileError{0, "too large for a dyno file (over " + IntToStr(kMaxEngineFileBytes >> 20) + " MB)"};
+  if (xxBytes.starts_with("\xFF\xFE") || xxBytes.starts_with("\xFE\xFF"))
+    throw TFileError{0, "UTF-16 text; save it as UTF-8 or plain text"};
+  size_t control = 0;
+  for (char c : xxBytes) {
+    if (c == '\0') throw TFileError{0, "not a text file"};
+    if (((unsigned char)c < 32 && !std::isspace((unsigned char)c)) || c == 127) ++control;
+  }
+  if (control * 10 > xxBytes.size()) throw TFileError{0, "not a text file"};
+  std::string wrk = xxBytes.starts_with("\xEF\xBB\xBF") ? xxBytes.substr(3) : xxBytes;
+  if (Trim(wrk).empty()) throw TFileError{0, "the file is empty"};
+  return wrk;
+}
+
+// The lines of a text one at a time, ending in LF, CR LF or CR, numbered from 1.
+class TLines {
+ public:
+  explicit TLines(const std::string& xxText) : Text(xxText) {}
+
+  bool Next(std::string& xxLine) {
+    if (P > Text.size()) return false;
+    const size_t end = std::min(Text.find_first_of("\r\n", P), Text.size());
+    xxLine.assign(Text, P, end - P);
+    P = end + (Text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++N;
+    return true;
+  }
+  int Number() const { return N; }
+
+ private:
+  const std::string& Text;
+  size_t P = 0;
+  int N = 0;
+};
+
+// The engine speed rounded as the library's reader does, within 1..zzMaxRPM.
+int CheckedRPM(int xxLine, long double xxRPM) {
+  const long long wrk = Round(xxRPM);
+  if (wrk < 1 || wrk > zzMaxRPM)
+    throw TFileError{xxLine, "engine speed " + FloatToStr(double(xxRPM)) + " is outside 1 to " + IntToStr(zzMaxRPM)};
+  return int(wrk);
+}
+
+long double CheckedValue(int xxLine, const std::string& xxWhat, long double xxV) {
+  if (xxV < 0 || xxV > zzMaxValue)
+    throw TFileError{xxLine, xxWhat + " " + FloatToStr(double(xxV)) + " is outside 0 to " + IntToStr(zzMaxValue)};
+  return xxV;
+}
+
+// ---- The library's line format ----
+
+bool IsComment(const std::string& xxLine) {
+  const std::string t = Trim(xxLine);
+  return t.empty() || t[0] == '*';
+}
+
+bool IsDynoData(const std::string& xxName, const std::string& xxText) {
+  if (UpperCase(xxName).ends_with(".DYNODATA")) return true;
+  TLines lines(xxText);
+  for (std::string line; lines.Next(line);)
+    if (!IsComment(line)) return ReadDynoLine(line, TDynoReader::drRefEngine).Point();
+  return false;
+}
+
+TReading ReadDynoLines(const std::string& xxText) {
+  TReading wrk;
+  int skipped = 0, firstSkipped = 0;
+  TLines lines(xxText);
+  for (std::string line; lines.Next(line);) {
+    if (IsComment(line)) continue;
+    const TDynoLine d = ReadDynoLine(line, TDynoReader::drRefEngine);
+    const int n = lines.Number();
+    if (!d.Point()) {
+      if (skipped++ == 0) firstSkipped = n;
+      continue;
+    }
+    wrk.Add({n, CheckedRPM(n, d.RPM), CheckedValue(n, "power", d.HP), CheckedValue(n, "torque", d.Torque)});
+  }
+  if (skipped > 0)
+    wrk.Skipped.push_back(
+        SkipNote(skipped, firstSkipped, "line that is not \"rpm hp torque\"", "lines that are not \"rpm hp torque\""));
+  return wrk;
+}
+
+// ---- Tables exported by dyno software ----
+
+// Counts outside quotes; ties go to the tab, then the semicolon.
+char Separator(const std::string& xxHeader) {
+  int tabs = 0, semicolons = 0, commas = 0;
+  bool quoted = false;
+  for (char c : xxHeader) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    tabs += c == '\t';
+    semicolons += c == ';';
+    commas += c == ',';
+  }
+  if (tabs > 0 && tabs >= semicolons && tabs >= commas) return '\t';
+  return semicolons > 0 && semicolons >= commas ? ';' : ',';
+}
+
+// The fields of a line, trimmed, quotes taken off.
+std::vector<std::string> Fields(const std::string& xxLine, char xxSep) {
+  std::vector<std::string> wrk(1);
+  bool quoted = false;
+  for (size_t i = 0; i < xxLine.size(); ++i) {
+    const char c = xxLine[i];
+    if (c == '"' && quoted && i + 1 < xxLine.size() && xxLine[i + 1] == '"')
+      wrk.back() += xxLine[++i];
+    else if (c == '"')
+      quoted = !quoted;
+    else if (c == xxSep && !quoted)
+      wrk.emplace_back();
+    else
+      wrk.back() += c;
+  }
+  for (std::string& f : wrk) f = Trim(f);
+  return wrk;
+}
+
+// The lower-case runs of letters and digits of a header: "Torque (N·m)" gives torque, n, m.
+std::vector<std::string> Words(const std::string& xxHeader) {
+  std::vector<std::string> wrk;
+  std::string word;
+  for (char c : xxHeader + ' ') {
+    if (std::isalnum((unsigned char)c))
+      word += char(std::tolower((unsigned char)c));
+    else if (!word.empty())
+      wrk.push_back(word), word.clear();
+  }
+  return wrk;
+}
+
+bool HasWord(const std::vector<std::string>& xxWords, const std::set<std::string>& xxAny) {
+  return std::any_of(xxWords.begin(), xxWords.end(), [&](const std::string& w) { return xxAny.count(w) > 0; });
+}
+
+bool HasPair(const std::vector<std::string>& xxWords, const std::set<std::string>& xxFirst,
+             const std::set<std::string>& xxSecond) {
+  for (size_t i = 0; i + 1 < xxWords.size(); ++i)
+    if (xxFirst.count(xxWords[i]) && xxSecond.count(xxWords[i + 1])) return true;
+  return false;
+}
+
+bool HasPart(const std::vector<std::string>& xxWords, const std::string& xxPart) {
+  return std::any_of(xxWords.begin(), xxWords.end(),
+                     [&](const std::string& w) { return w.find(xxPart) != std::string::npos; });
+}
+
+const std::set<std::string> zzPowerUnits = {"hp", "bhp", "whp", "ps", "kw"};
+
+enum class TKind { Other, RPM, Torque, Power };
+
+TKind Kind(const std::vector<std::string>& xxWords) {
+  if (HasPart(xxWords, "torque")) return TKind::Torque;
+  if (HasPart(xxWords, "power") || HasWord(xxWords, zzPowerUnits)) return TKind::Power;
+  if (HasWord(xxWords, {"rpm"}) || HasPair(xxWords, {"engine"}, {"speed"})) return TKind::RPM;
+  return TKind::Other;
+}
+
+// What a column's numbers are multiplied by to give ft-lb or hp.
+long double TorqueFactor(const std::vector<std::string>& xxWords, const std::string& xxHeader,
+                         std::vector<std::string>& xxNotes) {
+  if (HasWord(xxWords, {"nm"}) || HasPair(xxWords, {"n"}, {"m"})) return kFtLbPerNm;
+  if (!HasWord(xxWords, {"ftlb", "ftlbs", "lbft", "lbsft", "lb", "lbs", "lbf"}))
+    xxNotes.push_back("no unit in " + Quote(xxHeader) + ": read as ft-lb");
+  return 1;
+}
+
+long double PowerFactor(const std::vector<std::string>& xxWords, const std::string& xxHeader,
+                        std::vector<std::string>& xxNotes) {
+  if (HasWord(xxWords, {"kw"})) return kHpPerKW;
+  if (HasWord(xxWords, {"ps"})) return kHpPerPS;
+  if (!HasWord(xxWords, {"hp", "bhp", "whp"})) xxNotes.push_back("no unit in " + Quote(xxHeader) + ": read as hp");
+  return 1;
+}
+
+struct TColumns {
+  std::vector<std::string> Headers;
+  int RPM = -1, Torque = -1, Power = -1;
+  long double TorqueFactor = 1, PowerFactor = 1;
+};
+
+TColumns FindColumns(const std::string& xxHeaderLine, std::vector<std::string>& xxNotes) {
+  TColumns wrk;
+  wrk.Headers = Fields(xxHeaderLine, Separator(xxHeaderLine));
+  for (int j = 0; j < int(wrk.Headers.size()); ++j) {
+    const std::vector<std::string> words = Words(wrk.Headers[j]);
+    const TKind k = Kind(words);
+    if (k == TKind::RPM && wrk.RPM < 0) wrk.RPM = j;
+    if (k == TKind::Torque && wrk.Torque < 0) {
+      wrk.Torque = j;
+      wrk.TorqueFactor = TorqueFactor(words, wrk.Headers[j], xxNotes);
+    }
+    if (k == TKind::Power && wrk.Power < 0) {
+      wrk.Power = j;
+      wrk.PowerFactor = PowerFactor(words, wrk.Headers[j], xxNotes);
+    }
+  }
+  if (wrk.RPM < 0) throw TFileError{0, "no rpm column (looked for rpm, engine speed)"};
+  if (wrk.Torque < 0 && wrk.Power < 0)
+    throw TFileError{0, "no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"};
+  if (wrk.Power < 0) xxNotes.push_back("power worked out from torque and rpm");
+  if (wrk.Torque < 0) xxNotes.push_back("torque worked out from power and rpm");
+  return wrk;
+}
+
+// A field's number; a decimal comma where the comma does not separate fields.
+long double FieldNumber(const std::vector<std::string>& xxFields, int xxColumn, const TColumns& xxC, char xxSep,
+                        int xxLine) {
+  std::string text = xxColumn < int(xxFields.size()) ? xxFields[xxColumn] : "";
+  if (text.empty()) throw TFileError{xxLine, "no value in the " + Quote(xxC.Headers[xxColumn]) + " column"};
+  if (xxSep != ',') std::replace(text.begin(), text.end(), ',', '.');
+  long double wrk;
+  if (!TryParseDecimal(text, wrk)) throw TFileError{xxLine, Quote(xxFields[xxColumn]) + " is not a number"};
+  return wrk;
+}
+
+TPoint TableRow(const std::vector<std::string>& xxFields, const TColumns& xxC, char xxSep, int xxLine) {
+  TPoint p{xxLine, CheckedRPM(xxLine, FieldNumber(xxFields, xxC.RPM, xxC, xxSep, xxLine)), 0, 0};
+  if (xxC.Torque >= 0)
+    p.Torque = xxC.TorqueFactor * CheckedValue(xxLine, "torque", FieldNumber(xxFields, xxC.Torque, xxC, xxSep, xxLine));
+  if (xxC.Power >= 0)
+    p.HP = xxC.PowerFactor * CheckedValue(xxLine, "power", FieldNumber(xxFields, xxC.Power, xxC, xxSep, xxLine));
+  if (xxC.Power < 0) p.HP = p.Torque * p.RPM / zzHpTorqueRPM;
+  if (xxC.Torque < 0) p.Torque = p.HP * zzHpTorqueRPM / p.RPM;
+  return p;
+}
+
+bool AllBlank(const std::vector<std::string>& xxFields) {
+  return std::all_of(xxFields.begin(), xxFields.end(), [](const std::string& f) { return f.empty(); });
+}
+
+TReading ReadTable(const std::string& xxText) {
+  TReading wrk;
+  TLines lines(xxText);
+  std::string header;
+  while (lines.Next(header) && Trim(header).empty()) continue;
+  const char sep = Separator(header);
+  const TColumns columns = FindColumns(header, wrk.Notes);
+  for (std::string line; lines.Next(line);) {
+    const std::vector<std::string> fields = Fields(line, sep);
+    if (!AllBlank(fields)) wrk.Add(TableRow(fields, columns, sep, lines.Number()));
+  }
+  return wrk;
+}
+
+// ---- From the points read to the curve ----
+
+void CheckEnoughPoints(TReading& xxR) {
+  if (xxR.NotRising > 0)
+    xxR.Skipped.push_back(SkipNote(xxR.NotRising, xxR.FirstNotRising, "row whose engine speed does not rise",
+                                   "rows whose engine speed does not rise"));
+  if (xxR.Points.size() < 2)
+    throw TFileError{
+        0, "fewer than 2 points with rising engine speed" + (xxR.Skipped.empty() ? "" : "; " + Joined(xxR.Skipped))};
+}
+
+// maxEngDataPts points evenly spread over xxPoints, the first and last among them.
+std::vector<TPoint> Thinned(const std::vector<TPoint>& xxPoints, std::vector<std::string>& xxNotes) {
+  const long long n = (long long)xxPoints.size();
+  if (n <= maxEngDataPts) return xxPoints;
+  std::vector<TPoint> wrk;
+  for (long long i = 0; i < maxEngDataPts; ++i)
+    wrk.push_back(xxPoints[(2 * i * (n - 1) + maxEngDataPts - 1) / (2 * (maxEngDataPts - 1))]);
+  xxNotes.push_back(IntToStr(n) + " points thinned to " + IntToStr(maxEngDataPts));
+  return wrk;
+}
+
+EngineCurve Curve(const std::vector<TPoint>& xxPoints) {
+  EngineCurve wrk;
+  for (const TPoint& p : xxPoints) {
+    ++wrk.N;
+    wrk.RPM[wrk.N] = p.RPM;
+    wrk.HP[wrk.N] = double(p.HP);
+    wrk.Torque[wrk.N] = double(p.Torque);
+  }
+  return wrk;
+}
+
+TEngineFile Read(const std::string& xxName, const std::string& xxBytes) {
+  const std::string text = CheckedText(xxBytes);
+  TReading r = IsDynoData(xxName, text) ? ReadDynoLines(text) : ReadTable(text);
+  CheckEnoughPoints(r);
+  const std::vector<TPoint> points = Thinned(r.Points, r.Skipped);
+  r.Notes.insert(r.Notes.end(), r.Skipped.begin(), r.Skipped.end());
+  return {Curve(points), Joined(r.Notes), ""};
+}
+
+}  // namespace
+
+TEngineFile ReadEngineFile(const std::string& xxPath, const std::string& xxBytes) {
+  const std::string name = FileName(xxPath);
+  try {
+    return Read(name, xxBytes);
+  } catch (const TFileError& e) {
+    return {EngineCurve{}, "", name + (e.Line > 0 ? ", line " + IntToStr(e.Line) : "") + ": " + e.Text};
+  }
+}
+
+std::string EngineDisplayName(const std::string& xxPath) {
+  const std::string name = FileName(xxPath);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name;
+  const std::string ext = name.substr(dot + 1);
+  const bool alnum =
+      !ext.empty() && std::all_of(ext.begin(), ext.end(), [](char c) { return std::isalnum((unsigned char)c); });
+  const bool letter = std::any_of(ext.begin(), ext.end(), [](char c) { return std::isalpha((unsigned char)c); });
+  return alnum && letter ? name.substr(0, dot) : name;
+}

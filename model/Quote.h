@@ -1,0 +1,7 @@
+// Outside text quoted in a message shown to the user.
+#pragma once
+#include <string>
+
+// xxText in double quotes, control characters as spaces, cut after 40 bytes (never inside a
+// UTF-8 character) with "..." so a pasted page cannot flood the message.
+std::string Quote(const std::string& xxText);

@@ -1,0 +1,411 @@
+// The user's own dyno file as a reference engine: both formats, every unit set, what reading
+// skips or thins, and the files it cannot use.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "model/EngineFile.h"
+
+namespace {
+
+// docs/engine-example.csv: a 2.0-litre engine in rpm, N·m and kW.
+struct TExampleRow {
+  int RPM;
+  double Nm, KW;
+};
+const TExampleRow zzExample[] = {
+    {1000, 142, 14.9},  {1500, 158, 24.8},  {2000, 170, 35.6},  {2500, 179, 46.9},  {3000, 186, 58.4},
+    {3500, 191, 70.0},  {4000, 196, 82.1},  {4500, 200, 94.2},  {5000, 203, 106.3}, {5500, 202, 116.3},
+    {6000, 198, 124.4}, {6500, 192, 130.7}, {7000, 184, 134.9}, {7500, 172, 135.1}, {8000, 156, 130.7},
+};
+
+// The factors as the dyno world states them, not taken from the program.
+constexpr double zzFtLbPerNm = 0.737562149, zzHpPerKW = 1.34102209, zzHpPerPS = 0.98632;
+
+std::string Fixed(double xxV, char xxPoint = '.') {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f", xxV);
+  std::string wrk = buf;
+  std::replace(wrk.begin(), wrk.end(), '.', xxPoint);
+  return wrk;
+}
+
+// The example as library lines, in hp and ft-lb.
+std::string ExampleDynoData() {
+  std::string wrk = "* 2.0-litre example\n";
+  for (const TExampleRow& r : zzExample)
+    wrk += std::to_string(r.RPM) + " " + Fixed(r.KW * zzHpPerKW) + " " + Fixed(r.Nm * zzFtLbPerNm) + "\n";
+  return wrk;
+}
+
+std::string FileBytes(const std::filesystem::path& xxPath) {
+  std::ifstream f(xxPath, std::ios::binary);
+  std::ostringstream wrk;
+  wrk << f.rdbuf();
+  return wrk.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& xxText) {
+  std::vector<std::string> wrk;
+  std::istringstream in(xxText);
+  for (std::string line; std::getline(in, line);) wrk.push_back(line);
+  return wrk;
+}
+
+void ExpectSameCurve(const EngineCurve& xxA, const EngineCurve& xxB, double xxTolerance) {
+  ASSERT_EQ(xxA.N, xxB.N);
+  for (int i = 1; i <= xxA.N; ++i) {
+    EXPECT_EQ(xxA.RPM[i], xxB.RPM[i]) << "point " << i;
+    EXPECT_NEAR(xxA.HP[i], xxB.HP[i], xxTolerance) << "point " << i;
+    EXPECT_NEAR(xxA.Torque[i], xxB.Torque[i], xxTolerance) << "point " << i;
+  }
+}
+
+// A file the program reads must give a curve it can use, with no NaN; one it refuses, nothing.
+void ExpectUsableOrRefused(const TEngineFile& xxF, const std::string& xxName) {
+  if (!xxF.Error.empty()) {
+    EXPECT_EQ(xxF.Curve.N, 0) << xxF.Error;
+    EXPECT_EQ(xxF.Note, "") << xxF.Error;
+    EXPECT_TRUE(xxF.Error.starts_with(xxName + ": ") || xxF.Error.starts_with(xxName + ", line ")) << xxF.Error;
+    return;
+  }
+  EXPECT_TRUE(Usable(xxF.Curve));
+  EXPECT_LE(xxF.Curve.N, maxEngDataPts);
+  for (int i = 1; i <= xxF.Curve.N; ++i) {
+    EXPECT_TRUE(std::isfinite(xxF.Curve.HP[i]) && std::isfinite(xxF.Curve.Torque[i])) << "point " << i;
+  }
+}
+
+}  // namespace
+
+TEST(EngineFile, TheExampleExportReadsAsItsDynoDataText) {
+  const TEngineFile dyno = ReadEngineFile("example.dynodata", ExampleDynoData());
+  ASSERT_EQ(dyno.Error, "");
+  EXPECT_EQ(dyno.Note, "");
+  EXPECT_EQ(dyno.Curve.N, 15);
+
+  const std::filesystem::path csvPath = std::filesystem::path(KORVALT_SOURCE_DIR) / "docs" / "engine-example.csv";
+  const TEngineFile csv = ReadEngineFile(csvPath.string(), FileBytes(csvPath));
+  ASSERT_EQ(csv.Error, "");
+  EXPECT_EQ(csv.Note, "");
+  ExpectSameCurve(csv.Curve, dyno.Curve, 1e-4);
+  // 7000 rpm by hand: 184 N·m = 135.7114 ft-lb, 134.9 kW = 180.9039 hp.
+  EXPECT_EQ(csv.Curve.RPM[13], 7000);
+  EXPECT_NEAR(csv.Curve.Torque[13], 135.7114, 1e-4);
+  EXPECT_NEAR(csv.Curve.HP[13], 180.9039, 1e-4);
+}
+
+TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
+  const EngineCurve expected = ReadEngineFile("example.dynodata", ExampleDynoData()).Curve;
+  ASSERT_EQ(expected.N, 15);
+  // Columns by kind: r engine speed, t torque, p power, x another column.
+  struct TColumn {
+    const char* Header;
+    char Kind;
+  };
+  const struct {
+    std::vector<TColumn> Columns;
+    double TorquePerFtLb, PowerPerHp;
+    char Sep, Point;
+    const char* Note;
+  } cases[] = {
+      {{{"RPM", 'r'}, {"Torque (ft-lb)", 't'}, {"Power (hp)", 'p'}}, 1, 1, ',', '.', ""},
+      {{{"Engine Speed", 'r'}, {"Torque lb-ft", 't'}, {"BHP", 'p'}}, 1, 1, ',', '.', ""},
+      {{{"Time (s)", 'x'}, {"engine rpm", 'r'}, {"whp", 'p'}, {"TORQUE [lbft]", 't'}}, 1, 1, '\t', '.', ""},
+      {{{"Engine Speed (rpm)", 'r'}, {"Torque ftlb", 't'}, {"HP", 'p'}}, 1, 1, ';', ',', ""},
+      {{{"RPM", 'r'}, {"Torque (Nm)", 't'}, {"Power (kW)", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ';', ',', ""},
+      {{{"RPM", 'r'}, {"Torque (N\xC2\xB7m)", 't'}, {"Power (PS)", 'p'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerPS,
+       '\t',
+       ',',
+       ""},
+      {{{"Power [PS]", 'p'}, {"rpm", 'r'}, {"Torque N.m", 't'}}, 1 / zzFtLbPerNm, 1 / zzHpPerPS, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque, corrected (Nm)", 't'}, {"Power, corrected (kW)", 'p'}, {"AFR", 'x'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ',',
+       '.',
+       ""},
+      // the first column of a kind is the one read
+      {{{"RPM", 'r'},
+        {"Torque (Nm)", 't'},
+        {"Power (kW)", 'p'},
+        {"Wheel Torque (Nm)", 'x'},
+        {"Power SAE (kW)", 'x'},
+        {"Engine RPM", 'x'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ',',
+       '.',
+       ""},
+      {{{"RPM", 'r'}, {"Torque", 't'}, {"Power", 'p'}},
+       1,
+       1,
+       ',',
+       '.',
+       "no unit in \"Torque\": read as ft-lb; no unit in \"Power\": read as hp"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const TColumn& col : c.Columns)
+      text += (text.empty() ? "\"" : std::string(1, c.Sep) + "\"") + col.Header + "\"";
+    for (int i = 1; i <= expected.N; ++i) {
+      text += "\n";
+      for (size_t j = 0; j < c.Columns.size(); ++j) {
+        const char kind = c.Columns[j].Kind;
+        const double v = kind == 'r'   ? expected.RPM[i]
+                         : kind == 't' ? expected.Torque[i] * c.TorquePerFtLb
+                         : kind == 'p' ? expected.HP[i] * c.PowerPerHp
+                                       : 14.5;
+        if (j > 0) text += c.Sep;
+        text += Fixed(v, c.Point);
+      }
+    }
+    SCOPED_TRACE(text);
+    const TEngineFile f = ReadEngineFile("run.csv", text);
+    ASSERT_EQ(f.Error, "");
+    EXPECT_EQ(f.Note, c.Note);
+    ExpectSameCurve(f.Curve, expected, 2e-4);
+  }
+}
+
+TEST(EngineFile, AMissingTorqueOrPowerColumnIsWorkedOutFromTheOther) {
+  // hp = torque × rpm / 5252: at 5252 rpm both read the same, at 2626 rpm hp is half the torque.
+  const TEngineFile fromTorque = ReadEngineFile("t.csv", "RPM,Torque (ft-lb)\n2626,200\n5252,300\n");
+  ASSERT_EQ(fromTorque.Error, "");
+  EXPECT_EQ(fromTorque.Note, "power worked out from torque and rpm");
+  EXPECT_DOUBLE_EQ(fromTorque.Curve.HP[1], 100);
+  EXPECT_DOUBLE_EQ(fromTorque.Curve.HP[2], 300);
+
+  const TEngineFile fromPower = ReadEngineFile("p.csv", "RPM,Power (hp)\n2626,100\n5252,300\n");
+  ASSERT_EQ(fromPower.Error, "");
+  EXPECT_EQ(fromPower.Note, "torque worked out from power and rpm");
+  EXPECT_DOUBLE_EQ(fromPower.Curve.Torque[1], 200);
+  EXPECT_DOUBLE_EQ(fromPower.Curve.Torque[2], 300);
+
+  const TEngineFile kw = ReadEngineFile("k.csv", "rpm;kW\n5252;100\n6000;110\n");
+  ASSERT_EQ(kw.Error, "");
+  EXPECT_NEAR(kw.Curve.Torque[1], 134.102209, 1e-6);
+}
+
+TEST(EngineFile, ExportsWithAByteOrderMarkQuotesAndDecimalCommasReadAlike) {
+  // 200.5 N·m = 147.8812 ft-lb, 42 kW = 56.3229 hp; 210 N·m = 154.8881 ft-lb, 66 kW = 88.5075 hp.
+  // More commas than semicolons in the header, but inside quotes.
+  const std::string header =
+      "\"Time (s, from start)\";\"Engine Speed\";\"Torque \"\"corr\"\" (Nm, SAE, J1349)\";\"Power (kW, SAE)\"";
+  const std::vector<std::string> rows = {"0,0;\"2000\";200,5;42", ";;;", " 1,5 ; 3000 ; 210 ; 66,0 "};
+  for (const std::string eol : {"\r\n", "\n", "\r"}) {
+    std::string text = "\xEF\xBB\xBF" + header;
+    for (const std::string& r : rows) text += eol + r;
+    const TEngineFile f = ReadEngineFile("euro.csv", text + eol + "\x1A");  // DOS end-of-file mark
+    ASSERT_EQ(f.Error, "") << "line end " << int(eol.back());
+    EXPECT_EQ(f.Note, "");
+    ASSERT_EQ(f.Curve.N, 2);
+    EXPECT_EQ(f.Curve.RPM[1], 2000);
+    EXPECT_NEAR(f.Curve.Torque[1], 147.8812, 1e-4);
+    EXPECT_NEAR(f.Curve.HP[1], 56.3229, 1e-4);
+    EXPECT_EQ(f.Curve.RPM[2], 3000);
+    EXPECT_NEAR(f.Curve.Torque[2], 154.8881, 1e-4);
+    EXPECT_NEAR(f.Curve.HP[2], 88.5075, 1e-4);
+  }
+}
+
+TEST(EngineFile, MoreThanAHundredPointsAreThinnedEvenlyKeepingTheEnds) {
+  for (int n : {2, 100, 101, 412, 5000}) {
+    SCOPED_TRACE(n);
+    std::string text = "RPM,Torque (ft-lb),Power (hp)\n";
+    for (int i = 0; i < n; ++i) text += std::to_string(1000 + i) + "," + std::to_string(i) + ",1\n";
+    const TEngineFile f = ReadEngineFile("long.csv", text);
+    ASSERT_EQ(f.Error, "");
+    EXPECT_EQ(f.Note, n > 100 ? std::to_string(n) + " points thinned to 100" : "");
+    const EngineCurve& e = f.Curve;
+    ASSERT_EQ(e.N, std::min(n, 100));
+    EXPECT_EQ(e.RPM[1], 1000);
+    EXPECT_EQ(e.RPM[e.N], 1000 + n - 1);
+    int minGap = n, maxGap = 0;
+    for (int k = 1; k <= e.N; ++k) {
+      EXPECT_EQ(e.Torque[k], e.RPM[k] - 1000) << "a point keeps its own row";
+      if (k == 1) continue;
+      minGap = std::min(minGap, e.RPM[k] - e.RPM[k - 1]);
+      maxGap = std::max(maxGap, e.RPM[k] - e.RPM[k - 1]);
+    }
+    EXPECT_GE(minGap, 1);
+    EXPECT_LE(maxGap - minGap, 1) << "evenly spread";
+  }
+}
+
+TEST(EngineFile, RowsWhoseEngineSpeedDoesNotRiseAreSkippedWithANote) {
+  const struct {
+    const char* Rows;
+    std::vector<int> RPM;
+    const char* Note;
+  } cases[] = {
+      // a repeated row, a dip, and halves that round (to even) onto the last row kept
+      {"1000,100\n2000,110\n2000,999\n1500,999\n2000.5,999\n2001.5,115\n3000,120\n",
+       {1000, 2000, 2002, 3000},
+       "3 rows whose engine speed does not rise skipped (first: line 4)"},
+      // a coast-down after the pull
+      {"1000,100\n2000,110\n3000,120\n2500,999\n1500,999\n",
+       {1000, 2000, 3000},
+       "2 rows whose engine speed does not rise skipped (first: line 5)"},
+      {"1000,100\n999,999\n2000,110\n", {1000, 2000}, "1 row whose engine speed does not rise skipped (line 3)"},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("run.csv", std::string("RPM,Torque (ft-lb)\n") + c.Rows);
+    ASSERT_EQ(f.Error, "") << c.Rows;
+    EXPECT_EQ(f.Note, std::string("power worked out from torque and rpm; ") + c.Note);
+    ASSERT_EQ(f.Curve.N, int(c.RPM.size())) << c.Rows;
+    for (int k = 1; k <= f.Curve.N; ++k) {
+      EXPECT_EQ(f.Curve.RPM[k], c.RPM[k - 1]) << c.Rows;
+      EXPECT_NE(f.Curve.Torque[k], 999) << c.Rows;
+    }
+  }
+}
+
+TEST(EngineFile, TheLibraryLineFormatKeepsTheLibraryRules) {
+  // Comments and blank lines are passed over, lines that are not a point skipped with a note,
+  // a fourth field ignored, engine speeds rounded halves to even.
+  const std::string text =
+      "* my engine\n\n2496.5 123.1 259.0\n1503 115.2\n3004 158.1 276.4\n3815 200.275.4\n"
+      "3251 179.6 290.2 extra\n* end\n";
+  const EngineCurve library = ReadEngineCurve(SplitLines(text));
+  ASSERT_EQ(library.N, 3);
+  for (const char* name : {"mine.dynodata", "mine.txt", "mine.csv", "MINE.DYNODATA"}) {
+    const TEngineFile f = ReadEngineFile(name, text);
+    ASSERT_EQ(f.Error, "") << name;
+    EXPECT_EQ(f.Note, "2 lines that are not \"rpm hp torque\" skipped (first: line 4)") << name;
+    ExpectSameCurve(f.Curve, library, 0);
+  }
+  EXPECT_EQ(ReadEngineFile("mine.txt", text).Curve.RPM[1], 2496);
+
+  // The name decides before the content: a table named .dynodata is read as library lines.
+  EXPECT_EQ(ReadEngineFile("run.dynodata", "RPM,Torque\n1000,100\n2000,110\n").Error,
+            "run.dynodata: fewer than 2 points with rising engine speed; "
+            "3 lines that are not \"rpm hp torque\" skipped (first: line 1)");
+}
+
+TEST(EngineFile, EveryLibraryEngineReadsAsTheLibraryReadsIt) {
+  int compared = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(KORVALT_SOURCE_DIR) / "dyno" / "data")) {
+    if (entry.path().extension() != ".dynodata") continue;
+    const std::string bytes = FileBytes(entry.path());
+    const std::string name = entry.path().filename().string();
+    const TEngineFile f = ReadEngineFile(entry.path().string(), bytes);
+    ExpectUsableOrRefused(f, name);
+    const EngineCurve library = ReadEngineCurve(SplitLines(bytes));
+    if (!Usable(library) || library.N == maxEngDataPts) continue;
+    SCOPED_TRACE(name);
+    ASSERT_EQ(f.Error, "");
+    ExpectSameCurve(f.Curve, library, 0);
+    ++compared;
+  }
+  EXPECT_GE(compared, 70);
+}
+
+TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
+  const struct {
+    std::string Path;
+    std::string Bytes;
+    std::string Error;
+  } cases[] = {
+      {"engine.csv", "", "engine.csv: the file is empty"},
+      {"engine.csv", " \r\n\t\n", "engine.csv: the file is empty"},
+      {"engine.csv", "\xEF\xBB\xBF\r\n", "engine.csv: the file is empty"},
+      {"/home/me/runs/engine.csv", "RPM,Torque\n1000,100\n2000,abc\n", "engine.csv, line 3: \"abc\" is not a number"},
+      {"engine.csv", "RPM,Torque\r\n1000,100\r\n\r\n2000,abc\r\n", "engine.csv, line 4: \"abc\" is not a number"},
+      {"C:\\runs\\engine.csv", "RPM,Torque\n1000,100\n", "engine.csv: fewer than 2 points with rising engine speed"},
+      {"engine.csv", "Speed (km/h),Torque\n50,100\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
+      {"engine.csv", "2000,100,150\n3000,110,160\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
+      {"engine.csv", "RPM;AFR\n1000;14,7\n",
+       "engine.csv: no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"},
+      {"engine.csv", "RPM,Torque,Power\n", "engine.csv: fewer than 2 points with rising engine speed"},
+      {"engine.csv", "RPM,Torque,Power\n1000,100\n", "engine.csv, line 2: no value in the \"Power\" column"},
+      {"engine.csv", "RPM,Torque,Power\n1000,,150\n", "engine.csv, line 2: no value in the \"Torque\" column"},
+      {"engine.csv", "RPM;\"Torque \"\"corr; SAE\"\" (Nm)\"\n1000;\n",
+       "engine.csv, line 2: no value in the \"Torque \"corr; SAE\" (Nm)\" column"},
+      {"engine.csv", "RPM,Torque\n3000,100\n2000,100\n1000,100\n",
+       "engine.csv: fewer than 2 points with rising engine speed; "
+       "2 rows whose engine speed does not rise skipped (first: line 3)"},
+      {"engine.csv", "RPM,Torque\n1000,\"1,5\"\n", "engine.csv, line 2: \"1,5\" is not a number"},
+      {"engine.csv", "RPM;Torque\n1000;1.234,5\n", "engine.csv, line 2: \"1.234,5\" is not a number"},
+      {"engine.csv", "RPM,Torque\n1000,1e5000\n", "engine.csv, line 2: \"1e5000\" is not a number"},
+      {"engine.csv", "RPM,Torque\n1000,nan\n", "engine.csv, line 2: \"nan\" is not a number"},
+      {"engine.csv", "RPM,Torque\n1000,-5\n", "engine.csv, line 2: torque -5 is outside 0 to 100000"},
+      {"engine.csv", "RPM,Power (kW)\n1000,100001\n", "engine.csv, line 2: power 100001 is outside 0 to 100000"},
+      {"engine.csv", "RPM,Torque\n1000,1e300\n", "engine.csv, line 2: torque 1E300 is outside 0 to 100000"},
+      {"engine.csv", "RPM,Torque\n0.4,100\n", "engine.csv, line 2: engine speed 0.4 is outside 1 to 100000"},
+      {"engine.csv", "RPM,Torque\n-2000,100\n", "engine.csv, line 2: engine speed -2000 is outside 1 to 100000"},
+      {"engine.csv", "RPM,Torque\n100000.6,100\n", "engine.csv, line 2: engine speed 100000.6 is outside 1 to 100000"},
+      {"mine.dynodata", "1000 100 200\n-5 1 1\n", "mine.dynodata, line 2: engine speed -5 is outside 1 to 100000"},
+      {"mine.dynodata", "1000 100 -200\n", "mine.dynodata, line 1: torque -200 is outside 0 to 100000"},
+      {"mine.dynodata", "* nothing but comments\n", "mine.dynodata: fewer than 2 points with rising engine speed"},
+      {"tabs.dynodata", "1000\t100\t200\n2000\t150\t220\n",
+       "tabs.dynodata: fewer than 2 points with rising engine speed; "
+       "2 lines that are not \"rpm hp torque\" skipped (first: line 1)"},
+      {"engine.csv", std::string("RPM,Torque\n1000,100\0\n", 21), "engine.csv: not a text file"},
+      {"engine.csv", std::string(200, '\x01') + "RPM,Torque\n", "engine.csv: not a text file"},
+      {"engine.csv", "RPM,Torque\n1000,100\n2000,110\n\x1B\x1B\x1B\x1B\x1B", "engine.csv: not a text file"},
+      {"engine.csv", "\xFF\xFER\0P\0M\0", "engine.csv: UTF-16 text; save it as UTF-8 or plain text"},
+      {"engine.csv", std::string(kMaxEngineFileBytes + 1, '1'), "engine.csv: too large for a dyno file (over 8 MB)"},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile(c.Path, c.Bytes);
+    EXPECT_EQ(f.Error, c.Error) << c.Bytes.substr(0, 60);
+    EXPECT_EQ(f.Curve.N, 0) << c.Error;
+    EXPECT_EQ(f.Note, "") << c.Error;
+  }
+}
+
+TEST(EngineFile, ArbitraryBytesGiveAMessageOrAUsableCurve) {
+  const std::string example = FileBytes(std::filesystem::path(KORVALT_SOURCE_DIR) / "docs" / "engine-example.csv");
+  const std::string alphabet = std::string("0123456789.,;\t\n\r -e\"*RPMTorque(Nm)kWhp\0\xFF\xC2\xB7", 41);
+  std::mt19937 random(20240611);
+  auto pick = [&](size_t xxN) { return size_t(random() % xxN); };
+  int usable = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = example;
+    for (int k = 0, edits = 1 + int(pick(4)); k < edits; ++k) {
+      const size_t at = pick(text.size());
+      const char c = alphabet[pick(alphabet.size())];
+      if (pick(3) == 0)
+        text.erase(at, 1);
+      else if (pick(2) == 0)
+        text.insert(at, 1, c);
+      else
+        text[at] = c;
+    }
+    const TEngineFile f = ReadEngineFile(round % 2 ? "fuzz.csv" : "fuzz.dynodata", text);
+    ExpectUsableOrRefused(f, round % 2 ? "fuzz.csv" : "fuzz.dynodata");
+    usable += f.Error.empty();
+  }
+  EXPECT_GT(usable, 100) << "the edits should leave many files readable";
+}
+
+TEST(EngineFile, TheDisplayNameIsTheFileNameWithoutFoldersOrExtension) {
+  const struct {
+    const char* Path;
+    const char* Name;
+  } cases[] = {
+      {"runs/My Civic.csv", "My Civic"},
+      {"/home/me/dyno/run 3.CSV", "run 3"},
+      {"C:\\dyno\\run 4.txt", "run 4"},
+      {"B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata", "B10 Alpina 1997 auto 4222cc 335hp 347ftlb"},
+      {"a.b.csv", "a.b"},
+      {"5.7L Hemi", "5.7L Hemi"},
+      {"Civic 1.6", "Civic 1.6"},
+      {"engine", "engine"},
+      {".csv", ".csv"},
+      {"engine.", "engine."},
+      {"runs/", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EngineDisplayName(c.Path), c.Name) << c.Path;
+}
