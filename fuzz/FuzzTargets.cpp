@@ -10,9 +10,11 @@
 #include "graphs/Graphs.h"
 #include "model/DynoLine.h"
 #include "model/EngineCurve.h"
+#include "model/EngineFile.h"
 #include "model/PickItems.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
+#include "model/TireCode.h"
 #include "model/TorqueStats.h"
 #include "model/WheelTorque.h"
 #include "vcl/Controls.h"
@@ -95,6 +97,18 @@ void FuzzPaint(const std::string& xxData) {
     vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });
     vcl::Guard([&] { PaintGraph(bmp.Canvas(), mode, data, DefaultGraphStyle(), cells); });
   }
+}
+
+void FuzzEngineFile(const std::string& xxData) {
+  for (const char* name : {"engine.csv", "engine.dynodata"}) {
+    const TEngineFile f = ReadEngineFile(name, xxData);
+    if (f.Error.empty() != Usable(f.Curve) || f.Curve.N > maxEngDataPts) __builtin_trap();
+  }
+}
+
+void FuzzTireCode(const std::string& xxData) {
+  const TTireCode t = ReadTireCode(xxData);
+  if (t.Error.empty() && !(t.Diameter > 0 && t.Diameter < 100)) __builtin_trap();
 }
 
 void FuzzPickItems(const std::string& xxData) {

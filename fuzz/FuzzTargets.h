@@ -14,6 +14,10 @@ void FuzzEngineCurve(const std::string& xxData);
 // The bytes as a settings file and as an engine's dyno data: what the graphs compute, then every
 // graph painted, recorded and on a real canvas.
 void FuzzPaint(const std::string& xxData);
+// A user's dyno file of these bytes, read as a CSV export and as library lines.
+void FuzzEngineFile(const std::string& xxData);
+// A tire size code as typed into the tire sizes window.
+void FuzzTireCode(const std::string& xxData);
 // A gear-set item and a tire item read as the lists read a pick.
 void FuzzPickItems(const std::string& xxData);
 // The dyno data editor's text graphed, and the graph painted, recorded and on a real canvas.

@@ -32,7 +32,8 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
   } targets[] = {{"Settings", FuzzSettings}, {"DynoLine", FuzzDynoLine}, {"Library", FuzzLibrary},
                  {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo},
                  {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}, {"Canvas", FuzzCanvas},
-                 {"Paint", FuzzPaint}, {"MemoText", FuzzMemoText}};
+                 {"Paint", FuzzPaint}, {"MemoText", FuzzMemoText},
+                 {"EngineFile", FuzzEngineFile}, {"TireCode", FuzzTireCode}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})
