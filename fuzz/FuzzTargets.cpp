@@ -40,8 +40,9 @@ std::vector<std::string> Lines(const std::string& xxData) {
 // Every graph of these configurations and engines, on a recording canvas; what the program
 // reports as an error is what it would show.
 void PaintAll(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2) {
-  const Comparison data{xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2};
-  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
+  const Comparison data{xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2,
+                        xxS.Vehicle1, xxS.Vehicle2, xxS.Rollout};
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeAcceleration; ++mode) {
     vcl::TRecordingCanvas rec(400, 300);
     std::vector<vcl::TRect> cells;
     vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });

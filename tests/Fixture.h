@@ -80,6 +80,7 @@ class ProgramFixture : public ::testing::Test {
   void TearDown() override {
     forms_.clear();
     MainForm = nullptr;
+    VehicleForm = nullptr;
     vcl::ShowMessageHook = nullptr;
     vcl::TForm::ModalTestDriver = nullptr;
     vcl::TColorDialog::TestAnswer = nullptr;
@@ -103,6 +104,7 @@ class ProgramFixture : public ::testing::Test {
     Create(DynoDataForm);
     Create(DataGraphForm);
     Create(PerfConfigForm);
+    Create(VehicleForm);
     return MainForm;
   }
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <stdexcept>
 
 using namespace vcl;
@@ -206,4 +209,42 @@ TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {
   EXPECT_FALSE(d.Execute());
   EXPECT_EQ(d.FileName, "/my.folder/Engine.dynodata") << "a cancel keeps the last name";
   TSaveDialog::TestAnswer = nullptr;
+}
+
+TEST(TEdit, TextFromCodeRunsNothingAndAnEntryRunsOnExitOnceWithItsText) {
+  std::vector<std::string> messages;
+  ShowMessageHook = [&](const std::string& s) { messages.push_back(s); };
+  TForm form;
+  TEdit* e = form.Add<TEdit>();
+  std::vector<std::string> seen;
+  e->OnExit = [&] {
+    seen.push_back(e->Text());
+    if (e->Text() == "bad") throw std::runtime_error("refused");
+  };
+  EXPECT_EQ(e->Text(), "");
+  e->SetText("3100");
+  EXPECT_EQ(e->Text(), "3100");
+  EXPECT_TRUE(seen.empty());
+  for (const char* s : {"2850.5", "", "0,3", "\xC2\xB2 x"}) e->Submit(s);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2850.5", "", "0,3", "\xC2\xB2 x"}));
+  e->Submit("bad");
+  EXPECT_EQ(messages, std::vector<std::string>{"refused"}) << "a handler's error is reported";
+  ShowMessageHook = nullptr;
+}
+
+TEST(TEdit, TypingThenEnterRunsOnExit) {
+  TForm form;
+  TEdit* e = form.Add<TEdit>();
+  std::vector<std::string> seen;
+  e->OnExit = [&] { seen.push_back(e->Text()); };
+  e->SetText("3100");
+  for (const char* s : {"\b", "\b", "\b", "\b", "2", "9"}) {
+    QKeyEvent key(QEvent::KeyPress, s[0] == '\b' ? Qt::Key_Backspace : Qt::Key_unknown, Qt::NoModifier, s);
+    QApplication::sendEvent(e->Handle(), &key);
+  }
+  EXPECT_EQ(e->Text(), "29");
+  EXPECT_TRUE(seen.empty()) << "typing alone runs nothing";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(e->Handle(), &enter);
+  EXPECT_EQ(seen, std::vector<std::string>{"29"});
 }
