@@ -126,7 +126,7 @@ void TVehicleForm::ShowShiftPoints() {
 void TVehicleForm::Refuse(TEdit* xxField, const std::string& xxCaption, const std::string& xxText,
                           const std::string& xxWants, const std::string& xxKept) {
   xxField->SetText(xxKept);
-  RefusedLbl->SetCaption(xxCaption + ": \"" + xxText + "\" refused, it wants " + xxWants + " up to a million; kept " +
+  RefusedLbl->SetCaption(xxCaption + ": \"" + xxText + "\" refused, it wants " + xxWants + ", up to a million; kept " +
                          xxKept + ".");
 }
 
