@@ -71,10 +71,16 @@ std::string LeaderLine(const AccelerationResult& xxR1, const AccelerationResult&
   return wrk;
 }
 
-// The results' rows: a label and one value per run.
-std::vector<std::pair<std::string, std::vector<std::string>>> ResultRows(const std::vector<TRun>& xxRuns) {
+// A line of the results block: a label and one value per run.
+struct TBlockRow {
+  std::string Label;
+  std::vector<std::string> Values;
+  bool Header = false;  // the values in the configurations' colours
+};
+
+std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollout) {
   using Field = std::string (*)(const AccelerationResult&);
-  static const std::array<std::pair<const char*, Field>, 7> rows = {{
+  static const std::array<std::pair<const char*, Field>, 7> fields = {{
       {"0\xE2\x80\x93" "30 mph", [](const AccelerationResult& r) { return Seconds(r.To30); }},
       {"0\xE2\x80\x93" "60 mph", [](const AccelerationResult& r) { return Seconds(r.To60); }},
       {"0\xE2\x80\x93" "100 mph", [](const AccelerationResult& r) { return Seconds(r.To100); }},
@@ -83,12 +89,24 @@ std::vector<std::pair<std::string, std::vector<std::string>>> ResultRows(const s
       {"50\xE2\x80\x93" "70 mph in top gear", [](const AccelerationResult& r) { return Seconds(r.TopGear50To70); }},
       {"Top speed", [](const AccelerationResult& r) { return FloatToStrF(r.TopSpeed, 1) + " mph"; }},
   }};
-  std::vector<std::pair<std::string, std::vector<std::string>>> wrk;
-  for (const auto& [label, field] : rows) {
-    std::vector<std::string> values;
-    for (const TRun& run : xxRuns) values.push_back(field(run.R));
-    wrk.emplace_back(label, values);
+  TBlockRow head{xxRollout > 0 ? "Times after a " + FloatToStr(xxRollout) + " ft rollout" : "Times from standstill",
+                 {}, true};
+  for (const TRun& run : xxRuns) head.Values.push_back("Config #" + IntToStr(run.N));
+  std::vector<TBlockRow> wrk{head};
+  for (const auto& [label, field] : fields) {
+    TBlockRow row{label, {}};
+    for (const TRun& run : xxRuns) row.Values.push_back(field(run.R));
+    wrk.push_back(row);
   }
+  return wrk;
+}
+
+// Under the table: the leader line with two runs, then why a configuration is missing.
+std::vector<std::string> Footer(const std::vector<TRun>& xxRuns, const std::vector<std::string>& xxNotes) {
+  std::vector<std::string> wrk;
+  if (xxRuns.size() == 2)
+    if (std::string leader = LeaderLine(xxRuns[0].R, xxRuns[1].R); !leader.empty()) wrk.push_back(leader);
+  wrk.insert(wrk.end(), xxNotes.begin(), xxNotes.end());
   return wrk;
 }
 
@@ -99,41 +117,28 @@ void Results(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, const s
              const std::vector<std::string>& xxNotes, double xxRollout) {
   c.Font = xxStyle.TMvaluesFont;
   const TColor textColor = c.Font.Color;
-  const auto rows = ResultRows(xxRuns);
-  std::vector<std::string> footer;
-  if (xxRuns.size() == 2)
-    if (std::string leader = LeaderLine(xxRuns[0].R, xxRuns[1].R); !leader.empty()) footer.push_back(leader);
-  footer.insert(footer.end(), xxNotes.begin(), xxNotes.end());
-
-  const int gap = c.TextWidth("    "), h = c.TextHeight("TLY");
-  int labelW = 0, colW = c.TextWidth("Config #1");
-  for (const auto& [label, values] : rows) {
-    labelW = std::max(labelW, c.TextWidth(label));
-    for (const std::string& v : values) colW = std::max(colW, c.TextWidth(v));
+  const std::vector<TBlockRow> rows = BlockRows(xxRuns, xxRollout);
+  const std::vector<std::string> footer = Footer(xxRuns, xxNotes);
+  const int gap = c.TextWidth("    "), h = c.TextHeight("TLY"), runs = int(xxRuns.size());
+  int labelW = 0, colW = 0;
+  for (const TBlockRow& r : rows) {
+    labelW = std::max(labelW, c.TextWidth(r.Label));
+    for (const std::string& v : r.Values) colW = std::max(colW, c.TextWidth(v));
   }
-  const int right = f.pxlDR - gap / 2;
-  const int lines = int(rows.size() + 1 + footer.size());
-  int iy = f.pxlDB - h / 4 - lines * h;
-  auto rightAligned = [&](int xxRight, const std::string& xxText) {
-    c.TextOut(xxRight - c.TextWidth(xxText), iy, xxText);
-  };
-  auto row = [&](const std::string& xxLabel, const std::vector<std::string>& xxValues, bool xxHeader) {
-    const int labelX = right - int(xxRuns.size()) * (colW + gap) - labelW;
+  const int right = f.pxlDR - gap / 2, labelX = right - runs * (colW + gap) - labelW;
+  int iy = f.pxlDB - h / 4 - int(rows.size() + footer.size()) * h;
+  for (const TBlockRow& r : rows) {
     c.Font.Color = textColor;
-    c.TextOut(labelX, iy, xxLabel);
-    for (size_t k = 0; k < xxRuns.size(); ++k) {
-      c.Font.Color = xxHeader ? xxRuns[k].C.Color1 : textColor;
-      rightAligned(right - int(xxRuns.size() - 1 - k) * (colW + gap), xxValues[k]);
+    c.TextOut(labelX, iy, r.Label);
+    for (int k = 0; k < runs; ++k) {
+      c.Font.Color = r.Header ? xxRuns[k].C.Color1 : textColor;
+      c.TextOut(right - (runs - 1 - k) * (colW + gap) - c.TextWidth(r.Values[k]), iy, r.Values[k]);
     }
     iy += h;
-  };
-  std::vector<std::string> heads;
-  for (const TRun& run : xxRuns) heads.push_back("Config #" + IntToStr(run.N));
-  row(xxRollout > 0 ? "Times after a " + FloatToStr(xxRollout) + " ft rollout" : "Times from standstill", heads, true);
-  for (const auto& [label, values] : rows) row(label, values, false);
+  }
   c.Font.Color = textColor;
   for (const std::string& s : footer) {
-    rightAligned(right, s);
+    c.TextOut(right - c.TextWidth(s), iy, s);
     iy += h;
   }
 }
