@@ -156,11 +156,11 @@ std::optional<double> SpeedOf(const std::optional<TTimeAndSpeed>& xxAt) {
   return xxAt ? std::optional<double>(xxAt->Speed) : std::nullopt;
 }
 
-std::string AccelRow(int xxN, const AccelerationResult& r) {
+std::string AccelRow(int xxN, const AccelerationResult& xxR) {
   std::string wrk = std::to_string(xxN);
   for (const std::optional<double>& v :
-       {r.To30, r.To60, r.To100, TimeOf(r.EighthMile), SpeedOf(r.EighthMile), TimeOf(r.QuarterMile),
-        SpeedOf(r.QuarterMile), r.TopGear50To70, std::optional<double>(r.TopSpeed)})
+       {xxR.To30, xxR.To60, xxR.To100, TimeOf(xxR.EighthMile), SpeedOf(xxR.EighthMile), TimeOf(xxR.QuarterMile),
+        SpeedOf(xxR.QuarterMile), xxR.TopGear50To70, std::optional<double>(xxR.TopSpeed)})
     wrk += "," + Csv2(v);
   return wrk + "\n";
 }
@@ -174,11 +174,11 @@ std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP
 
 // The rows of each active configuration with an engine; a line on stderr for one without, or
 // one the model refuses. Without a row nothing is printed and the exit code is 2.
-int PrintRuns(const Settings& s, const EngineCurve& e1, const EngineCurve& e2, bool xxShifts) {
+int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, bool xxShifts) {
   std::string rows;
   for (int n : {1, 2}) {
-    const Configuration& c = s.Config(n);
-    const EngineCurve& e = n == 1 ? e1 : e2;
+    const Configuration& c = xxS.Config(n);
+    const EngineCurve& e = n == 1 ? xxE1 : xxE2;
     if (!c.Active) continue;
     const std::string name = "configuration " + std::to_string(n);
     if (!Usable(e)) {
@@ -188,7 +188,7 @@ int PrintRuns(const Settings& s, const EngineCurve& e1, const EngineCurve& e2, b
     std::string text;
     if (xxShifts) {
       if (const auto p = BestShiftPoints(c, e)) text = ShiftRows(n, c, *p);
-    } else if (const auto r = SimulateAcceleration(c, s.VehicleOf(n), e, s.Rollout)) {
+    } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout)) {
       text = AccelRow(n, *r);
     }
     if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
