@@ -1,4 +1,4 @@
-// Program entry: creates the eight windows in order and runs the message loop.
+// Program entry: creates the nine windows in order and runs the message loop.
 #include "app/KorvaltMain.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
   app.CreateForm(DynoDataForm);
   app.CreateForm(DataGraphForm);
   app.CreateForm(PerfConfigForm);
+  app.CreateForm(VehicleForm);
   return app.Run();
 }

@@ -129,6 +129,9 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   if (c1) refCB->SetItemHeight(14);
   refCB->SetDropDownCount(20);
   refCB->SetCursor(TCursor::crHandPoint);
+  TLabel* vehicleLink = r.VehicleLink = AddLabel(462, at(14, 118), "Vehicle", LinkFont);
+  vehicleLink->SetCursor(TCursor::crHandPoint);
+  vehicleLink->SetHint("Click to set the car that the acceleration graph runs");
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
 
@@ -150,7 +153,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     C1Gear6UD = r.UDs[6], C1FinalGearUD = r.UDs[7], C1TireDiamUD = r.UDs[8];
     ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
     Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
-    C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl;
+    C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl, C1VehicleLbl = r.VehicleLink;
   } else {
     Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
     Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
@@ -164,7 +167,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     C2Gear6UD = r.UDs[6], C2FinalGearUD = r.UDs[7], C2TireDiamUD = r.UDs[8];
     Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
     Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
-    C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl;
+    C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl, C2VehicleLbl = r.VehicleLink;
   }
 }
 
@@ -194,6 +197,7 @@ void TMainForm::CreateControls() {
        [this] { orqueMultiplicationatSpeedinGears1Click(); }},
       {"WheelTorquegivenBasisEngineinGears1", "Wheel Torque given Basis Engine in Gears",
        [this] { WheelTorquegivenBasisEngineinGears1Click(); }},
+      {"Acceleration1", "Acceleration", [this] { Acceleration1Click(); }},
   };
 
   GraphPU.Items = {
@@ -264,6 +268,8 @@ void TMainForm::CreateControls() {
   Z3C2RatiosLbl->OnClick = [this] { Z3C2RatiosLblClick(); };
   C1TireDiamsLbl->OnClick = [this] { C1TireDiamsLblClick(); };
   C2TireDiamsLbl->OnClick = [this] { C2TireDiamsLblClick(); };
+  C1VehicleLbl->OnClick = [this] { C1VehicleLblClick(); };
+  C2VehicleLbl->OnClick = [this] { C2VehicleLblClick(); };
   C1RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C1RefEngCBDrawItem(c, i, r, s); };
   C2RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C2RefEngCBDrawItem(c, i, r, s); };
   C1RefEngCB->OnSelect = [this] { C1RefEngCBSelect(); };
@@ -297,12 +303,20 @@ void TMainForm::SaveiniBool(const std::string& xxS, bool xxB) {
   WriteSetting([&](TIniFile& i) { i.WriteBool(kSettingsSection, xxS, xxB); });
 }
 
+void TMainForm::SaveIniString(const std::string& xxS, const std::string& xxText) {
+  TIniFile lclIni(IniFN);
+  lclIni.WriteString(kSettingsSection, xxS, xxText);
+}
+
 void TMainForm::ReadIniFile() {
   const TIniFile lclIni(IniFN);
   const Settings s =
       ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
   C1 = s.C1;
   C2 = s.C2;
+  Vehicle1 = s.Vehicle1;
+  Vehicle2 = s.Vehicle2;
+  Rollout = s.Rollout;
   SpeedRPM = s.SpeedRPM;
   MaxGraphRPM = s.MaxGraphRPM;
 }
@@ -388,9 +402,16 @@ void TMainForm::WheelTorquegivenBasisEngineinGears1Click() {
   graphPB->Invalidate();
 }
 
+void TMainForm::Acceleration1Click() {
+  GraphMode = GraphModeAcceleration;
+  MakeVisiblePerGraphMode();
+  graphPB->Invalidate();
+}
+
+// Both graphs that run a reference engine show the lists to choose it.
 void TMainForm::MakeVisiblePerGraphMode() {
-  if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeWheelTorqueEngine) return;
-  const bool show = GraphMode == GraphModeWheelTorqueEngine;
+  if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeAcceleration) return;
+  const bool show = GraphMode == GraphModeWheelTorqueEngine || GraphMode == GraphModeAcceleration;
   for (TControl* c : std::initializer_list<TControl*>{C1RefEngineLbl, C2RefEngineLbl, C1RefEngCB, C2RefEngCB,
                                                       C1datarangeLbl, C2datarangeLbl})
     c->SetVisible(show);
@@ -410,7 +431,7 @@ GraphStyle TMainForm::Style() const {
 }
 
 Comparison TMainForm::GraphData() const {
-  return {C1, C2, maxRPMud->Position() * 100, SpeedRPM, Engine1, Engine2};
+  return {C1, C2, maxRPMud->Position() * 100, SpeedRPM, Engine1, Engine2, Vehicle1, Vehicle2, Rollout};
 }
 
 void TMainForm::graphPBPaint() {
@@ -622,10 +643,41 @@ void TMainForm::ShowTiresList(int xxN) {
   KorvaltTiresForm->ShowModal();
 }
 
+void TMainForm::ShowVehicle(int xxN) {
+  VehicleForm->Owner = this;
+  VehicleForm->ShowFor(xxN);
+}
+
 void TMainForm::Z3C1RatiosLblClick() { ShowRatiosList(1); }
 void TMainForm::Z3C2RatiosLblClick() { ShowRatiosList(2); }
 void TMainForm::C1TireDiamsLblClick() { ShowTiresList(1); }
 void TMainForm::C2TireDiamsLblClick() { ShowTiresList(2); }
+void TMainForm::C1VehicleLblClick() { ShowVehicle(1); }
+void TMainForm::C2VehicleLblClick() { ShowVehicle(2); }
+
+// ---------------------------------------------------------------- vehicles
+
+// A value equal to the one held writes nothing, so the file holds only what the user changed.
+bool TMainForm::ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) {
+  Vehicle wrk = Car(xxN);
+  if (!SetVehicleValue(wrk, xxSuffix, xxText)) return false;
+  const std::string text = VehicleValueText(wrk, xxSuffix);
+  if (text == VehicleValueText(Car(xxN), xxSuffix)) return true;
+  Car(xxN) = wrk;
+  SaveIniString(ConfigKey(xxN, xxSuffix), text);
+  if (Config(xxN).Active) graphPB->Invalidate();
+  return true;
+}
+
+bool TMainForm::ChangeRollout(const std::string& xxText) {
+  double wrk = Rollout;
+  if (!SetRollout(wrk, xxText)) return false;
+  if (RolloutText(wrk) == RolloutText(Rollout)) return true;
+  Rollout = wrk;
+  SaveIniString("rollout", RolloutText(Rollout));
+  graphPB->Invalidate();
+  return true;
+}
 
 // ---------------------------------------------------------------- reference engines
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KorvaltVehicle.h"
 #include "graphs/Graphs.h"
 #include "model/ConfigurationSetters.h"
 #include "model/EngineCurve.h"
@@ -31,13 +32,16 @@ using vcl::TSaveDialog;
 using vcl::TUpDown;
 using vcl::TUpDownDirection;
 
-class TMainForm : public TForm, public IConfigurationSetters {
+class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwner {
  public:
   TMainForm();
 
   // ---- the two configurations and their reference engines ----
   Configuration C1 = DefaultConfiguration(1), C2 = DefaultConfiguration(2);
   EngineCurve Engine1, Engine2;
+  // The cars around them, which the acceleration graph runs, and the rollout before its clock.
+  Vehicle Vehicle1, Vehicle2;
+  double Rollout = DefaultRollout;
   // The configurations' values under the names the other windows and the tests know.
   bool& C1active = C1.Active;
   int& C1nGears = C1.nGears;
@@ -78,7 +82,7 @@ class TMainForm : public TForm, public IConfigurationSetters {
   TLabel *Label21, *Label5, *FirstGearLbl, *C1Gear1valLbl, *SecondGearLbl, *C1Gear2valLbl, *ThirdGearLbl,
       *C1Gear3valLbl, *C1ForthGearLbl, *C1Gear4valLbl, *C1FifthGearLbl, *C1Gear5ValLbl, *C1SixthGearLbl,
       *C1Gear6ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
-      *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl;
+      *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl;
   TCheckBox* C1ActiveCB;
   TBitBtn *C14spBB, *C15spBB, *C16spBB;
   TPaintBox *C1color1PB, *C1color2PB;
@@ -90,7 +94,7 @@ class TMainForm : public TForm, public IConfigurationSetters {
   TLabel *Label22, *Label7, *Label2, *C2gear1ValLbl, *Label4, *C2Gear2valLbl, *Label6, *C2Gear3valLbl,
       *C2ForthGearLbl, *C2Gear4valLbl, *C2FifthGearLbl, *C2Gear5ValLbl, *C2SixthGearLbl, *C2Gear6ValLbl,
       *Label10, *C2FinalGearValLbl, *Label12, *C2TireDiamValLbl, *Label3, *C2ShiftPointValueLbl,
-      *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl;
+      *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl;
   TCheckBox* C2ActiveCB;
   TBitBtn *C24spBB, *C25spBB, *C26spBB;
   TPaintBox *C2color1PB, *C2color2PB;
@@ -124,6 +128,7 @@ class TMainForm : public TForm, public IConfigurationSetters {
   void SaveIniFloat(const std::string& xxS, long double xxD);
   void SaveIniInt(const std::string& xxS, int xxX);
   void SaveiniBool(const std::string& xxS, bool xxB);
+  void SaveIniString(const std::string& xxS, const std::string& xxText);
   void ReadIniFile();
 
   // ---- start-up and frame ----
@@ -134,6 +139,7 @@ class TMainForm : public TForm, public IConfigurationSetters {
   void SpeedasFunctionofRPMandGearing1Click();
   void orqueMultiplicationatSpeedinGears1Click();
   void WheelTorquegivenBasisEngineinGears1Click();
+  void Acceleration1Click();
   void MakeVisiblePerGraphMode();
   void graphPBPaint();
   void PerformanceToolLblClick();
@@ -185,6 +191,8 @@ class TMainForm : public TForm, public IConfigurationSetters {
   void Z3C2RatiosLblClick();
   void C1TireDiamsLblClick();
   void C2TireDiamsLblClick();
+  void C1VehicleLblClick();
+  void C2VehicleLblClick();
 
   void SetC1nspeeds(int xxN);
   void SetC2nspeeds(int xxN);
@@ -194,6 +202,14 @@ class TMainForm : public TForm, public IConfigurationSetters {
   void SetFinalRatio(int xxN, long double xxX) override;
   void SetTireDiam(int xxN, long double xxX) override;
   void InvalidateGraph() override;
+
+  // ---- vehicles ----
+  const Configuration& ConfigurationOf(int xxN) const override { return xxN == 1 ? C1 : C2; }
+  const EngineCurve& EngineOf(int xxN) const override { return xxN == 1 ? Engine1 : Engine2; }
+  const Vehicle& VehicleOf(int xxN) const override { return xxN == 1 ? Vehicle1 : Vehicle2; }
+  double RolloutFeet() const override { return Rollout; }
+  bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) override;
+  bool ChangeRollout(const std::string& xxText) override;
 
   // ---- reference engines ----
   void FillRefEngineLists();
@@ -218,13 +234,14 @@ class TMainForm : public TForm, public IConfigurationSetters {
     std::array<TUpDown*, 9> UDs;
     TLabel* ShiftValue;
     TUpDown* ShiftUD;
-    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl;
+    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink;
     TComboBox* RefEngCB;
   };
   std::array<TRow, 2> rows_{};
   TRow& Row(int xxN) { return rows_[xxN == 1 ? 0 : 1]; }
   Configuration& Config(int xxN) { return xxN == 1 ? C1 : C2; }
   EngineCurve& Engine(int xxN) { return xxN == 1 ? Engine1 : Engine2; }
+  Vehicle& Car(int xxN) { return xxN == 1 ? Vehicle1 : Vehicle2; }
 
   void CreateControls();
   void CreateConfigurationRow(int xxN);
@@ -242,6 +259,7 @@ class TMainForm : public TForm, public IConfigurationSetters {
   void PaintSwatch(int xxN, int xxWhich);
   void ShowRatiosList(int xxN);
   void ShowTiresList(int xxN);
+  void ShowVehicle(int xxN);
   void SetValue(int xxN, int xxColumn, long double xxX);
   void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
   void SelectRefEngine(int xxN);

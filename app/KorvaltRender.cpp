@@ -1,8 +1,10 @@
 // korvalt-render: draws one of the main window's graphs to a PNG or SVG file, or prints the
-// speed read-out as CSV, from a settings file, with no window shown.
+// speed read-out, the acceleration results or the best shift points as CSV, from a settings
+// file, with no window shown.
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "dyno/KorvaltRawData.h"
 #include "graphs/Graphs.h"
+#include "model/Acceleration.h"
 #include "model/EngineCurve.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
@@ -26,19 +29,25 @@ namespace {
 const char* kUsage =
     "usage: korvalt-render [options]\n"
     "  --ini FILE        settings file in Korvalt.ini format (default: the built-in defaults)\n"
-    "  --mode MODE       speed, torque or wheel (default: speed)\n"
+    "  --mode MODE       speed, torque, wheel or accel (default: speed)\n"
     "  --size WxH        picture size in pixels (default: 976x624)\n"
     "  --out FILE        picture to write, .png or .svg\n"
     "  --engine1 NAME    reference engine of configuration 1, by library name\n"
     "  --engine2 NAME    reference engine of configuration 2, by library name\n"
     "  --table           print each gear's road speed at --rpm as CSV instead of a picture\n"
     "  --rpm N           engine speed of the table (default: the settings' speed-at-rpm)\n"
+    "  --accel           print each active configuration's acceleration results as CSV:\n"
+    "                    config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax\n"
+    "                    (s and mph; a milestone not reached is empty)\n"
+    "  --shifts          print each active configuration's best shift points as CSV: config,gear,rpm\n"
+    "                    (gear: the gear shifted out of)\n"
+    "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
     "  --help            this text\n";
 
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2;
   int Width = 976, Height = 624;
-  bool Table = false;
+  bool Table = false, Accel = false, Shifts = false;
   std::optional<int> RPM;
 };
 
@@ -67,6 +76,8 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--engine1") o.Engine1 = value();
     else if (a == "--engine2") o.Engine2 = value();
     else if (a == "--table") o.Table = true;
+    else if (a == "--accel") o.Accel = true;
+    else if (a == "--shifts") o.Shifts = true;
     else if (a == "--rpm") o.RPM = ParsePositive(value(), "--rpm", 100000);
     else if (a == "--size") {
       const std::string s = value();
@@ -76,9 +87,11 @@ TOptions ParseOptions(int argc, char** argv) {
       o.Height = ParsePositive(s.substr(x + 1), "--size height", 20000);
     } else throw TUsageError("unknown option \"" + a + "\"");
   }
-  if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel")
-    throw TUsageError("--mode wants speed, torque or wheel, not \"" + o.Mode + "\"");
-  if (!o.Table && o.Out.empty()) throw TUsageError("--out FILE is needed (or --table)");
+  if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel")
+    throw TUsageError("--mode wants speed, torque, wheel or accel, not \"" + o.Mode + "\"");
+  if (int(o.Table) + int(o.Accel) + int(o.Shifts) > 1) throw TUsageError("--table, --accel and --shifts go one at a time");
+  if (!o.Table && !o.Accel && !o.Shifts && o.Out.empty())
+    throw TUsageError("--out FILE is needed (or --table, --accel or --shifts)");
   return o;
 }
 
@@ -128,9 +141,70 @@ std::string CsvNumber(bool xxHas, long double xxV) {
   return wrk;
 }
 
+// Two decimals with a point, whatever the locale; "" for a milestone not reached.
+std::string Csv2(const std::optional<double>& xxV) {
+  if (!xxV) return "";
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *xxV, std::chars_format::fixed, 2);
+  return ec == std::errc() ? std::string(buf, end) : "";
+}
+
+std::optional<double> TimeOf(const std::optional<TTimeAndSpeed>& xxAt) {
+  return xxAt ? std::optional<double>(xxAt->Time) : std::nullopt;
+}
+
+std::optional<double> SpeedOf(const std::optional<TTimeAndSpeed>& xxAt) {
+  return xxAt ? std::optional<double>(xxAt->Speed) : std::nullopt;
+}
+
+std::string AccelRow(int xxN, const AccelerationResult& xxR) {
+  std::string wrk = std::to_string(xxN);
+  for (const std::optional<double>& v :
+       {xxR.To30, xxR.To60, xxR.To100, TimeOf(xxR.EighthMile), SpeedOf(xxR.EighthMile), TimeOf(xxR.QuarterMile),
+        SpeedOf(xxR.QuarterMile), xxR.TopGear50To70, std::optional<double>(xxR.TopSpeed)})
+    wrk += "," + Csv2(v);
+  return wrk + "\n";
+}
+
+std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP) {
+  std::string wrk;
+  for (int g = 1; g < xxC.nGears; ++g)
+    wrk += std::to_string(xxN) + "," + std::to_string(g) + "," + std::to_string(Round(xxP[g])) + "\n";
+  return wrk;
+}
+
+// The rows of each active configuration with an engine; a line on stderr for one without, or
+// one the model refuses. Without a row nothing is printed and the exit code is 2.
+int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, bool xxShifts) {
+  std::string rows;
+  for (int n : {1, 2}) {
+    const Configuration& c = xxS.Config(n);
+    const EngineCurve& e = n == 1 ? xxE1 : xxE2;
+    if (!c.Active) continue;
+    const std::string name = "configuration " + std::to_string(n);
+    if (!Usable(e)) {
+      std::cerr << "korvalt-render: " << name << " is active but has no engine (--engine" << n << ")\n";
+      continue;
+    }
+    std::string text;
+    if (xxShifts) {
+      if (const auto p = BestShiftPoints(c, e)) text = ShiftRows(n, c, *p);
+    } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout)) {
+      text = AccelRow(n, *r);
+    }
+    if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
+    rows += text;
+  }
+  if (rows.empty()) return 2;
+  std::cout << (xxShifts ? "config,gear,rpm\n" : "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax\n")
+            << rows;
+  return 0;
+}
+
 int GraphMode(const std::string& xxMode) {
   if (xxMode == "torque") return GraphModeTorqueMult;
   if (xxMode == "wheel") return GraphModeWheelTorqueEngine;
+  if (xxMode == "accel") return GraphModeAcceleration;
   return GraphModeSpeedRPMgears;
 }
 
@@ -144,7 +218,9 @@ int Run(const TOptions& o) {
       std::cout << r.Gear << "," << CsvNumber(r.Has1, r.Speed1) << "," << CsvNumber(r.Has2, r.Speed2) << "\n";
     return 0;
   }
-  const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2};
+  if (o.Accel || o.Shifts) return PrintRuns(s, e1, e2, o.Shifts);
+  const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2, s.Vehicle1, s.Vehicle2,
+                        s.Rollout};
   vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
     std::vector<vcl::TRect> readoutCells;
     PaintGraph(c, GraphMode(o.Mode), data, DefaultGraphStyle(), readoutCells);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/KorvaltMain.h"
+#include "model/Acceleration.h"
 #include "model/DynoLine.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
@@ -54,6 +55,21 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PaintSpeedGraph)->Apply(Sizes);
 BENCHMARK(BM_PaintTorqueMultGraph)->Apply(Sizes);
 BENCHMARK(BM_PaintWheelTorqueGraph)->Apply(Sizes);
+
+// Graph 4 as the window paints it: each paint simulates both configurations (the B10 Alpina's
+// and the library's eighth-last engine, default vehicles) and draws the traces and the results.
+void BM_PaintAccelerationGraph(benchmark::State& state) { PaintMode(state, GraphModeAcceleration); }
+BENCHMARK(BM_PaintAccelerationGraph)->Args({976, 624})->Unit(benchmark::kMillisecond);
+
+// The two runs alone, without the painting.
+void BM_SimulateBothConfigurations(benchmark::State& state) {
+  TMainForm& m = Form();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SimulateAcceleration(m.C1, m.Vehicle1, m.Engine1, m.Rollout));
+    benchmark::DoNotOptimize(SimulateAcceleration(m.C2, m.Vehicle2, m.Engine2, m.Rollout));
+  }
+}
+BENCHMARK(BM_SimulateBothConfigurations)->Unit(benchmark::kMillisecond);
 
 // The dyno data graph of the engine with the most points.
 void BM_PaintDynoDataGraph(benchmark::State& state) {

@@ -89,8 +89,9 @@ void FuzzPaint(const std::string& xxData) {
   const Settings s = ReadSettingsText(xxData);
   const EngineCurve e = ReadEngineCurve(Lines(xxData));
   Compute(s, e);
-  const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e, e};
-  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
+  const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e, e,
+                        s.Vehicle1, s.Vehicle2, s.Rollout};
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeAcceleration; ++mode) {
     vcl::TRecordingCanvas rec(400, 300);
     vcl::TBitmap bmp(160, 111);
     std::vector<vcl::TRect> cells;

@@ -132,6 +132,12 @@ void TPlotFrame::FloorXAxis(long double xxFloor) {
   X.pxlVal = (X.maxAxis - X.minAxis) / iMax(1, pxlDR - pxlL);
 }
 
+void TPlotFrame::FloorYAxis(long double xxFloor) {
+  if (!(Y.minAxis < xxFloor)) return;
+  Y.minAxis = xxFloor;
+  Y.pxlVal = (Y.maxAxis - Y.minAxis) / iMax(1, pxlDB - pxlT);
+}
+
 int TPlotFrame::TickIndex(const TTickTable& xxTicks, long double xxMin, long double xxMax, int xxDesiredTicks) {
   int i = int(xxTicks.zzMjrTicksList.size());
   for (; i >= 1; --i) {

@@ -48,6 +48,8 @@ class TPlotFrame {
   void SetYRange(long double xxMin, long double xxMax, long double xxMargin);
   // Raises the drawn X axis minimum to xxFloor when it lies below (no speed below 0 rpm).
   void FloorXAxis(long double xxFloor);
+  // The same for the Y axis (no speed below 0 mph).
+  void FloorYAxis(long double xxFloor);
   // DesiredTicks measured in the paint box font, or for Y in xxFont.
   void ChooseXTicks();
   void ChooseYTicks();

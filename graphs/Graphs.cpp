@@ -24,6 +24,7 @@ std::optional<TFrameEdges> PaintGraph(TCanvas& c, int xxMode, const Comparison& 
     case GraphModeSpeedRPMgears: return PaintSpeedGraph(c, xxData, xxStyle, xxReadoutCells);
     case GraphModeTorqueMult: PaintTorqueMultGraph(c, xxData, xxStyle); return std::nullopt;
     case GraphModeWheelTorqueEngine: return PaintWheelTorqueGraph(c, xxData, xxStyle);
+    case GraphModeAcceleration: return PaintAccelerationGraph(c, xxData, xxStyle);
     default: return std::nullopt;
   }
 }

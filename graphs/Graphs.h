@@ -6,6 +6,7 @@
 
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
+#include "model/Vehicle.h"
 #include "vcl/Graphics.h"
 
 // The fonts and colour the graphs draw with.
@@ -29,6 +30,9 @@ struct Comparison {
   int SpeedRPM;     // engine speed of the read-out
   const EngineCurve& Engine1;
   const EngineCurve& Engine2;
+  const Vehicle& Vehicle1;
+  const Vehicle& Vehicle2;
+  double Rollout;  // feet before the acceleration clock starts
 };
 
 // The plot frame's edges as the last graph that framed itself drew them.
@@ -47,6 +51,10 @@ std::optional<TFrameEdges> PaintSpeedGraph(vcl::TCanvas& c, const Comparison& xx
 void PaintTorqueMultGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle);
 std::optional<TFrameEdges> PaintWheelTorqueGraph(vcl::TCanvas& c, const Comparison& xxData,
                                                  const GraphStyle& xxStyle);
+// Road speed against time from a standing start for each active configuration with an engine,
+// with the results block; without a run, the messages that say why.
+std::optional<TFrameEdges> PaintAccelerationGraph(vcl::TCanvas& c, const Comparison& xxData,
+                                                  const GraphStyle& xxStyle);
 // The read-out over the graph, top left; each text cell and the underline go to xxCells.
 void PaintSpeedReadout(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,
                        std::vector<vcl::TRect>& xxCells);

@@ -1,7 +1,8 @@
 // Graph mode 3: torque at the rear wheels against road speed while accelerating through the
-// gears, from each configuration's reference engine.
+// gears, from each configuration's reference engine, with the best shift points marked.
 #include "graphs/GraphFrame.h"
 #include "graphs/Graphs.h"
+#include "model/Acceleration.h"
 #include "model/WheelTorque.h"
 
 using namespace vcl;
@@ -20,6 +21,36 @@ void Trace(TCanvas& c, const TPlotFrame& f, const TWheelCurve& xxCurve, TColor x
     if (penDown) c.LineTo(ix, iy);
     else c.MoveTo(ix, iy);
     penDown = true;
+  }
+}
+
+// The wheel torque in a gear at an engine speed, interpolated as the sweep does.
+double WheelTorqueAt(const Configuration& xxC, const EngineCurve& xxE, int xxGear, double xxRPM) {
+  const int i = BracketingCell(xxE, xxRPM, 0);
+  const double within = (xxRPM - xxE.RPM[i]) / (xxE.RPM[i + 1] - xxE.RPM[i]);
+  const double torque = (xxE.Torque[i + 1] - xxE.Torque[i]) * within + xxE.Torque[i];
+  return torque * double(xxC.FinalRatio * xxC.Ratios[xxGear]);
+}
+
+// A 5-pixel vertical tick in the secondary colour where a gear's drawn stretch of the curve
+// passes its best shift point; a point outside the stretch (the shift point comes first) has none.
+void ShiftTicks(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const EngineCurve& xxE,
+                const TWheelCurve& xxCurve) {
+  const std::optional<TShiftPoints> best = BestShiftPoints(xxC, xxE);
+  if (!best) return;
+  c.Pen.Color = xxC.Color2;
+  constexpr double zzSlack = 1e-6;  // mph: a point at a stretch's end counts as on it
+  int k = 1;                        // where the gear's stretch starts
+  for (int gear = 1; gear < xxC.nGears && k <= xxCurve.npts; ++gear) {
+    int last = k - 1;
+    while (last < xxCurve.npts && xxCurve.rwt[last + 1] >= 0) ++last;
+    const double rpm = (*best)[gear], mph = double(RoadSpeed(xxC, xxC.Ratios[gear], rpm));
+    if (last >= k && mph >= xxCurve.mph[k] - zzSlack && mph <= xxCurve.mph[last] + zzSlack) {
+      const int ix = f.x(mph), iy = f.y(WheelTorqueAt(xxC, xxE, gear, rpm));
+      c.MoveTo(ix, iy - 2);
+      c.LineTo(ix, iy + 3);
+    }
+    k = last + 2;  // past the gear change marker
   }
 }
 
@@ -51,5 +82,7 @@ std::optional<TFrameEdges> PaintWheelTorqueGraph(TCanvas& c, const Comparison& x
 
   Trace(c, f, curve1, xxData.C1.Color1);
   Trace(c, f, curve2, xxData.C2.Color1);
+  if (draw1) ShiftTicks(c, f, xxData.C1, xxData.Engine1, curve1);
+  if (draw2) ShiftTicks(c, f, xxData.C2, xxData.Engine2, curve2);
   return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 }

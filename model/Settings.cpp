@@ -57,6 +57,11 @@ struct TReader {
     c.Color1 = Color(key("color1"), c.Color1);
     c.Color2 = Color(key("color2"), c.Color2);
   }
+
+  // Each value on its own: a refused one leaves its default and no other.
+  void Car(int xxN, Vehicle& xxV) const {
+    for (const char* suffix : VehicleKeySuffixes()) SetVehicleValue(xxV, suffix, Lookup(ConfigKey(xxN, suffix)));
+  }
 };
 
 }  // namespace
@@ -70,6 +75,9 @@ Settings ReadSettings(const TSettingsLookup& xxLookup) {
   Settings s;
   r.Configuration(1, s.C1);
   r.Configuration(2, s.C2);
+  r.Car(1, s.Vehicle1);
+  r.Car(2, s.Vehicle2);
+  SetRollout(s.Rollout, xxLookup("rollout"));
   // Moved, the read-out's up-down takes whole hundreds within its range and refuses the rest.
   s.SpeedRPM = r.Speed("speedrpm", s.SpeedRPM, 100);
   const int speedPosition = s.SpeedRPM / 100;

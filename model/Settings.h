@@ -5,14 +5,18 @@
 #include <string>
 
 #include "model/Configuration.h"
+#include "model/Vehicle.h"
 
 struct Settings {
   Configuration C1 = DefaultConfiguration(1);
   Configuration C2 = DefaultConfiguration(2);
+  Vehicle Vehicle1, Vehicle2;      // the cars around the two configurations
+  double Rollout = DefaultRollout;  // feet before the acceleration clock starts
   int SpeedRPM = 5000;     // engine speed of the read-out
   int MaxGraphRPM = 7000;  // upper engine speed of the graphs
   const Configuration& Config(int xxN) const { return xxN == 1 ? C1 : C2; }
   Configuration& Config(int xxN) { return xxN == 1 ? C1 : C2; }
+  const Vehicle& VehicleOf(int xxN) const { return xxN == 1 ? Vehicle1 : Vehicle2; }
 };
 
 // The section that holds every key.
@@ -31,7 +35,8 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // the engine speeds in hundreds), one that stays at its design position leaves the value as
 // read. Values that do not parse, or that the program cannot use, read as the default: a gear
 // count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
-// 0; a value whose up-down position would not fit 16 bits.
+// 0; a value whose up-down position would not fit 16 bits; a vehicle value or rollout that
+// SetVehicleValue or SetRollout refuses.
 Settings ReadSettings(const TSettingsLookup& xxLookup);
 
 // The up-downs that show the values, in up-down positions: their ranges and the positions they
@@ -56,3 +61,4 @@ int ShownShiftPoint(int xxShiftPoint);
 constexpr int GraphModeSpeedRPMgears = 1;
 constexpr int GraphModeTorqueMult = 2;
 constexpr int GraphModeWheelTorqueEngine = 3;
+constexpr int GraphModeAcceleration = 4;

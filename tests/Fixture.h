@@ -50,6 +50,7 @@ class ProgramFixture : public ::testing::Test {
   void TearDown() override {
     forms_.clear();
     MainForm = nullptr;
+    VehicleForm = nullptr;
     Dialogs.reset();
   }
   template <class T>
@@ -70,6 +71,7 @@ class ProgramFixture : public ::testing::Test {
     Create(DynoDataForm);
     Create(DataGraphForm);
     Create(PerfConfigForm);
+    Create(VehicleForm);
     return MainForm;
   }
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }

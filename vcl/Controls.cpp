@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -475,6 +476,25 @@ void TComboBox::SetItemIndex(int i) { static_cast<QComboBox*>(widget_)->setCurre
 void TComboBox::Pick(int i) {
   SetItemIndex(i);
   if (OnSelect) Guard(OnSelect);
+}
+
+// ---- TEdit ----
+
+TEdit::TEdit(TForm* xxOwner) : TControl(new QLineEdit(xxOwner->Handle())) {
+  color_ = clWindow;
+  auto* e = static_cast<QLineEdit*>(widget_);
+  QObject::connect(e, &QLineEdit::editingFinished, e, [this] {
+    if (OnExit) Guard(OnExit);
+  });
+}
+
+std::string TEdit::Text() const { return static_cast<QLineEdit*>(widget_)->text().toStdString(); }
+
+void TEdit::SetText(const std::string& s) { static_cast<QLineEdit*>(widget_)->setText(QString::fromStdString(s)); }
+
+void TEdit::Submit(const std::string& s) {
+  SetText(s);
+  if (OnExit) Guard(OnExit);
 }
 
 // ---- menus and dialogs ----

@@ -202,6 +202,18 @@ class TComboBox : public TControl {
   friend class KComboBox;
 };
 
+// One line of text the user types. OnExit runs when the user is done with it: Enter, or the
+// focus leaving after a change. Text set from code runs nothing.
+class TEdit : public TControl {
+ public:
+  explicit TEdit(TForm* xxOwner);
+  std::string Text() const;
+  void SetText(const std::string& s);
+  // A user's entry: the text typed in place of the old one, then Enter.
+  void Submit(const std::string& s);
+  TNotifyEvent OnExit;
+};
+
 class TPopupMenu {
  public:
   struct TMenuItem {

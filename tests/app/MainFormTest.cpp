@@ -439,18 +439,20 @@ TEST_F(ProgramFixture, ResizingLaysOutTheGraphAndTheControlsBelowIt) {
   }
 }
 
-TEST_F(ProgramFixture, GraphModeMenuShowsTheReferenceEngineControlsOnlyInModeThree) {
+TEST_F(ProgramFixture, GraphModeMenuShowsTheReferenceEngineControlsInTheModesThatRunAnEngine) {
   TMainForm* m = Start();
-  ASSERT_EQ(m->GraphModePU.Items.size(), 3u);
+  ASSERT_EQ(m->GraphModePU.Items.size(), 4u);
   EXPECT_EQ(m->GraphModePU.Items[2].Caption, "Wheel Torque given Basis Engine in Gears");
+  EXPECT_EQ(m->GraphModePU.Items[3].Name, "Acceleration1");
+  EXPECT_EQ(m->GraphModePU.Items[3].Caption, "Acceleration");
   std::vector<TControl*> refs = {m->C1RefEngineLbl, m->C2RefEngineLbl, m->C1RefEngCB,
                                  m->C2RefEngCB,     m->C1datarangeLbl, m->C2datarangeLbl};
-  for (int item : {2, 0, 2, 1}) {
+  for (int item : {2, 0, 3, 2, 1, 3, 0}) {
     int before = m->graphPB->Invalidations();
     m->GraphModePU.Items[item].OnClick();
     EXPECT_EQ(m->GraphMode, item + 1);
     EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
-    for (TControl* c : refs) EXPECT_EQ(c->Visible(), item == 2);
+    for (TControl* c : refs) EXPECT_EQ(c->Visible(), item >= 2);
   }
   EXPECT_EQ(m->C1datarangeLbl->Caption(), "");
 }

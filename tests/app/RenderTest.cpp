@@ -1,6 +1,10 @@
+#include <charconv>
 #include <cstdlib>
 
 #include "Fixture.h"
+#include "dyno/KorvaltRawData.h"
+#include "model/Acceleration.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
 #include "support/PictureInspection.h"
 
@@ -25,6 +29,22 @@ class Render : public ::testing::Test {
 
 const char* kB10 = "\"B10 Alpina 1997 auto 4222cc 335hp 347ftlb\"";
 const char* kS54 = "\"S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb.dynodata\"";
+const char* kZ3 = "\"M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb\"";
+
+std::vector<std::string> Split(const std::string& xxText, char xxSep) {
+  std::vector<std::string> wrk(1);
+  for (char c : xxText) {
+    if (c == xxSep) wrk.emplace_back();
+    else wrk.back() += c;
+  }
+  return wrk;
+}
+
+std::string Fixed2(const std::optional<double>& xxV) {
+  if (!xxV) return "";
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, *xxV, std::chars_format::fixed, 2).ptr);
+}
 
 }  // namespace
 
@@ -37,7 +57,7 @@ TEST_F(Render, TheTableAtFiveThousandRpm) {
 TEST_F(Render, EachModeAsPngAndSvg) {
   const std::string engines = std::string(" --engine1 ") + kB10 + " --engine2 " + kS54;
   Folder.Write("both.ini", "[config]\r\nc2active=1\r\nc2final=3.64\r\n");
-  for (const char* mode : {"speed", "torque", "wheel"})
+  for (const char* mode : {"speed", "torque", "wheel", "accel"})
     for (const char* ext : {"png", "svg"}) {
       const std::string out = Folder.File(std::string(mode) + "." + ext);
       TRun r = Run(std::string("--ini '") + Folder.File("both.ini") + "' --mode " + mode + " --size 800x500 --out '" +
@@ -51,6 +71,93 @@ TEST_F(Render, EachModeAsPngAndSvg) {
     }
   EXPECT_NE(Folder.Read("speed.svg").find("Velocity (MPH) as Function of Engine RPM and Gearing"), std::string::npos);
   EXPECT_NE(Folder.Read("wheel.svg").find("Rear Wheel Torque as a Function of Velocity"), std::string::npos);
+  EXPECT_NE(Folder.Read("accel.svg").find("Road Speed against Time from a Standing Start"), std::string::npos);
+  EXPECT_NE(Folder.Read("accel.svg").find("Config #2"), std::string::npos);
+}
+
+TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
+  const std::string ini = "[config]\r\nc2active=1\r\nc2final=3.64\r\nc2weight=2900\r\nc2drive=all\r\nrollout=0.5\r\n";
+  Folder.Write("both.ini", ini);
+  TRun r = Run("--accel --ini '" + Folder.File("both.ini") + "' --engine1 " + kZ3 + " --engine2 " + kS54);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  const std::vector<std::string> lines = Split(r.Out, '\n');
+  ASSERT_EQ(lines.size(), 4u) << r.Out;
+  EXPECT_EQ(lines[0], "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax");
+  EXPECT_EQ(lines[3], "");
+  // Each row is the model's run of the file's settings, two decimals with a point.
+  const vcl::TIniFile file = vcl::TIniFile::OfText(ini);
+  const Settings s = ReadSettings([&](const std::string& k) { return file.ReadString(kSettingsSection, k, ""); });
+  const char* engines[] = {"M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata",
+                           "S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb.dynodata"};
+  for (int n : {1, 2}) {
+    const AccelerationResult a =
+        *SimulateAcceleration(s.Config(n), s.VehicleOf(n), ReadEngineCurve(LibraryEngineLines(engines[n - 1])), 0.5);
+    auto time = [](const std::optional<TTimeAndSpeed>& x) { return x ? std::optional<double>(x->Time) : std::nullopt; };
+    auto speed = [](const std::optional<TTimeAndSpeed>& x) { return x ? std::optional<double>(x->Speed) : std::nullopt; };
+    std::string row = std::to_string(n);
+    for (const std::optional<double>& v : {a.To30, a.To60, a.To100, time(a.EighthMile), speed(a.EighthMile),
+                                           time(a.QuarterMile), speed(a.QuarterMile), a.TopGear50To70,
+                                           std::optional<double>(a.TopSpeed)})
+      row += "," + Fixed2(v);
+    EXPECT_EQ(lines[n], row);
+    for (const std::string& field : Split(lines[n], ',')) EXPECT_EQ(field.find_first_not_of("0123456789."), std::string::npos) << field;
+  }
+  // The defaults and the Z3: the documented figures.
+  TRun z3 = Run(std::string("--accel --engine1 ") + kZ3);
+  ASSERT_EQ(z3.Code, 0) << z3.Err;
+  EXPECT_EQ(Split(z3.Out, '\n')[1].substr(0, 12), "1,1.80,6.04,") << z3.Out;
+  EXPECT_NE(z3.Out.find(",9.39,74.5"), std::string::npos) << z3.Out;
+  EXPECT_NE(z3.Out.find(",14.71,91.7"), std::string::npos) << z3.Out;
+}
+
+TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
+  Folder.Write("brick.ini", "[config]\r\nc1cd=5\r\nc1area=60\r\n");
+  TRun r = Run("--accel --ini '" + Folder.File("brick.ini") + "' --engine1 " + kZ3);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::vector<std::string> f = Split(Split(r.Out, '\n')[1], ',');
+  ASSERT_EQ(f.size(), 10u) << r.Out;
+  EXPECT_EQ(f[0], "1");
+  EXPECT_NE(f[1], "") << "30 mph is reached";
+  EXPECT_EQ(f[2], "") << "60 mph is not";
+  EXPECT_EQ(f[3], "");
+  EXPECT_EQ(f[8], "");
+  EXPECT_NE(f[9], "");
+}
+
+TEST_F(Render, BestShiftPointsAsCsv) {
+  TRun r = Run(std::string("--shifts --engine1 ") + kZ3);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Out, "config,gear,rpm\n1,1,6480\n1,2,6480\n1,3,6283\n1,4,6060\n");
+  Folder.Write("six.ini", "[config]\r\nc1active=0\r\nc2active=1\r\nc2ngears=6\r\n");
+  r = Run("--shifts --ini '" + Folder.File("six.ini") + "' --engine1 " + kZ3 + " --engine2 " + kZ3);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::vector<std::string> lines = Split(r.Out, '\n');
+  ASSERT_EQ(lines.size(), 7u) << r.Out;
+  for (int g = 1; g <= 5; ++g) EXPECT_EQ(lines[g].substr(0, 4), "2," + std::to_string(g) + ",") << r.Out;
+}
+
+TEST_F(Render, AnActiveConfigurationWithoutAnEngineIsToldOnStandardError) {
+  Folder.Write("both.ini", "[config]\r\nc2active=1\r\n");
+  const std::string both = " --ini '" + Folder.File("both.ini") + "'";
+  for (const char* what : {"--accel", "--shifts"}) {
+    TRun none = Run(what);
+    EXPECT_EQ(none.Code, 2) << what;
+    EXPECT_EQ(none.Out, "") << what;
+    EXPECT_NE(none.Err.find("configuration 1 is active but has no engine (--engine1)"), std::string::npos) << none.Err;
+
+    TRun one = Run(std::string(what) + both + " --engine2 " + kZ3);
+    EXPECT_EQ(one.Code, 0) << what << one.Err;
+    EXPECT_NE(one.Err.find("configuration 1 is active but has no engine"), std::string::npos) << one.Err;
+    EXPECT_EQ(one.Err.find("configuration 2"), std::string::npos) << one.Err;
+    const std::vector<std::string> lines = Split(one.Out, '\n');
+    ASSERT_GE(lines.size(), 3u) << one.Out;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 2), "2,") << one.Out;
+  }
+  Folder.Write("off.ini", "[config]\r\nc1active=0\r\n");
+  TRun off = Run("--accel --engine1 " + std::string(kZ3) + " --ini '" + Folder.File("off.ini") + "'");
+  EXPECT_EQ(off.Code, 2) << "no active configuration, no row";
+  EXPECT_EQ(off.Out, "");
 }
 
 TEST_F(Render, TheSettingsFileIsReadAndLeftAsItWas) {
@@ -69,7 +176,8 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     std::string args, message;
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
-      {"--mode fast --out x.png", "--mode wants speed, torque or wheel"},
+      {"--mode fast --out x.png", "--mode wants speed, torque, wheel or accel"},
+      {"--accel --shifts", "--table, --accel and --shifts go one at a time"},
       {"--size 10by3 --out x.png", "--size wants WIDTHxHEIGHT"},
       {"--size 0x300 --out x.png", "--size width wants a whole number"},
       {"--mode speed", "--out FILE is needed"},
@@ -86,6 +194,7 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
   }
   TRun help = Run("--help");
   EXPECT_EQ(help.Code, 0);
-  for (const char* option : {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--table", "--rpm"})
+  for (const char* option :
+       {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--table", "--rpm", "--accel", "--shifts"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }

@@ -36,7 +36,8 @@ void Edges(Painted& p) {
 Painted Paint(int xxMode, const Configuration& xxC1, const Configuration& xxC2, const EngineCurve& xxE) {
   Painted p;
   std::vector<TRect> cells;
-  PaintGraph(p.Rec, xxMode, {xxC1, xxC2, 7000, 5000, xxE, xxE}, DefaultGraphStyle(), cells);
+  const Vehicle v;
+  PaintGraph(p.Rec, xxMode, {xxC1, xxC2, 7000, 5000, xxE, xxE, v, v, DefaultRollout}, DefaultGraphStyle(), cells);
   Edges(p);
   return p;
 }

@@ -213,3 +213,61 @@ TEST(WheelTorqueSweep, EngineSpeedsAcrossTheWholeIntegerRangeGiveFiniteValues) {
   // At 0 rpm the torque lies between the first two points.
   EXPECT_GT(curve.rwt[1], 100 * double(c.FinalRatio * c.Ratios[1]));
 }
+
+TEST(SettingsMapping, VehicleValuesAndTheRolloutAreReadPerConfigurationOrFallBackToTheDefault) {
+  const Settings d = Read({});
+  EXPECT_EQ(VehicleValueText(d.Vehicle1, "weight"), VehicleValueText(Vehicle{}, "weight"));
+  EXPECT_EQ(d.Rollout, DefaultRollout);
+
+  struct Case {
+    const char* key;
+    const char* text;
+    int config;           // whose vehicle holds the value; 0 for the rollout
+    const char* suffix;
+    const char* expected;  // as VehicleValueText (RolloutText) gives it back
+  } cases[] = {
+      {"c1weight", "2850", 1, "weight", "2850"},
+      {"c2weight", "3400.5", 2, "weight", "3400.5"},
+      {"c1weight", "0", 1, "weight", "3100"},
+      {"c1weight", "-5", 1, "weight", "3100"},
+      {"c1weight", "3,100", 1, "weight", "3100"},
+      {"c1cd", "0.31", 1, "cd", "0.31"},
+      {"c1cd", "-0.3", 1, "cd", "0.4"},
+      {"c2area", "21", 2, "area", "21"},
+      {"c1rollres", "abc", 1, "rollres", "0.015"},
+      {"c1driveloss", "15", 1, "driveloss", "15"},
+      {"c1driveloss", "101", 1, "driveloss", "0"},
+      {"c2shifttime", "0.5", 2, "shifttime", "0.5"},
+      {"c1launchrpm", "4000", 1, "launchrpm", "4000"},
+      {"c1launchrpm", "nan", 1, "launchrpm", "0"},
+      {"c2drive", "FRONT", 2, "drive", "front"},
+      {"c2drive", "four", 2, "drive", "rear"},
+      {"c1drivenshare", "62", 1, "drivenshare", "62"},
+      {"c1drivenshare", "150", 1, "drivenshare", "50"},
+      {"c1grip", "0.9", 1, "grip", "0.9"},
+      {"c1grip", "0", 1, "grip", "1.1"},
+      {"c2inertia", "1e300", 2, "inertia", "3.5"},
+      {"c1shiftmode", "1", 1, "shiftmode", "1"},
+      {"c1shiftmode", "2", 1, "shiftmode", "0"},
+      {"rollout", "0", 0, "", "0"},
+      {"rollout", "-1", 0, "", "1"},
+      {"rollout", "inf", 0, "", "1"},
+  };
+  for (const Case& t : cases) {
+    const Settings s = Read({{t.key, t.text}});
+    const std::string got = t.config == 0 ? RolloutText(s.Rollout) : VehicleValueText(s.VehicleOf(t.config), t.suffix);
+    EXPECT_EQ(got, t.expected) << t.key << "=" << t.text;
+    // The other configuration keeps its default.
+    if (t.config != 0)
+      EXPECT_EQ(VehicleValueText(s.VehicleOf(3 - t.config), t.suffix), VehicleValueText(Vehicle{}, t.suffix)) << t.key;
+  }
+}
+
+TEST(SettingsMapping, ARefusedVehicleValueLeavesTheOthersAsRead) {
+  const Settings s = Read({{"c1weight", "x"}, {"c1cd", "0.33"}, {"c1drive", "all"}, {"c1grip", "-1"}});
+  EXPECT_EQ(s.Vehicle1.Weight, Vehicle{}.Weight);
+  EXPECT_EQ(s.Vehicle1.Cd, 0.33);
+  EXPECT_EQ(s.Vehicle1.Drive, TDrive::All);
+  EXPECT_EQ(s.Vehicle1.Grip, Vehicle{}.Grip);
+  EXPECT_TRUE(Valid(s.Vehicle1));
+}

@@ -5,6 +5,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -298,4 +302,41 @@ TEST(TApplication, DisplayProblemNamesWhatIsMissingOrUnreachable) {
     EXPECT_EQ(TApplication::DisplayProblem(), c.problem);
     EXPECT_EQ(TApplication::CanShowWindows(), c.problem.empty());
   }
+}
+
+TEST(TEdit, TextFromCodeRunsNothingAndAnEntryRunsOnExitOnceWithItsText) {
+  std::vector<std::string> messages;
+  TScriptedDialogs dialogs(messages);
+  TForm form;
+  TEdit* e = form.Add<TEdit>();
+  std::vector<std::string> seen;
+  e->OnExit = [&] {
+    seen.push_back(e->Text());
+    if (e->Text() == "bad") throw std::runtime_error("refused");
+  };
+  EXPECT_EQ(e->Text(), "");
+  e->SetText("3100");
+  EXPECT_EQ(e->Text(), "3100");
+  EXPECT_TRUE(seen.empty());
+  for (const char* s : {"2850.5", "", "0,3", "\xC2\xB2 x"}) e->Submit(s);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2850.5", "", "0,3", "\xC2\xB2 x"}));
+  e->Submit("bad");
+  EXPECT_EQ(messages, std::vector<std::string>{"refused"}) << "a handler's error is reported";
+}
+
+TEST(TEdit, TypingThenEnterRunsOnExit) {
+  TForm form;
+  TEdit* e = form.Add<TEdit>();
+  std::vector<std::string> seen;
+  e->OnExit = [&] { seen.push_back(e->Text()); };
+  e->SetText("3100");
+  for (const char* s : {"\b", "\b", "\b", "\b", "2", "9"}) {
+    QKeyEvent key(QEvent::KeyPress, s[0] == '\b' ? Qt::Key_Backspace : Qt::Key_unknown, Qt::NoModifier, s);
+    QApplication::sendEvent(e->Handle(), &key);
+  }
+  EXPECT_EQ(e->Text(), "29");
+  EXPECT_TRUE(seen.empty()) << "typing alone runs nothing";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(e->Handle(), &enter);
+  EXPECT_EQ(seen, std::vector<std::string>{"29"});
 }

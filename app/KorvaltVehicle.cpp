@@ -1,0 +1,171 @@
+#include "KorvaltVehicle.h"
+
+#include "model/Acceleration.h"
+#include "vcl/SysUtils.h"
+
+using namespace vcl;
+
+namespace {
+
+struct TNumberField {
+  const char* Suffix;
+  const char* Caption;
+  const char* Unit;
+  const char* Wants;  // what the field takes, for a refusal
+};
+
+// In the order the settings file lists the keys.
+constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
+    {"weight", "Weight with driver", "lb", "a weight above 0"},
+    {"cd", "Drag coefficient", "", "a number of 0 or more"},
+    {"area", "Frontal area", "sq ft", "an area of 0 or more"},
+    {"rollres", "Rolling resistance", "", "a number of 0 or more"},
+    {"driveloss", "Driveline loss", "%", "a share from 0 to 100"},
+    {"shifttime", "Shift time", "s", "a time of 0 or more"},
+    {"launchrpm", "Launch engine speed", "rpm, 0: at peak torque", "an engine speed of 0 or more"},
+    {"drivenshare", "Weight on the driven axle", "%", "a share from 0 to 100"},
+    {"grip", "Tire grip", "", "a number above 0"},
+    {"inertia", "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
+};
+// The rows of the window: the number fields with the two lists among them, as the keys go.
+constexpr int zzDriveRow = 7, zzShiftModeRow = 11, zzRolloutRow = 12;
+constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10};
+
+const char* const zzDriveWords[] = {"rear", "front", "all"};  // the settings text, in list order
+
+const TFont WindowFont = Tahoma(-11, clWindowText);
+constexpr int zzCaptionLeft = 12, zzFieldLeft = 190, zzFieldWidth = 70, zzTop = 40, zzRowHeight = 24;
+
+int RowTop(int xxRow) { return zzTop + xxRow * zzRowHeight; }
+
+}  // namespace
+
+TVehicleForm::TVehicleForm() {
+  SetFont(WindowFont);
+  SetCaption("Vehicle");
+  SetClientSize(420, 470);
+  SetColor(clKorvaltWindow);
+  SetToolWindow();
+  KeyPreview = true;
+  CreateControls();
+}
+
+void TVehicleForm::CreateControls() {
+  TitleLbl = AddLabel(zzCaptionLeft, 10, "Configuration #1", Tahoma(-15, clMaroon, true));
+  for (int i = 0; i < kNumberFields; ++i) {
+    const TNumberField& d = zzNumberFields[i];
+    const int top = RowTop(zzRowOf[i]);
+    AddLabel(zzCaptionLeft, top + 3, d.Caption, WindowFont);
+    TEdit* e = NumberEds[i] = Add<TEdit>();
+    e->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, d.Unit, WindowFont);
+    e->OnExit = [this, i] { NumberEdExit(i); };
+  }
+  WeightEd = NumberEds[0], CdEd = NumberEds[1], AreaEd = NumberEds[2], RollResEd = NumberEds[3];
+  DriveLossEd = NumberEds[4], ShiftTimeEd = NumberEds[5], LaunchRPMEd = NumberEds[6];
+  DrivenShareEd = NumberEds[7], GripEd = NumberEds[8], InertiaEd = NumberEds[9];
+
+  AddLabel(zzCaptionLeft, RowTop(zzDriveRow) + 3, "Driven wheels", WindowFont);
+  DriveCB = Add<TComboBox>();
+  DriveCB->SetBounds(zzFieldLeft, RowTop(zzDriveRow), 120, 20);
+  DriveCB->AddStrings({"Rear", "Front", "All four"});
+  AddLabel(zzCaptionLeft, RowTop(zzShiftModeRow) + 3, "Upshifts", WindowFont);
+  ShiftModeCB = Add<TComboBox>();
+  ShiftModeCB->SetBounds(zzFieldLeft, RowTop(zzShiftModeRow), 200, 20);
+  ShiftModeCB->AddStrings({"At the shift point", "At the best shift points"});
+  AddLabel(zzCaptionLeft, RowTop(zzRolloutRow) + 3, "Rollout (both configurations)", WindowFont);
+  RolloutEd = Add<TEdit>();
+  RolloutEd->SetBounds(zzFieldLeft, RowTop(zzRolloutRow), zzFieldWidth, 20);
+  AddLabel(zzFieldLeft + zzFieldWidth + 6, RowTop(zzRolloutRow) + 3, "ft, 0: from standstill", WindowFont);
+
+  ShiftPointsLbl = AddLabel(zzCaptionLeft, RowTop(zzRolloutRow + 1) + 6, "", Tahoma(-11, clNavy));
+  RefusedLbl = AddLabel(zzCaptionLeft, RowTop(zzRolloutRow + 2) + 6, "", Tahoma(-11, clRed));
+  RefusedLbl->SetWordWrap(true);
+  RefusedLbl->SetBounds(zzCaptionLeft, RowTop(zzRolloutRow + 2) + 6, ClientWidth() - 2 * zzCaptionLeft, 30);
+  CloseBB = Add<TBitBtn>();
+  CloseBB->SetCaption("Close");
+  CloseBB->SetBounds(ClientWidth() - 88, ClientHeight() - 34, 76, 24);
+
+  OnKeyPress = [this](char& Key) { FormKeyPress(Key); };
+  RolloutEd->OnExit = [this] { RolloutEdExit(); };
+  DriveCB->OnSelect = [this] { DriveCBSelect(); };
+  ShiftModeCB->OnSelect = [this] { ShiftModeCBSelect(); };
+  CloseBB->OnClick = [this] { CloseBBClick(); };
+}
+
+int TVehicleForm::ShowFor(int xxN) {
+  ConfigN = xxN == 1 ? 1 : 2;
+  const std::string name = "Configuration #" + IntToStr(ConfigN);
+  SetCaption("Vehicle of " + name);
+  TitleLbl->SetCaption(name);
+  RefusedLbl->SetCaption("");
+  ShowValues();
+  ShowShiftPoints();
+  return ShowModal();
+}
+
+void TVehicleForm::ShowValues() {
+  const Vehicle& v = Owner->VehicleOf(ConfigN);
+  for (int i = 0; i < kNumberFields; ++i) NumberEds[i]->SetText(VehicleValueText(v, zzNumberFields[i].Suffix));
+  DriveCB->SetItemIndex(int(v.Drive));
+  ShiftModeCB->SetItemIndex(v.ShiftMode == TShiftMode::AtShiftPoint ? 0 : 1);
+  RolloutEd->SetText(RolloutText(Owner->RolloutFeet()));
+}
+
+void TVehicleForm::ShowShiftPoints() {
+  const Configuration& c = Owner->ConfigurationOf(ConfigN);
+  const std::optional<TShiftPoints> best = BestShiftPoints(c, Owner->EngineOf(ConfigN));
+  std::string wrk = "Best shift points: ";
+  if (!best) wrk += "\xE2\x80\x93 (no reference engine)";
+  for (int g = 1; best && g < c.nGears; ++g)
+    wrk += (g > 1 ? ",  " : "") + IntToStr(g) + "\xE2\x80\x93" + IntToStr(g + 1) + " " + IntToStr(Round((*best)[g]));
+  if (best) wrk += " rpm";
+  ShiftPointsLbl->SetCaption(wrk);
+}
+
+void TVehicleForm::Refuse(TEdit* xxField, const std::string& xxCaption, const std::string& xxText,
+                          const std::string& xxWants, const std::string& xxKept) {
+  xxField->SetText(xxKept);
+  RefusedLbl->SetCaption(xxCaption + ": \"" + xxText + "\" refused, it wants " + xxWants + ", up to a million; kept " +
+                         xxKept + ".");
+}
+
+void TVehicleForm::NumberEdExit(int xxField) {
+  const TNumberField& d = zzNumberFields[xxField];
+  TEdit* e = NumberEds[xxField];
+  const std::string text = e->Text();
+  if (!Owner->ChangeVehicleValue(ConfigN, d.Suffix, text)) {
+    Refuse(e, d.Caption, text, d.Wants, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
+    return;
+  }
+  e->SetText(VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
+  RefusedLbl->SetCaption("");
+}
+
+void TVehicleForm::RolloutEdExit() {
+  const std::string text = RolloutEd->Text();
+  if (!Owner->ChangeRollout(text)) {
+    Refuse(RolloutEd, "Rollout", text, "a distance of 0 or more", RolloutText(Owner->RolloutFeet()));
+    return;
+  }
+  RolloutEd->SetText(RolloutText(Owner->RolloutFeet()));
+  RefusedLbl->SetCaption("");
+}
+
+void TVehicleForm::DriveCBSelect() {
+  const int i = DriveCB->ItemIndex();
+  if (i >= 0 && i < 3) Owner->ChangeVehicleValue(ConfigN, "drive", zzDriveWords[i]);
+}
+
+void TVehicleForm::ShiftModeCBSelect() {
+  const int i = ShiftModeCB->ItemIndex();
+  if (i >= 0 && i < 2) Owner->ChangeVehicleValue(ConfigN, "shiftmode", IntToStr(i));
+}
+
+void TVehicleForm::FormKeyPress(char& Key) {
+  if (Key != 27) return;
+  Key = 0;
+  SetModalResult(mrCancel);
+}
+
+void TVehicleForm::CloseBBClick() { SetModalResult(mrOk); }

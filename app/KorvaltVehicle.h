@@ -1,0 +1,60 @@
+// The vehicle window: the car around one configuration, which the acceleration graph runs, and
+// the configuration's best shift points. Every accepted value is saved at once by the owner.
+#pragma once
+#include <array>
+#include <string>
+
+#include "model/Configuration.h"
+#include "model/EngineCurve.h"
+#include "model/Vehicle.h"
+#include "vcl/Controls.h"
+
+// What the vehicle window reads and may change: the main window's vehicles and rollout. xxN is
+// the configuration, 1 or 2.
+class IVehicleOwner {
+ public:
+  virtual ~IVehicleOwner() = default;
+  virtual const Configuration& ConfigurationOf(int xxN) const = 0;
+  virtual const EngineCurve& EngineOf(int xxN) const = 0;
+  virtual const Vehicle& VehicleOf(int xxN) const = 0;
+  virtual double RolloutFeet() const = 0;
+  // One value from its settings text (xxSuffix one of VehicleKeySuffixes()): saved and the
+  // graph repainted when it differs. False, and nothing changed, when the value is refused.
+  virtual bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) = 0;
+  virtual bool ChangeRollout(const std::string& xxText) = 0;
+};
+
+class TVehicleForm : public vcl::TForm {
+ public:
+  TVehicleForm();
+  int ConfigN = 1;                 // the configuration shown
+  IVehicleOwner* Owner = nullptr;  // where the values live: the main window
+
+  // The number fields, in the order the settings file lists their keys.
+  static constexpr int kNumberFields = 10;
+  std::array<vcl::TEdit*, kNumberFields> NumberEds{};
+  vcl::TEdit *WeightEd, *CdEd, *AreaEd, *RollResEd, *DriveLossEd, *ShiftTimeEd, *LaunchRPMEd, *DrivenShareEd,
+      *GripEd, *InertiaEd, *RolloutEd;
+  vcl::TComboBox *DriveCB, *ShiftModeCB;
+  vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl;
+  vcl::TBitBtn* CloseBB;
+
+  // Shows configuration xxN's values and best shift points, modally.
+  int ShowFor(int xxN);
+  void FormKeyPress(char& Key);
+  void NumberEdExit(int xxField);
+  void RolloutEdExit();
+  void DriveCBSelect();
+  void ShiftModeCBSelect();
+  void CloseBBClick();
+
+ private:
+  void CreateControls();
+  void ShowValues();
+  void ShowShiftPoints();
+  // A refused entry: the field shows its last good value again and the window says why.
+  void Refuse(vcl::TEdit* xxField, const std::string& xxCaption, const std::string& xxText,
+              const std::string& xxWants, const std::string& xxKept);
+};
+
+inline TVehicleForm* VehicleForm = nullptr;

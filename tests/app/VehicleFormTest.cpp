@@ -1,0 +1,232 @@
+// The vehicle window and the vehicle settings: opened from each configuration row, every
+// accepted value saved at once, a refused one shown again as it was.
+#include <functional>
+
+#include "Fixture.h"
+#include "dyno/KorvaltRawData.h"
+#include "model/Acceleration.h"
+
+using namespace vcl;
+
+namespace {
+
+const char* kZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
+
+class VehicleWindow : public ProgramFixture {
+ protected:
+  TMainForm* m = nullptr;
+  TVehicleForm* v = nullptr;
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    m = Start();
+    v = VehicleForm;
+  }
+  // Opens configuration xxN's window from its link; xxAct is what the user does in it.
+  void Open(int xxN, const std::function<void()>& xxAct = [] {}) {
+    Dialogs->Modal = [this, xxAct](TForm& f) {
+      ModalShown.push_back(&f);
+      xxAct();
+      return int(mrOk);
+    };
+    (xxN == 1 ? m->C1VehicleLbl : m->C2VehicleLbl)->Click();
+  }
+  void PickEngine(TComboBox* xxCB, const std::string& xxName) {
+    const auto items = xxCB->Items();
+    xxCB->Pick(int(std::find(items.begin(), items.end(), xxName) - items.begin()));
+  }
+};
+
+TRect Bounds(const TControl* c) { return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; }
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+}  // namespace
+
+TEST_F(VehicleWindow, EachRowsLinkOpensTheWindowForItsConfigurationWithItsValues) {
+  Folder.Write("Korvalt.ini", "[config]\r\nc2weight=3590\r\nc2drive=front\r\nc2shiftmode=1\r\nrollout=0\r\n");
+  TearDown();
+  ProgramFixture::SetUp();
+  m = Start();
+  v = VehicleForm;
+  Open(2);
+  ASSERT_EQ(ModalShown, std::vector<TForm*>{VehicleForm});
+  EXPECT_EQ(v->ConfigN, 2);
+  EXPECT_EQ(v->Owner, static_cast<IVehicleOwner*>(m));
+  EXPECT_EQ(v->Caption(), "Vehicle of Configuration #2");
+  EXPECT_EQ(v->WeightEd->Text(), "3590");
+  EXPECT_EQ(v->CdEd->Text(), "0.4");
+  EXPECT_EQ(v->DriveCB->ItemIndex(), 1);
+  EXPECT_EQ(v->ShiftModeCB->ItemIndex(), 1);
+  EXPECT_EQ(v->RolloutEd->Text(), "0");
+  Open(1);
+  EXPECT_EQ(v->ConfigN, 1);
+  EXPECT_EQ(v->WeightEd->Text(), "3100");
+  EXPECT_EQ(v->DriveCB->ItemIndex(), 0);
+  EXPECT_EQ(v->ShiftModeCB->ItemIndex(), 0);
+}
+
+TEST_F(VehicleWindow, TheLinksOverlapNoOtherControlOfTheirRow) {
+  m->C16spBB->Click();
+  m->C26spBB->Click();
+  m->Acceleration1Click();  // the reference engine lists shown
+  const std::vector<TControl*> others = {
+      m->Label21, m->C1ActiveCB, m->C14spBB, m->C15spBB, m->C16spBB, m->Label5, m->C1color1PB, m->C1color2PB,
+      m->FirstGearLbl, m->C1Gear1valLbl, m->C1Gear1ud, m->C1Gear4ud, m->C1FifthGearLbl, m->C1Gear5UD,
+      m->C1SixthGearLbl, m->C1Gear6ValLbl, m->C1Gear6UD, m->FinalGearLbl, m->C1FinalGearUD, m->TireDiamLbl,
+      m->C1TireDiamUD, m->ShiftRPMlbl, m->C1ShiftPointUD, m->Z3C1RatiosLbl, m->C1TireDiamsLbl, m->C1RefEngineLbl,
+      m->C1RefEngCB, m->C1datarangeLbl, m->Label22, m->C2ActiveCB, m->C24spBB, m->C25spBB, m->C26spBB, m->Label7,
+      m->C2color1PB, m->C2color2PB, m->Label2, m->C2gear1UD, m->C2Gear4ud, m->C2FifthGearLbl, m->C2Gear5UD,
+      m->C2SixthGearLbl, m->C2Gear6ValLbl, m->C2Gear6UD, m->Label10, m->C2FinalGearUD, m->Label12, m->C2TireDiamUD,
+      m->Label3, m->C2shiftPointUD, m->Z3C2RatiosLbl, m->C2TireDiamsLbl, m->C2RefEngineLbl, m->C2RefEngCB,
+      m->C2datarangeLbl, m->PerformanceToolLbl, m->GraphModeLbl, m->graphPB};
+  m->C1datarangeLbl->SetCaption("Data range: 1000 - 6500rpm");
+  for (TLabel* link : {m->C1VehicleLbl, m->C2VehicleLbl}) {
+    EXPECT_TRUE(link->Visible());
+    EXPECT_EQ(link->Caption(), "Vehicle");
+    EXPECT_EQ(link->Font().Color, clGreen);
+    for (TControl* c : others) EXPECT_FALSE(Overlap(Bounds(link), Bounds(c))) << link->Top() << " " << c->Left();
+  }
+}
+
+TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurationIsActive) {
+  struct Case {
+    std::function<TEdit*()> field;
+    const char* text;
+    int config;
+    const char* key;
+    const char* saved;
+    bool repaints;
+  } cases[] = {
+      {[this] { return v->WeightEd; }, "2850", 1, "c1weight", "2850", true},
+      {[this] { return v->CdEd; }, " 0.33 ", 1, "c1cd", "0.33", true},
+      {[this] { return v->GripEd; }, "1.00", 1, "c1grip", "1", true},
+      {[this] { return v->LaunchRPMEd; }, "4e3", 1, "c1launchrpm", "4000", true},
+      {[this] { return v->DrivenShareEd; }, "100", 2, "c2drivenshare", "100", false},
+      {[this] { return v->InertiaEd; }, "0", 2, "c2inertia", "0", false},
+  };
+  for (const Case& c : cases) {
+    Open(c.config, [&] {
+      const int before = m->graphPB->Invalidations();
+      c.field()->Submit(c.text);
+      EXPECT_EQ(IniValue(Ini(), c.key), c.saved) << c.key;
+      EXPECT_EQ(c.field()->Text(), c.saved) << "the field shows the value as saved";
+      EXPECT_EQ(m->graphPB->Invalidations(), before + (c.repaints ? 1 : 0)) << c.key;
+      EXPECT_EQ(v->RefusedLbl->Caption(), "");
+    });
+  }
+  EXPECT_EQ(m->Vehicle1.Weight, 2850);
+  EXPECT_EQ(m->Vehicle1.Cd, 0.33);
+  EXPECT_EQ(m->Vehicle2.DrivenShare, 100);
+  EXPECT_EQ(m->Vehicle2.Weight, Vehicle{}.Weight) << "the other configuration's vehicle is its own";
+  // The lists and the rollout.
+  Open(2, [&] {
+    v->DriveCB->Pick(2);
+    v->ShiftModeCB->Pick(1);
+    const int before = m->graphPB->Invalidations();
+    v->RolloutEd->Submit("0");
+    EXPECT_EQ(m->graphPB->Invalidations(), before + 1) << "the rollout counts for both configurations";
+  });
+  EXPECT_EQ(m->Vehicle2.Drive, TDrive::All);
+  EXPECT_EQ(m->Vehicle2.ShiftMode, TShiftMode::BestShiftPoints);
+  EXPECT_EQ(m->Rollout, 0);
+  EXPECT_EQ(IniValue(Ini(), "c2drive"), "all");
+  EXPECT_EQ(IniValue(Ini(), "c2shiftmode"), "1");
+  EXPECT_EQ(IniValue(Ini(), "rollout"), "0");
+}
+
+TEST_F(VehicleWindow, ARefusedValueKeepsTheLastGoodOneAndSaysWhy) {
+  struct Case {
+    std::function<TEdit*()> field;
+    const char* good;
+    const char* bad;
+    const char* key;
+    const char* says;
+  } cases[] = {
+      {[this] { return v->WeightEd; }, "2900", "0", "c1weight", "Weight with driver: \"0\" refused"},
+      {[this] { return v->WeightEd; }, "2900", "-3100", "c1weight", "a weight above 0"},
+      {[this] { return v->WeightEd; }, "2900", "heavy", "c1weight", "kept 2900"},
+      {[this] { return v->CdEd; }, "0.35", "-0.3", "c1cd", "Drag coefficient"},
+      {[this] { return v->DrivenShareEd; }, "55", "101", "c1drivenshare", "a share from 0 to 100"},
+      {[this] { return v->DriveLossEd; }, "12", "12,5", "c1driveloss", "kept 12"},
+      {[this] { return v->ShiftTimeEd; }, "0.4", "", "c1shifttime", "kept 0.4"},
+      {[this] { return v->GripEd; }, "0.9", "1e7", "c1grip", "up to a million"},
+      {[this] { return v->RolloutEd; }, "0.5", "-1", "rollout", "Rollout: \"-1\" refused"},
+  };
+  for (const Case& c : cases) {
+    Open(1, [&] {
+      c.field()->Submit(c.good);
+      const std::string ini = Ini();
+      const int before = m->graphPB->Invalidations();
+      c.field()->Submit(c.bad);
+      EXPECT_EQ(c.field()->Text(), c.good) << c.bad;
+      EXPECT_NE(v->RefusedLbl->Caption().find(c.says), std::string::npos) << v->RefusedLbl->Caption();
+      EXPECT_EQ(Ini(), ini) << "nothing written for " << c.bad;
+      EXPECT_EQ(IniValue(ini, c.key), c.good);
+      EXPECT_EQ(m->graphPB->Invalidations(), before);
+      c.field()->Submit(c.good);
+      EXPECT_EQ(v->RefusedLbl->Caption(), "") << "a good value clears the message";
+    });
+  }
+  EXPECT_EQ(m->Vehicle1.Weight, 2900);
+  EXPECT_EQ(m->Rollout, 0.5);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(VehicleWindow, OpeningAndLeavingValuesAsTheyAreWritesNothing) {
+  const std::string first = Ini();
+  Open(1, [&] {
+    for (TEdit* e : v->NumberEds) e->Submit(e->Text());
+    v->WeightEd->Submit("3100.0");
+    v->RolloutEd->Submit(v->RolloutEd->Text());
+    v->DriveCB->Pick(0);
+    v->ShiftModeCB->Pick(0);
+  });
+  EXPECT_EQ(Ini(), first) << "the first-start file stays as it was";
+  EXPECT_EQ(IniValue(Ini(), "c1weight"), "<absent>");
+}
+
+TEST_F(VehicleWindow, ShowsTheBestShiftPointsOfTheConfigurationsReferenceEngine) {
+  Open(1);
+  EXPECT_EQ(v->ShiftPointsLbl->Caption(), "Best shift points: \xE2\x80\x93 (no reference engine)");
+  PickEngine(m->C1RefEngCB, kZ3);
+  Open(1);
+  const TShiftPoints best = *BestShiftPoints(m->C1, m->Engine1);
+  std::string expected = "Best shift points: ";
+  for (int g = 1; g < 5; ++g)
+    expected += (g > 1 ? ",  " : "") + std::to_string(g) + "\xE2\x80\x93" + std::to_string(g + 1) + " " +
+                std::to_string(Round(best[g]));
+  EXPECT_EQ(v->ShiftPointsLbl->Caption(), expected + " rpm");
+  EXPECT_NE(expected.find("1\xE2\x80\x93" "2 6480"), std::string::npos) << "the Z3's curve ends at 6480 rpm";
+  m->C16spBB->Click();
+  Open(1);
+  EXPECT_NE(v->ShiftPointsLbl->Caption().find("5\xE2\x80\x93" "6 "), std::string::npos) << "one per upshift";
+  Open(2);
+  EXPECT_EQ(v->ShiftPointsLbl->Caption(), "Best shift points: \xE2\x80\x93 (no reference engine)");
+}
+
+TEST_F(VehicleWindow, EscapeAndCloseEndTheWindow) {
+  Dialogs->Modal = [this](TForm& f) {
+    ModalShown.push_back(&f);
+    v->KeyPress(27);
+    return f.ModalResult();
+  };
+  m->C1VehicleLbl->Click();
+  EXPECT_EQ(v->ModalResult(), mrCancel);
+  v->CloseBB->Click();
+  EXPECT_EQ(v->ModalResult(), mrOk);
+}
+
+TEST_F(VehicleWindow, AValueTheMainWindowSavesIsReadAtTheNextStart) {
+  Open(1, [&] {
+    v->WeightEd->Submit("2700");
+    v->AreaEd->Submit("18.25");
+  });
+  TearDown();
+  ProgramFixture::SetUp();
+  m = Start();
+  EXPECT_EQ(m->Vehicle1.Weight, 2700);
+  EXPECT_EQ(m->Vehicle1.Area, 18.25);
+  EXPECT_EQ(m->Vehicle2.Weight, Vehicle{}.Weight);
+}

@@ -1,0 +1,339 @@
+// Graph mode 4 and the best shift ticks of mode 3, painted on the recording canvas.
+#include <cmath>
+
+#include "GraphTestHelpers.h"
+#include "dyno/KorvaltRawData.h"
+#include "graphs/Graphs.h"
+#include "model/Acceleration.h"
+
+using namespace vcl;
+
+namespace {
+
+const char* kZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
+const char* kB10 = "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata";
+const char* const kDash = "\xE2\x80\x93";
+
+EngineCurve Library(const std::string& xxName) { return ReadEngineCurve(LibraryEngineLines(xxName)); }
+
+// Both configurations with their engines and vehicles, painted in one mode.
+struct TScene {
+  Configuration C1 = DefaultConfiguration(1), C2 = DefaultConfiguration(2);
+  EngineCurve E1, E2;
+  Vehicle V1, V2;
+  double Rollout = DefaultRollout;
+  TRecordingCanvas Rec{976, 624};
+  std::optional<TFrameEdges> Edges;
+
+  TScene& Paint(int xxMode = GraphModeAcceleration) {
+    Rec.Calls.clear();
+    std::vector<TRect> cells;
+    Edges = PaintGraph(Rec, xxMode, {C1, C2, 7000, 5000, E1, E2, V1, V2, Rollout}, DefaultGraphStyle(), cells);
+    return *this;
+  }
+  AccelerationResult Run(int xxN) const {
+    return *SimulateAcceleration(xxN == 1 ? C1 : C2, xxN == 1 ? V1 : V2, xxN == 1 ? E1 : E2, Rollout);
+  }
+  bool Has(const std::string& s) const { return Rec.FindText(s) != nullptr; }
+  // The results block: the texts in the statistics' olive and the configurations' colours.
+  std::vector<Call> Block() const {
+    std::vector<Call> wrk;
+    for (const Call& t : Rec.Of(Op::Text))
+      if (t.Font.Height == DefaultGraphStyle().TMvaluesFont.Height &&
+          (t.Color == clOlive || t.Color == C1.Color1 || t.Color == C2.Color1))
+        wrk.push_back(t);
+    return wrk;
+  }
+};
+
+// Both active: configuration 1 the Z3, configuration 2 the same car with the B10 Alpina's engine.
+TScene ZThreeAgainstAlpina() {
+  TScene s;
+  s.C2.Active = true;
+  s.E1 = Library(kZ3);
+  s.E2 = Library(kB10);
+  return s;
+}
+
+std::string Secs(double xxT) { return FloatToStrF(xxT, 2) + " s"; }
+
+bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+
+}  // namespace
+
+TEST(AccelerationGraph, AxesRunFromZeroToTheLaterQuarterMileAndTheHighestSpeed) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint();
+  ASSERT_TRUE(s.Edges);
+  const int dr = s.Edges->pxlDR, db = s.Edges->pxlDB;
+  const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
+  ASSERT_TRUE(r1.QuarterMile && r2.QuarterMile);
+  // The Z3 is the slower: its trace ends last, at the right end of the data range.
+  const double end = std::max(r1.Trace.back().Time, r2.Trace.back().Time);
+  EXPECT_EQ(end, r1.Trace.back().Time);
+  EXPECT_NEAR(end, r1.QuarterMile->Time + *r1.RolloutTime, 0.1) << "the trace's clock runs from standstill";
+  double top = 0;
+  for (const auto* r : {&r1, &r2})
+    for (const TTraceSample& t : r->Trace) top = std::max(top, t.Speed);
+
+  const std::vector<Call> red = LinesIn(s.Rec, s.C1.Color1);
+  ASSERT_FALSE(red.empty());
+  EXPECT_EQ(red.front().X1, 0) << "0 s at the left edge";
+  EXPECT_EQ(red.front().Y1, db) << "0 mph on the X axis";
+  EXPECT_NEAR(red.back().X2, dr / 1.05, 1) << "the later quarter mile, with the usual margin";
+  int highest = db;
+  for (const std::vector<Call>& lines : {red, LinesIn(s.Rec, s.C2.Color1)})
+    for (const Call& l : lines) highest = std::min({highest, l.Y1, l.Y2});
+  EXPECT_NEAR(highest, db * 0.05 / 1.05, 1) << "the highest speed, with the usual margin";
+  const Call* zero = s.Rec.FindText("0");
+  ASSERT_NE(zero, nullptr);
+  EXPECT_EQ(zero->X1, 2);
+  EXPECT_EQ(zero->Y1, db + 7);
+  EXPECT_TRUE(s.Has("T i m e   f r o m   s t a n d s t i l l   (s)"));
+  EXPECT_TRUE(s.Has("Road  Speed  (mph)"));
+}
+
+TEST(AccelerationGraph, DrivingInThePrimaryColourAndEachShiftGapInTheSecondary) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint();
+  for (int n : {1, 2}) {
+    const Configuration& c = n == 1 ? s.C1 : s.C2;
+    const std::vector<TTraceSample> trace = s.Run(n).Trace;
+    size_t gaps = 0;
+    for (size_t k = 0; k + 1 < trace.size(); ++k) gaps += trace[k].Shifting;
+    EXPECT_GE(gaps, 2u) << n;
+    EXPECT_EQ(LinesIn(s.Rec, c.Color2).size(), gaps) << n;
+    EXPECT_EQ(LinesIn(s.Rec, c.Color1).size(), trace.size() - 1 - gaps) << n;
+  }
+}
+
+TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint();
+  for (const char* label : {"Times after a 1 ft rollout", "0\xE2\x80\x93" "30 mph", "0\xE2\x80\x93" "60 mph",
+                            "0\xE2\x80\x93" "100 mph", "1/8 mile", "1/4 mile", "50\xE2\x80\x93" "70 mph in top gear",
+                            "Top speed"})
+    EXPECT_TRUE(s.Has(label)) << label;
+  for (int n : {1, 2}) {
+    const AccelerationResult r = s.Run(n);
+    const Call* head = s.Rec.FindText("Config #" + std::to_string(n));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->Color, (n == 1 ? s.C1 : s.C2).Color1);
+    for (const std::optional<double>& t : {r.To30, r.To60, r.To100, r.TopGear50To70}) {
+      ASSERT_TRUE(t);
+      EXPECT_TRUE(s.Has(Secs(*t))) << Secs(*t);
+    }
+    for (const std::optional<TTimeAndSpeed>& at : {r.EighthMile, r.QuarterMile}) {
+      const std::string text = Secs(at->Time) + " @ " + FloatToStrF(at->Speed, 1) + " mph";
+      EXPECT_TRUE(s.Has(text)) << text;
+    }
+    EXPECT_TRUE(s.Has(FloatToStrF(r.TopSpeed, 1) + " mph"));
+  }
+  // The Z3's documented figures.
+  EXPECT_TRUE(s.Has("6.04 s"));
+  EXPECT_TRUE(s.Has("14.71 s @ 91.7 mph"));
+  s.Rollout = 0;
+  EXPECT_TRUE(s.Paint().Has("Times from standstill"));
+}
+
+TEST(AccelerationGraph, TheBlockStaysInTheLowerRightClearOfTheReadOutAndTheCurves) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint();
+  const std::vector<Call> block = s.Block();
+  ASSERT_GE(block.size(), 8u * 3);
+  TRect area{1 << 20, 1 << 20, 0, 0};
+  for (const Call& t : block) {  // a text's cell: X2 its width, Y2 its height
+    area = {std::min(area.Left, t.X1), std::min(area.Top, t.Y1), std::max(area.Right, t.X1 + t.X2),
+            std::max(area.Bottom, t.Y1 + t.Y2)};
+  }
+  EXPECT_LE(area.Right, s.Edges->pxlDR);
+  EXPECT_GE(area.Right, s.Edges->pxlDR - 20) << "right-aligned at the plot's right edge";
+  EXPECT_LE(area.Bottom, s.Edges->pxlDB);
+  EXPECT_GT(area.Top, s.Edges->pxlDB / 2);
+  TRecordingCanvas readout(976, 624);
+  std::vector<TRect> cells;
+  PaintSpeedReadout(readout, {s.C1, s.C2, 7000, 5000, s.E1, s.E2, s.V1, s.V2, s.Rollout}, DefaultGraphStyle(), cells);
+  ASSERT_FALSE(cells.empty());
+  for (const TRect& c : cells) EXPECT_FALSE(area.Left < c.Right && c.Left < area.Right && area.Top < c.Bottom &&
+                                            c.Top < area.Bottom);
+  for (TColor colour : {s.C1.Color1, s.C1.Color2, s.C2.Color1, s.C2.Color2})
+    for (const Call& l : LinesIn(s.Rec, colour))
+      EXPECT_FALSE(Inside(area, l.X1, l.Y1) || Inside(area, l.X2, l.Y2)) << l.X1 << "," << l.Y1;
+}
+
+TEST(AccelerationGraph, TheLeaderLineNamesWhoIsAheadAtSixtyAndAtTheQuarterMile) {
+  TScene s = ZThreeAgainstAlpina();
+  AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
+  ASSERT_LT(*r2.To60, *r1.To60);
+  std::string expected = "Config #2 reaches 60 mph " + FloatToStrF(*r1.To60 - *r2.To60, 2) +
+                         " s sooner, the quarter mile " + FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) +
+                         " s sooner";
+  EXPECT_TRUE(s.Paint().Has(expected)) << expected;
+
+  std::swap(s.E1, s.E2);
+  expected.replace(expected.find("#2"), 2, "#1");
+  EXPECT_TRUE(s.Paint().Has(expected)) << expected;
+
+  s.E2 = s.E1;
+  EXPECT_TRUE(s.Paint().Has("Config #1 and #2 reach 60 mph together, the quarter mile together"));
+
+  // A car that cannot reach 60 mph: its times show a dash, and the other alone gets there.
+  s.V1.Cd = 30;
+  s.V1.Area = 60;
+  r1 = s.Run(1);
+  r2 = s.Run(2);
+  ASSERT_FALSE(r1.To60);
+  ASSERT_TRUE(r1.QuarterMile);
+  expected = "Config #2 alone reaches 60 mph, the quarter mile " +
+             FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) + " s sooner";
+  s.Paint();
+  EXPECT_TRUE(s.Has(expected)) << expected;
+  size_t dashes = 0;
+  for (const Call& t : s.Block()) dashes += t.Text == kDash;
+  EXPECT_GE(dashes, 3u) << "0-60, 0-100 and 50-70 mph of configuration 1";
+
+  // Neither reaches a milestone: no leader line.
+  s.V2 = s.V1;
+  s.Paint();
+  EXPECT_FALSE(HasTextContaining(s.Rec, "sooner"));
+}
+
+TEST(AccelerationGraph, OneFasterToSixtyAndTheOtherOverTheQuarterMile) {
+  TScene s = ZThreeAgainstAlpina();
+  // The Alpina's engine geared very long and launched at 1600 rpm: slow off the line, quick later.
+  s.C2.FinalRatio = 1.3L;
+  s.V2.LaunchRPM = 1600;
+  const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
+  ASSERT_LT(*r1.To60, *r2.To60);
+  ASSERT_GT(r1.QuarterMile->Time, r2.QuarterMile->Time);
+  const std::string expected = "Config #1 reaches 60 mph " + FloatToStrF(*r2.To60 - *r1.To60, 2) +
+                               " s sooner, Config #2 reaches the quarter mile " +
+                               FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) + " s sooner";
+  EXPECT_TRUE(s.Paint().Has(expected)) << expected;
+}
+
+TEST(AccelerationGraph, AConfigurationWithoutAnEngineIsNamed) {
+  struct Case {
+    bool active2;
+    bool engine1, engine2;
+    std::vector<std::string> says;
+    bool framed;
+  } cases[] = {
+      {false, false, false, {"Configuration #1 needs a reference engine"}, false},
+      {true, false, false,
+       {"Configuration #1 needs a reference engine", "Configuration #2 needs a reference engine"}, false},
+      {true, false, true, {"Configuration #1 needs a reference engine", "Config #2"}, true},
+      {true, true, false, {"Configuration #2 needs a reference engine", "Config #1"}, true},
+  };
+  for (const Case& c : cases) {
+    TScene s;
+    s.C2.Active = c.active2;
+    if (c.engine1) s.E1 = Library(kZ3);
+    if (c.engine2) s.E2 = Library(kZ3);
+    s.Paint();
+    EXPECT_EQ(s.Edges.has_value(), c.framed);
+    for (const std::string& text : c.says) EXPECT_TRUE(HasTextContaining(s.Rec, text)) << text;
+    EXPECT_TRUE(HasTextContaining(s.Rec, "Road Speed against Time from a Standing Start"));
+    EXPECT_FALSE(HasTextContaining(s.Rec, "sooner")) << "no leader with one run";
+    if (!c.framed) {
+      EXPECT_TRUE(LinesIn(s.Rec, s.C1.Color1).empty());
+    }
+  }
+  TScene none;
+  none.C1.Active = false;
+  none.E1 = Library(kZ3);
+  none.Paint();
+  EXPECT_TRUE(HasTextContaining(none.Rec, "No configuration is active"));
+}
+
+TEST(AccelerationGraph, NoTextEverShowsANotANumber) {
+  TScene base = ZThreeAgainstAlpina();
+  std::vector<std::function<void(TScene&)>> changes = {
+      [](TScene&) {},
+      [](TScene& s) { s.Rollout = 0; },
+      [](TScene& s) { s.Rollout = 1e6; },
+      [](TScene& s) { s.V1.Weight = 1e6; },
+      [](TScene& s) { s.V1.Cd = 0, s.V1.RollRes = 0; },
+      [](TScene& s) { s.V2.Grip = 1e-9; },
+      [](TScene& s) { s.V1.ShiftTime = 1e6; },
+      [](TScene& s) { s.E1 = ReadEngineCurve({"1000 0 0", "7000 0 0"}); },
+      [](TScene& s) { s.E2 = ReadEngineCurve({"1000 1 1e5", "1001 1 1e5"}); },
+      [](TScene& s) { s.C1.ShiftPoint = 1500, s.V1.LaunchRPM = 1e6; },
+      [](TScene& s) { s.C2.Ratios[1] = 0; },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    TScene s = base;
+    changes[i](s);
+    s.Paint();
+    ASSERT_FALSE(s.Rec.Texts().empty()) << i;
+    for (const std::string& t : s.Rec.Texts()) {
+      std::string lower = t;
+      for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
+      EXPECT_EQ(lower.find("nan"), std::string::npos) << i << ": " << t;
+      EXPECT_EQ(lower.find("inf"), std::string::npos) << i << ": " << t;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the best shift ticks of mode 3
+
+TEST(WheelTorqueShiftTicks, AFivePixelTickOnEachGearsCurveAtItsBestShiftPoint) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint(GraphModeWheelTorqueEngine);
+  for (int n : {1, 2}) {
+    const Configuration& c = n == 1 ? s.C1 : s.C2;
+    const std::vector<Call> ticks = LinesIn(s.Rec, c.Color2);
+    const TShiftPoints best = *BestShiftPoints(c, n == 1 ? s.E1 : s.E2);
+    ASSERT_EQ(ticks.size(), size_t(c.nGears - 1)) << n;
+    const std::vector<Call> curve = LinesIn(s.Rec, c.Color1);
+    int previousX = -1;
+    for (const Call& t : ticks) {
+      EXPECT_EQ(t.X1, t.X2);
+      EXPECT_EQ(t.Y2 - t.Y1, 5);
+      EXPECT_GT(t.X1, previousX) << "one per gear, gear by gear";
+      previousX = t.X1;
+      // The tick's middle lies on the curve: some segment of it passes within a pixel.
+      bool onCurve = false;
+      for (const Call& l : curve) {
+        if (t.X1 < std::min(l.X1, l.X2) || t.X1 > std::max(l.X1, l.X2)) continue;
+        const double y = l.X1 == l.X2 ? l.Y1 : l.Y1 + double(l.Y2 - l.Y1) * (t.X1 - l.X1) / (l.X2 - l.X1);
+        onCurve = onCurve || std::abs(y - (t.Y1 + 2)) <= 1.5;
+      }
+      EXPECT_TRUE(onCurve) << n << " at " << t.X1;
+    }
+    EXPECT_GT(best[1], 0);
+  }
+}
+
+TEST(WheelTorqueShiftTicks, NoTickWhereTheShiftPointEndsTheGearFirst) {
+  TScene s = ZThreeAgainstAlpina();
+  s.C2.Active = false;
+  const TShiftPoints best = *BestShiftPoints(s.C1, s.E1);
+  s.C1.ShiftPoint = int(std::floor(*std::min_element(best.begin() + 1, best.begin() + s.C1.nGears))) - 100;
+  s.Paint(GraphModeWheelTorqueEngine);
+  EXPECT_TRUE(LinesIn(s.Rec, s.C1.Color2).empty());
+  EXPECT_FALSE(LinesIn(s.Rec, s.C1.Color1).empty());
+  s.C1.ShiftPoint = 6500;
+  s.E1 = EngineCurve();
+  s.C2.Active = true;
+  s.E2 = Library(kB10);
+  s.Paint(GraphModeWheelTorqueEngine);
+  EXPECT_TRUE(LinesIn(s.Rec, s.C1.Color2).empty()) << "no engine, no ticks";
+  EXPECT_EQ(LinesIn(s.Rec, s.C2.Color2).size(), size_t(s.C2.nGears - 1));
+}
+
+// ---------------------------------------------------------------- in the main window
+
+TEST_F(ProgramFixture, TheAccelerationModeRunsTheWindowsVehiclesAndEngines) {
+  TMainForm* m = Start();
+  m->Acceleration1Click();
+  EXPECT_TRUE(HasTextContaining(PaintGraph(m), "Configuration #1 needs a reference engine"));
+  const auto items = m->C1RefEngCB->Items();
+  m->C1RefEngCB->Pick(int(std::find(items.begin(), items.end(), kZ3) - items.begin()));
+  TRecordingCanvas rec = PaintGraph(m);
+  EXPECT_NE(rec.FindText("6.04 s"), nullptr);
+  m->Vehicle1.Weight = 4000;
+  const AccelerationResult heavy = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout);
+  EXPECT_NE(PaintGraph(m).FindText(FloatToStrF(*heavy.To60, 2) + " s"), nullptr);
+  EXPECT_EQ(PaintGraph(m).FindText("6.04 s"), nullptr);
+}
