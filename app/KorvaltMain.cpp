@@ -2,6 +2,7 @@
 
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
+#include "model/EngineFile.h"
 #include "dyno/KorvaltRawData.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
@@ -132,6 +133,9 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   TLabel* vehicleLink = r.VehicleLink = AddLabel(462, at(14, 118), "Vehicle", LinkFont);
   vehicleLink->SetCursor(TCursor::crHandPoint);
   vehicleLink->SetHint("Click to set the car that the acceleration graph runs");
+  TLabel* openLink = r.OpenEngineLink = AddLabel(694, at(79, 185), "Open engine file…", LinkFont);
+  openLink->SetCursor(TCursor::crHandPoint);
+  openLink->SetHint("Click to use your own dyno file as this configuration's reference engine");
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
 
@@ -154,6 +158,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
     Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
     C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl, C1VehicleLbl = r.VehicleLink;
+    C1OpenEngineLbl = r.OpenEngineLink;
   } else {
     Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
     Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
@@ -168,6 +173,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
     Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
     C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl, C2VehicleLbl = r.VehicleLink;
+    C2OpenEngineLbl = r.OpenEngineLink;
   }
 }
 
@@ -274,6 +280,8 @@ void TMainForm::CreateControls() {
   C2RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C2RefEngCBDrawItem(c, i, r, s); };
   C1RefEngCB->OnSelect = [this] { C1RefEngCBSelect(); };
   C2RefEngCB->OnSelect = [this] { C2RefEngCBSelect(); };
+  C1OpenEngineLbl->OnClick = [this] { C1OpenEngineLblClick(); };
+  C2OpenEngineLbl->OnClick = [this] { C2OpenEngineLblClick(); };
 }
 
 // ---------------------------------------------------------------- labels
@@ -413,7 +421,7 @@ void TMainForm::MakeVisiblePerGraphMode() {
   if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeAcceleration) return;
   const bool show = GraphMode == GraphModeWheelTorqueEngine || GraphMode == GraphModeAcceleration;
   for (TControl* c : std::initializer_list<TControl*>{C1RefEngineLbl, C2RefEngineLbl, C1RefEngCB, C2RefEngCB,
-                                                      C1datarangeLbl, C2datarangeLbl})
+                                                      C1datarangeLbl, C2datarangeLbl, C1OpenEngineLbl, C2OpenEngineLbl})
     c->SetVisible(show);
 }
 
@@ -684,6 +692,7 @@ bool TMainForm::ChangeRollout(const std::string& xxText) {
 void TMainForm::FillRefEngineLists() {
   LoadCBwithFNsFromRawData(*C1RefEngCB);
   C2RefEngCB->AddStrings(C1RefEngCB->Items());
+  libraryEngines_ = int(C1RefEngCB->Items().size());
 }
 
 void TMainForm::RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected) {
@@ -709,19 +718,62 @@ void TMainForm::C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool 
 
 void TMainForm::SelectRefEngine(int xxN) {
   const TRow& r = Row(xxN);
-  TStringList lclTSL;
   const int i = r.RefEngCB->ItemIndex();
-  if (i >= 0) LoadTSLfromRawData(lclTSL, r.RefEngCB->Items()[i]);
-  const EngineCurve& e = Engine(xxN) = ReadEngineCurve(lclTSL.Strings);
+  if (i >= libraryEngines_) {
+    Engine(xxN) = ownEngines_[size_t(i - libraryEngines_)].Curve;
+  } else {
+    TStringList lclTSL;
+    if (i >= 0) LoadTSLfromRawData(lclTSL, r.RefEngCB->Items()[i]);
+    Engine(xxN) = ReadEngineCurve(lclTSL.Strings);
+  }
+  ShowDataRange(xxN);
+  graphPB->Invalidate();
+  maxRPMud->SetFocus();
+}
+
+void TMainForm::ShowDataRange(int xxN) {
+  const TRow& r = Row(xxN);
+  const EngineCurve& e = Engine(xxN);
   if (e.N > 0) {
     r.DataRangeLbl->SetCaption("Data range: " + IntToStr(e.RPM[1]) + " - " + IntToStr(e.RPM[e.N]) + "rpm");
     r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
   } else {
     r.DataRangeLbl->SetCaption("");
   }
-  graphPB->Invalidate();
-  maxRPMud->SetFocus();
+}
+
+// A file the program cannot use changes nothing: its message names the file and the line.
+void TMainForm::OpenEngineFile(int xxN) {
+  TOpenDialog lclDialog;
+  lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
+  if (!lclDialog.Execute()) return;
+  const std::string path = lclDialog.FileName;
+  TEngineFile f;
+  try {
+    f = ReadEngineFile(path, ReadFileBytes(path, kMaxEngineFileBytes + 1));
+  } catch (const std::exception& e) {
+    f.Error = e.what();
+  }
+  if (!f.Error.empty()) return ShowMessage(f.Error);
+  Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(path, f.Curve));
+  SelectRefEngine(xxN);
+  if (!f.Note.empty()) ShowMessage(ExtractFileName(path) + ": " + f.Note);
+}
+
+// The item of xxPath in both lists, added at their ends the first time; a file opened again is
+// read again, as it may have changed.
+int TMainForm::AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve) {
+  for (size_t k = 0; k < ownEngines_.size(); ++k)
+    if (ownEngines_[k].Path == xxPath) {
+      ownEngines_[k].Curve = xxCurve;
+      return libraryEngines_ + int(k);
+    }
+  ownEngines_.push_back({xxPath, xxCurve});
+  for (const TRow& r : rows_) r.RefEngCB->AddItem(EngineDisplayName(xxPath));
+  return libraryEngines_ + int(ownEngines_.size()) - 1;
 }
 
 void TMainForm::C1RefEngCBSelect() { SelectRefEngine(1); }
 void TMainForm::C2RefEngCBSelect() { SelectRefEngine(2); }
+void TMainForm::C1OpenEngineLblClick() { OpenEngineFile(1); }
+void TMainForm::C2OpenEngineLblClick() { OpenEngineFile(2); }

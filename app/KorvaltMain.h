@@ -82,7 +82,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   TLabel *Label21, *Label5, *FirstGearLbl, *C1Gear1valLbl, *SecondGearLbl, *C1Gear2valLbl, *ThirdGearLbl,
       *C1Gear3valLbl, *C1ForthGearLbl, *C1Gear4valLbl, *C1FifthGearLbl, *C1Gear5ValLbl, *C1SixthGearLbl,
       *C1Gear6ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
-      *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl;
+      *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl, *C1OpenEngineLbl;
   TCheckBox* C1ActiveCB;
   TBitBtn *C14spBB, *C15spBB, *C16spBB;
   TPaintBox *C1color1PB, *C1color2PB;
@@ -94,7 +94,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   TLabel *Label22, *Label7, *Label2, *C2gear1ValLbl, *Label4, *C2Gear2valLbl, *Label6, *C2Gear3valLbl,
       *C2ForthGearLbl, *C2Gear4valLbl, *C2FifthGearLbl, *C2Gear5ValLbl, *C2SixthGearLbl, *C2Gear6ValLbl,
       *Label10, *C2FinalGearValLbl, *Label12, *C2TireDiamValLbl, *Label3, *C2ShiftPointValueLbl,
-      *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl;
+      *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl, *C2OpenEngineLbl;
   TCheckBox* C2ActiveCB;
   TBitBtn *C24spBB, *C25spBB, *C26spBB;
   TPaintBox *C2color1PB, *C2color2PB;
@@ -217,6 +217,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected);
   void C1RefEngCBSelect();
   void C2RefEngCBSelect();
+  void C1OpenEngineLblClick();
+  void C2OpenEngineLblClick();
 
   // ---- graphs ----
   void UpdateSpeedAtRPMoutput();
@@ -234,7 +236,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
     std::array<TUpDown*, 9> UDs;
     TLabel* ShiftValue;
     TUpDown* ShiftUD;
-    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink;
+    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink, *OpenEngineLink;
     TComboBox* RefEngCB;
   };
   std::array<TRow, 2> rows_{};
@@ -263,6 +265,17 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetValue(int xxN, int xxColumn, long double xxX);
   void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
   void SelectRefEngine(int xxN);
+  void ShowDataRange(int xxN);
+  void OpenEngineFile(int xxN);
+  int AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve);
+  // The user's files in the engine lists, after the library's items, in the lists' order. Their
+  // curves are kept, so choosing one again needs no file.
+  struct TOwnEngine {
+    std::string Path;
+    EngineCurve Curve;
+  };
+  std::vector<TOwnEngine> ownEngines_;
+  int libraryEngines_ = 0;
   std::vector<TRect> speedReadoutCells_;  // what the last read-out covered
   // While start-up shows the values, their writes collect here and go to the file in one write.
   std::unique_ptr<vcl::TMemIniFile> startUpIni_;

@@ -99,6 +99,16 @@ void TStringList::LoadFromFile(const std::string& xxPath) {
   SetText(ss.str());
 }
 
+std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) {
+  std::ifstream f(xxPath, std::ios::binary);
+  if (!f || DirectoryExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
+  std::string bytes(xxLimit, '\0');
+  f.read(bytes.data(), std::streamsize(xxLimit));
+  if (f.bad()) throw std::runtime_error("Cannot read file \"" + xxPath + "\"");
+  bytes.resize(size_t(f.gcount()));
+  return bytes;
+}
+
 void TStringList::SaveToFile(const std::string& xxPath) const {
   std::ofstream f(xxPath, std::ios::binary | std::ios::trunc);
   if (!f) throw std::runtime_error("Cannot create file \"" + xxPath + "\"");

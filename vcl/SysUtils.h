@@ -1,5 +1,6 @@
 // Strings, numbers and files: the one place where text becomes numbers and numbers text.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class TStringList {
   void LoadFromFile(const std::string& xxPath);  // throws naming the file
   void SaveToFile(const std::string& xxPath) const;  // throws naming the file
 };
+
+// The file's bytes as stored, at most xxLimit of them, so a huge file is not read whole. Throws
+// "Cannot open file \"<path>\"" (a gone file, a folder) or "Cannot read file \"<path>\"".
+std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit);
 
 // Writes xxText to xxPath through "<file>.tmp" in the same folder, renamed over the old file, so
 // a failed write leaves the old file whole; the file and then the folder are flushed before it

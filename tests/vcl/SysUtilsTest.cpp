@@ -144,6 +144,28 @@ TEST(TStringList, LoadingAMissingFileNamesIt) {
   }
 }
 
+TEST(ReadFileBytes, ReadsTheBytesAsStoredUpToTheLimit) {
+  TempFolder folder;
+  const std::string bytes("a\r\nb\0\xff\rc", 8);
+  folder.Write("f.csv", bytes);
+  EXPECT_EQ(ReadFileBytes(folder.File("f.csv"), 100), bytes);
+  EXPECT_EQ(ReadFileBytes(folder.File("f.csv"), 3), "a\r\n");
+  folder.Write("empty.csv", "");
+  EXPECT_EQ(ReadFileBytes(folder.File("empty.csv"), 100), "");
+}
+
+TEST(ReadFileBytes, AGoneFileOrAFolderIsAnErrorNamingIt) {
+  TempFolder folder;
+  for (const std::string& path : {folder.File("gone.csv"), folder.Path}) {
+    try {
+      ReadFileBytes(path, 100);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(FindFiles, MasksMatchWhateverTheLetterCase) {
   TempFolder folder;
   for (const char* name : {"a.dynodata", "Upper.DYNODATA", "Mixed.DynoData", "b.dynodata.bak", "notes.txt", ".dot.DynoData"})
