@@ -1,5 +1,7 @@
 #include "KorvaltMain.h"
 
+#include <algorithm>
+
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
@@ -20,6 +22,17 @@ const TFont WindowFont = Tahoma(-11, clWindowText);
 const TFont ColumnFont = Tahoma(-11, clWindowText, true);
 const TFont ValueFont = Tahoma(-12, clNavy);
 const TFont LinkFont = Tahoma(-11, clGreen, true);
+
+// The user's engine file; a file that cannot be read gets the reason as the reader's error.
+TEngineFile ReadEngineAt(const std::string& xxPath) {
+  try {
+    return ReadEngineFile(xxPath, ReadFileBytes(xxPath, kMaxEngineFileBytes + 1));
+  } catch (const std::exception& e) {
+    TEngineFile f;
+    f.Error = e.what();
+    return f;
+  }
+}
 
 // A value column of a configuration row: the gears 1..6, then the final ratio and the tire.
 constexpr int kFinalColumn = 7, kTireColumn = 8;
@@ -316,7 +329,7 @@ void TMainForm::SaveIniString(const std::string& xxS, const std::string& xxText)
   lclIni.WriteString(kSettingsSection, xxS, xxText);
 }
 
-void TMainForm::ReadIniFile() {
+Settings TMainForm::ReadIniFile() {
   const TIniFile lclIni(IniFN);
   const Settings s =
       ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
@@ -327,6 +340,8 @@ void TMainForm::ReadIniFile() {
   Rollout = s.Rollout;
   SpeedRPM = s.SpeedRPM;
   MaxGraphRPM = s.MaxGraphRPM;
+  GraphMode = s.GraphMode;
+  return s;
 }
 
 // ---------------------------------------------------------------- start-up and frame
@@ -350,7 +365,7 @@ void TMainForm::FormCreate() {
   C2datarangeLbl->SetCaption("");
   InvocationPath = ExtractFilePath(ExeName());
   IniFN = SettingsFolder() + "Korvalt.ini";
-  ReadIniFile();
+  const Settings s = ReadIniFile();
   startUpIni_ = std::make_unique<TMemIniFile>(IniFN);
   SetConfigurationControls(1);
   SetConfigurationControls(2);
@@ -358,6 +373,8 @@ void TMainForm::FormCreate() {
   maxRPMud->SetPosition(MaxGraphRPM / 100);
   MakeVisiblePerGraphMode();
   FillRefEngineLists();
+  RestoreEngine(1, s.Engine1);
+  RestoreEngine(2, s.Engine2);
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
   // The window is whole before the one write, whose failure is reported once.
   const std::unique_ptr<TMemIniFile> written = std::move(startUpIni_);
@@ -392,26 +409,18 @@ void TMainForm::GraphModeLblClick() {
   GraphModePU.Popup(p.X, p.Y);
 }
 
-void TMainForm::SpeedasFunctionofRPMandGearing1Click() {
-  GraphMode = GraphModeSpeedRPMgears;
-  MakeVisiblePerGraphMode();
-  graphPB->Invalidate();
-}
+void TMainForm::SpeedasFunctionofRPMandGearing1Click() { ChooseGraphMode(GraphModeSpeedRPMgears); }
 
-void TMainForm::orqueMultiplicationatSpeedinGears1Click() {
-  GraphMode = GraphModeTorqueMult;
-  MakeVisiblePerGraphMode();
-  graphPB->Invalidate();
-}
+void TMainForm::orqueMultiplicationatSpeedinGears1Click() { ChooseGraphMode(GraphModeTorqueMult); }
 
-void TMainForm::WheelTorquegivenBasisEngineinGears1Click() {
-  GraphMode = GraphModeWheelTorqueEngine;
-  MakeVisiblePerGraphMode();
-  graphPB->Invalidate();
-}
+void TMainForm::WheelTorquegivenBasisEngineinGears1Click() { ChooseGraphMode(GraphModeWheelTorqueEngine); }
 
-void TMainForm::Acceleration1Click() {
-  GraphMode = GraphModeAcceleration;
+void TMainForm::Acceleration1Click() { ChooseGraphMode(GraphModeAcceleration); }
+
+// Only a change is written, so a file the user never changed keeps its first-start keys.
+void TMainForm::ChooseGraphMode(int xxMode) {
+  if (xxMode != GraphMode) SaveIniInt("graphmode", xxMode);
+  GraphMode = xxMode;
   MakeVisiblePerGraphMode();
   graphPB->Invalidate();
 }
@@ -716,7 +725,19 @@ void TMainForm::C2RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool 
   RefEngCBDrawItem(2, Canvas, Index, Rect, Selected);
 }
 
+// The choice is remembered by the library item's name or the file's path.
 void TMainForm::SelectRefEngine(int xxN) {
+  const TComboBox* cb = Row(xxN).RefEngCB;
+  const int i = cb->ItemIndex();
+  LoadRefEngine(xxN);
+  if (i >= 0)
+    SaveIniString(ConfigKey(xxN, "engine"), i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path
+                                                                 : cb->Items()[size_t(i)]);
+  graphPB->Invalidate();
+  maxRPMud->SetFocus();
+}
+
+void TMainForm::LoadRefEngine(int xxN) {
   const TRow& r = Row(xxN);
   const int i = r.RefEngCB->ItemIndex();
   if (i >= libraryEngines_) {
@@ -727,19 +748,35 @@ void TMainForm::SelectRefEngine(int xxN) {
     Engine(xxN) = ReadEngineCurve(lclTSL.Strings);
   }
   ShowDataRange(xxN);
-  graphPB->Invalidate();
-  maxRPMud->SetFocus();
+}
+
+// The start-up choice of a remembered engine. A file that is gone or no longer usable leaves no
+// engine, and only the data-range label says so: a message box at every start would nag.
+void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
+  if (xxName.empty()) return;
+  const std::vector<std::string> items = Row(xxN).RefEngCB->Items();
+  const auto library = items.begin() + libraryEngines_;
+  const auto found = std::find(items.begin(), library, xxName);
+  if (found != library) {
+    Row(xxN).RefEngCB->SetItemIndex(int(found - items.begin()));
+  } else {
+    const TEngineFile f = ReadEngineAt(xxName);
+    if (!f.Error.empty()) return ShowRangeText(xxN, "file not found");
+    Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(xxName, f.Curve));
+  }
+  LoadRefEngine(xxN);
 }
 
 void TMainForm::ShowDataRange(int xxN) {
-  const TRow& r = Row(xxN);
   const EngineCurve& e = Engine(xxN);
-  if (e.N > 0) {
-    r.DataRangeLbl->SetCaption("Data range: " + IntToStr(e.RPM[1]) + " - " + IntToStr(e.RPM[e.N]) + "rpm");
-    r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
-  } else {
-    r.DataRangeLbl->SetCaption("");
-  }
+  ShowRangeText(xxN, e.N > 0 ? "Data range: " + IntToStr(e.RPM[1]) + " - " + IntToStr(e.RPM[e.N]) + "rpm" : "");
+}
+
+// Right-aligned under the list.
+void TMainForm::ShowRangeText(int xxN, const std::string& xxText) {
+  const TRow& r = Row(xxN);
+  r.DataRangeLbl->SetCaption(xxText);
+  if (!xxText.empty()) r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.
@@ -748,12 +785,7 @@ void TMainForm::OpenEngineFile(int xxN) {
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
   if (!lclDialog.Execute()) return;
   const std::string path = lclDialog.FileName;
-  TEngineFile f;
-  try {
-    f = ReadEngineFile(path, ReadFileBytes(path, kMaxEngineFileBytes + 1));
-  } catch (const std::exception& e) {
-    f.Error = e.what();
-  }
+  const TEngineFile f = ReadEngineAt(path);
   if (!f.Error.empty()) return ShowMessage(f.Error);
   Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(path, f.Curve));
   SelectRefEngine(xxN);

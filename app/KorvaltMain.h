@@ -129,7 +129,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SaveIniInt(const std::string& xxS, int xxX);
   void SaveiniBool(const std::string& xxS, bool xxB);
   void SaveIniString(const std::string& xxS, const std::string& xxText);
-  void ReadIniFile();
+  // The values start-up shows; the engines are chosen once the lists are filled.
+  Settings ReadIniFile();
 
   // ---- start-up and frame ----
   void FormCreate() override;
@@ -141,6 +142,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void WheelTorquegivenBasisEngineinGears1Click();
   void Acceleration1Click();
   void MakeVisiblePerGraphMode();
+  void ChooseGraphMode(int xxMode);
   void graphPBPaint();
   void PerformanceToolLblClick();
   void SaveGraphAs1Click();
@@ -265,7 +267,10 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetValue(int xxN, int xxColumn, long double xxX);
   void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
   void SelectRefEngine(int xxN);
+  void LoadRefEngine(int xxN);
   void ShowDataRange(int xxN);
+  void ShowRangeText(int xxN, const std::string& xxText);
+  void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);
   int AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve);
   // The user's files in the engine lists, after the library's items, in the lists' order. Their

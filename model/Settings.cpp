@@ -87,6 +87,10 @@ Settings ReadSettings(const TSettingsLookup& xxLookup) {
   // Moved, the graph's up-down takes any value in whole hundreds.
   s.MaxGraphRPM = r.Speed("maxgraphrpm", s.MaxGraphRPM, 100);
   if (Moves(s.MaxGraphRPM / 100, kMaxRPMPositions)) s.MaxGraphRPM = s.MaxGraphRPM / 100 * 100;
+  const int mode = r.Integer("graphmode", s.GraphMode);
+  if (mode >= GraphModeSpeedRPMgears && mode <= GraphModeAcceleration) s.GraphMode = mode;
+  s.Engine1 = xxLookup(ConfigKey(1, "engine"));
+  s.Engine2 = xxLookup(ConfigKey(2, "engine"));
   return s;
 }
 

@@ -7,6 +7,12 @@
 #include "model/Configuration.h"
 #include "model/Vehicle.h"
 
+// The graph modes, in the order of the Graph Mode menu.
+constexpr int GraphModeSpeedRPMgears = 1;
+constexpr int GraphModeTorqueMult = 2;
+constexpr int GraphModeWheelTorqueEngine = 3;
+constexpr int GraphModeAcceleration = 4;
+
 struct Settings {
   Configuration C1 = DefaultConfiguration(1);
   Configuration C2 = DefaultConfiguration(2);
@@ -14,9 +20,14 @@ struct Settings {
   double Rollout = DefaultRollout;  // feet before the acceleration clock starts
   int SpeedRPM = 5000;     // engine speed of the read-out
   int MaxGraphRPM = 7000;  // upper engine speed of the graphs
+  int GraphMode = GraphModeSpeedRPMgears;
+  // The reference engines as chosen: a library item ("....dynodata"), the path of the user's
+  // file, or "" for none. Whether the name still leads to an engine is for the reader to find.
+  std::string Engine1, Engine2;
   const Configuration& Config(int xxN) const { return xxN == 1 ? C1 : C2; }
   Configuration& Config(int xxN) { return xxN == 1 ? C1 : C2; }
   const Vehicle& VehicleOf(int xxN) const { return xxN == 1 ? Vehicle1 : Vehicle2; }
+  const std::string& EngineOf(int xxN) const { return xxN == 1 ? Engine1 : Engine2; }
 };
 
 // The section that holds every key.
@@ -35,7 +46,7 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // the engine speeds in hundreds), one that stays at its design position leaves the value as
 // read. Values that do not parse, or that the program cannot use, read as the default: a gear
 // count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
-// 0; a value whose up-down position would not fit 16 bits; a vehicle value or rollout that
+// 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..4; a vehicle value or rollout that
 // SetVehicleValue or SetRollout refuses.
 Settings ReadSettings(const TSettingsLookup& xxLookup);
 
@@ -56,9 +67,3 @@ constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 100
 // the shift point of the torque graph as the shift point's up-down shows it.
 int ShownMaxGraphRPM(int xxMaxGraphRPM);
 int ShownShiftPoint(int xxShiftPoint);
-
-// The graph modes, in the order of the Graph Mode menu.
-constexpr int GraphModeSpeedRPMgears = 1;
-constexpr int GraphModeTorqueMult = 2;
-constexpr int GraphModeWheelTorqueEngine = 3;
-constexpr int GraphModeAcceleration = 4;

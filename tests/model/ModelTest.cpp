@@ -190,6 +190,21 @@ TEST(SettingsMapping, ValuesAreReadOrFallBackToTheDefault) {
   for (const Case& t : cases) EXPECT_EQ(t.field(Read({{t.key, t.text}})), t.expected) << t.key << "=" << t.text;
 }
 
+TEST(SettingsMapping, GraphModeIsOneToFourOrTheSpeedGraph) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 1}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"0", 1}, {"5", 1}, {"-3", 1}, {"3.5", 1}, {"wheel", 1}};
+  for (const auto& [text, mode] : cases) EXPECT_EQ(Read({{"graphmode", text}}).GraphMode, mode) << text;
+}
+
+TEST(SettingsMapping, EnginesAreReadAsWrittenPerConfiguration) {
+  const Settings s = Read({{"c1engine", "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata"},
+                           {"c2engine", "/home/me/runs/My Civic.csv"}});
+  EXPECT_EQ(s.EngineOf(1), "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata");
+  EXPECT_EQ(s.EngineOf(2), "/home/me/runs/My Civic.csv");
+  EXPECT_EQ(Read({}).Engine1, "");
+  EXPECT_EQ(Read({}).Engine2, "");
+}
+
 TEST(SettingsMapping, WhatTheGraphsReadFromTheirUpDowns) {
   EXPECT_EQ(ShownMaxGraphRPM(7000), 7000);
   EXPECT_EQ(ShownMaxGraphRPM(1500), 2000);
