@@ -1,6 +1,8 @@
 #include "KorvaltTires.h"
 
+#include "model/Numbers.h"
 #include "model/PickItems.h"
+#include "model/TireCode.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -60,7 +62,7 @@ vcl::TColor RimDiamColor(const std::string& xxRim) {
 
 TKorvaltTiresForm::TKorvaltTiresForm() {
   SetCaption("Common Z3 Tires and Diameters");
-  SetClientSize(501, 316);
+  SetClientSize(501, 342);
   SetColor(clKorvaltWindow);
   SetToolWindow();
   KeyPreview = true;
@@ -76,19 +78,35 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   clickLbl->SetFont(HintFont());
   clickLbl->SetCaption("click tire type to use in gears calculations");
   clickLbl->SetBounds(0, 0, 167, 11);
+  TireSizeLbl = Add<vcl::TLabel>();
+  TireSizeLbl->SetCaption("Tire size:");
+  TireSizeEd = Add<vcl::TEdit>();
+  TireSizeEd->SetBounds(0, 0, 130, 20);
+  TireSizeEd->SetHint("A size as on the sidewall, such as 225/45R17 or 31x10.50R15; Enter uses it");
+  TireSizeResultLbl = Add<vcl::TLabel>();
+  TireSizeResultLbl->SetFont(vcl::Tahoma(-11, vcl::clNavy));
+  TireSizeResultLbl->SetCaption("");
 
   OnKeyPress = [this](char& Key) { FormKeyPress(Key); };
   TireDiamLB->OnDrawItem = [this](vcl::TCanvas& c, int i, vcl::TRect r, bool s) { TireDiamLBDrawItem(c, i, r, s); };
   TireDiamLB->OnClick = [this] { TireDiamLBClick(); };
+  TireSizeEd->OnExit = [this] { TireSizeEdExit(); };
 }
 
 void TKorvaltTiresForm::FormCreate() {
   TireDiamLB->SetWidth(ClientWidth() - 2 * TireDiamLB->Left() - 1);
-  TireDiamLB->SetHeight(ClientHeight() - TireDiamLB->Top() - clickLbl->Height() - 4);
+  TireDiamLB->SetHeight(ClientHeight() - TireDiamLB->Top() - clickLbl->Height() - TireSizeEd->Height() - 10);
   // No row shows the selection: it only sets where keyboard movement starts.
   TireDiamLB->SetItemIndex(20);
   clickLbl->SetTop(TireDiamLB->Top() + TireDiamLB->Height() + 2);
   clickLbl->SetLeft(Width() / 2 - clickLbl->Width() / 2);
+  const int entryTop = clickLbl->Top() + clickLbl->Height() + 3;
+  TireSizeLbl->SetLeft(TireDiamLB->Left() + 4);
+  TireSizeLbl->SetTop(entryTop + (TireSizeEd->Height() - TireSizeLbl->Height()) / 2);
+  TireSizeEd->SetLeft(TireSizeLbl->Left() + TireSizeLbl->Width() + 6);
+  TireSizeEd->SetTop(entryTop);
+  TireSizeResultLbl->SetLeft(TireSizeEd->Left() + TireSizeEd->Width() + 8);
+  TireSizeResultLbl->SetTop(TireSizeLbl->Top());
 }
 
 void TKorvaltTiresForm::FormKeyPress(char& Key) {
@@ -131,7 +149,20 @@ void TKorvaltTiresForm::TireDiamLBClick() {
   if (i < 0 || i >= TireDiamLB->Count()) return;
   const std::optional<long double> lclDiam = ReadTireItem(TireDiamLB->Items()[i]);
   if (!lclDiam) return;
-  Setters->SetTireDiam(ConfigN, *lclDiam);
+  Apply(*lclDiam);
+}
+
+// The diameter is used as shown, to 0.1 in; a code the reader refuses applies nothing.
+void TKorvaltTiresForm::TireSizeEdExit() {
+  const TTireCode lclCode = ReadTireCode(TireSizeEd->Text());
+  if (!lclCode.Error.empty()) return TireSizeResultLbl->SetCaption(lclCode.Error);
+  const long double lclDiam = (long double)Round(lclCode.Diameter * 10) / 10;
+  TireSizeResultLbl->SetCaption("= " + vcl::FloatToStrF(lclDiam, 1) + " in");
+  Apply(lclDiam);
+}
+
+void TKorvaltTiresForm::Apply(long double xxDiam) {
+  Setters->SetTireDiam(ConfigN, xxDiam);
   Setters->InvalidateGraph();
   SetModalResult(vcl::mrOk);
 }

@@ -1,4 +1,4 @@
-// The tire sizes list: a pick sets the tire diameter of one configuration.
+// The tire sizes list: a pick, or a size code typed in, sets the tire diameter of one configuration.
 #pragma once
 #include "model/ConfigurationSetters.h"
 #include "vcl/Controls.h"
@@ -8,6 +8,8 @@ class TKorvaltTiresForm : public vcl::TForm {
   TKorvaltTiresForm();
   vcl::TListBox* TireDiamLB;
   vcl::TLabel* clickLbl;
+  vcl::TLabel *TireSizeLbl, *TireSizeResultLbl;  // the caption, and the diameter read or why not
+  vcl::TEdit* TireSizeEd;
   int ConfigN = 1;  // the configuration a pick applies to
   IConfigurationSetters* Setters = nullptr;  // where a pick goes: the main window
 
@@ -15,6 +17,10 @@ class TKorvaltTiresForm : public vcl::TForm {
   void FormKeyPress(char& Key);
   void TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl::TRect Rect, bool Selected);
   void TireDiamLBClick();
+  void TireSizeEdExit();
+
+ private:
+  void Apply(long double xxDiam);
 };
 
 inline TKorvaltTiresForm* KorvaltTiresForm = nullptr;

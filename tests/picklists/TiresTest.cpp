@@ -248,3 +248,76 @@ TEST_F(PickListFixture, TiresFillFourColumnsTopToBottom) {
   EXPECT_EQ(lb->ItemRect(67), (TRect{3 * width, 13, 4 * width, 26}));
   KorvaltTiresForm->Close();
 }
+
+// ---------------------------------------------------------------- tire size codes
+
+TEST_F(PickListFixture, ATireSizeCodeSetsItsDiameterToATenthLikeAPick) {
+  struct Case {
+    int config;
+    std::string code;
+    long double diam;  // worked by hand from the code
+    std::string shown, saved;
+    int position;  // of the up-down, which stops at its ends
+  };
+  const std::vector<Case> cases = {
+      // 17 + 2 × 225 × 0.45 / 25.4 = 24.97
+      {1, "225/45R17", 25.0L, "25.0", "25", 250},
+      // 17 + 2 × 215 × 0.40 / 25.4 = 23.77: below the up-down's range, kept
+      {2, "P215/40ZR17 94W", 23.8L, "23.8", "23.8", 240},
+      // 18 + 2 × 275 × 0.40 / 25.4 = 26.66
+      {1, "275/40 r 18", 26.7L, "26.7", "26.7", 267},
+      // flotation: the first number
+      {2, "31x10.50R15LT", 31.0L, "31.0", "31", 290},
+  };
+  TMainForm* m = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ModalShown.clear();
+    WhenShown([&](TForm&) { KorvaltTiresForm->TireSizeEd->Submit(c.code); });
+    (c.config == 1 ? m->C1TireDiamsLbl : m->C2TireDiamsLbl)->Click();
+    ASSERT_EQ(ModalShown, std::vector<TForm*>{KorvaltTiresForm});
+    EXPECT_EQ(ShownResult, mrOk) << "closed like a pick";
+    EXPECT_EQ(KorvaltTiresForm->TireSizeResultLbl->Caption(), "= " + c.shown + " in");
+    EXPECT_NEAR(double(c.config == 1 ? m->C1tireDiam : m->C2tireDiam), double(c.diam), 1e-9);
+    EXPECT_EQ((c.config == 1 ? m->C1TireDiamValLbl : m->C2TireDiamValLbl)->Caption(), c.shown);
+    EXPECT_EQ((c.config == 1 ? m->C1TireDiamUD : m->C2TireDiamUD)->Position(), c.position);
+    EXPECT_EQ(IniValue(Ini(), c.config == 1 ? "c1tirediam" : "c2tirediam"), c.saved);
+  }
+}
+
+TEST_F(PickListFixture, ACodeThatCannotBeReadSaysSoAndAppliesNothing) {
+  TMainForm* m = Start();
+  const std::string before = Snapshot();
+  for (const std::string& code : {"", "banana", "225/45", "600/45R17", "225/10R17", "225/45R40", "10x12R15", "\x01\xff"}) {
+    SCOPED_TRACE(code);
+    WhenShown([&](TForm&) { KorvaltTiresForm->TireSizeEd->Submit(code); });
+    m->C1TireDiamsLbl->Click();
+    EXPECT_NE(ShownResult, mrOk) << "the window stays";
+    EXPECT_FALSE(KorvaltTiresForm->TireSizeResultLbl->Caption().empty());
+    EXPECT_EQ(KorvaltTiresForm->TireSizeResultLbl->Caption().rfind("= ", 0), std::string::npos);
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_EQ(KorvaltTiresForm->TireDiamLB->Count(), 68);
+}
+
+TEST_F(PickListFixture, TheTireSizeFieldSitsBelowTheListAndOverlapsNothing) {
+  Start();
+  TKorvaltTiresForm* f = KorvaltTiresForm;
+  f->TireSizeResultLbl->SetCaption("rim 40 in is outside 10..30 in");
+  EXPECT_EQ(f->TireSizeLbl->Caption(), "Tire size:");
+  const std::vector<TControl*> all = {f->TireDiamLB, f->clickLbl, f->TireSizeLbl, f->TireSizeEd, f->TireSizeResultLbl};
+  auto bounds = [](const TControl* c) { return TRect{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; };
+  for (size_t i = 0; i < all.size(); ++i) {
+    const TRect a = bounds(all[i]);
+    EXPECT_GE(a.Left, 0);
+    EXPECT_GE(a.Top, 0);
+    EXPECT_LE(a.Right, f->ClientWidth()) << i;
+    EXPECT_LE(a.Bottom, f->ClientHeight()) << i;
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      const TRect b = bounds(all[j]);
+      EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom) << i << " " << j;
+    }
+  }
+  EXPECT_LT(f->TireSizeLbl->Left() + f->TireSizeLbl->Width(), f->TireSizeEd->Left());
+  EXPECT_LT(f->TireSizeEd->Left() + f->TireSizeEd->Width(), f->TireSizeResultLbl->Left());
+}
