@@ -17,8 +17,10 @@
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
 #include "model/EngineCurve.h"
+#include "model/EngineFile.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
+#include "model/TireCode.h"
 #include "vcl/Controls.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
@@ -32,8 +34,10 @@ const char* kUsage =
     "  --mode MODE       speed, torque, wheel or accel (default: speed)\n"
     "  --size WxH        picture size in pixels (default: 976x624)\n"
     "  --out FILE        picture to write, .png or .svg\n"
-    "  --engine1 NAME    reference engine of configuration 1, by library name\n"
-    "  --engine2 NAME    reference engine of configuration 2, by library name\n"
+    "  --engine1 NAME    reference engine of configuration 1: a library name or a dyno file's path\n"
+    "  --engine2 NAME    reference engine of configuration 2: a library name or a dyno file's path\n"
+    "  --tire1 CODE      tire of configuration 1 by its size code (225/45R17, 31x10.50R15)\n"
+    "  --tire2 CODE      tire of configuration 2 by its size code\n"
     "  --table           print each gear's road speed at --rpm as CSV instead of a picture\n"
     "  --rpm N           engine speed of the table (default: the settings' speed-at-rpm)\n"
     "  --accel           print each active configuration's acceleration results as CSV:\n"
@@ -45,7 +49,7 @@ const char* kUsage =
     "  --help            this text\n";
 
 struct TOptions {
-  std::string Ini, Mode = "speed", Out, Engine1, Engine2;
+  std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
   int Width = 976, Height = 624;
   bool Table = false, Accel = false, Shifts = false;
   std::optional<int> RPM;
@@ -75,6 +79,8 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--out") o.Out = value();
     else if (a == "--engine1") o.Engine1 = value();
     else if (a == "--engine2") o.Engine2 = value();
+    else if (a == "--tire1") o.Tire1 = value();
+    else if (a == "--tire2") o.Tire2 = value();
     else if (a == "--table") o.Table = true;
     else if (a == "--accel") o.Accel = true;
     else if (a == "--shifts") o.Shifts = true;
@@ -117,11 +123,26 @@ class TRuntimeFolder {
   std::string path_;
 };
 
-// The engine of the library called xxName, with or without its extension.
-EngineCurve LibraryEngine(const std::string& xxName) {
+// The engine of the library called xxName, with or without its extension, or else the one of the
+// dyno file at xxName; what reading the file dropped or assumed goes to stderr.
+EngineCurve NamedEngine(const std::string& xxName) {
   for (const std::string& item : LibraryEngineNames())
     if (item == xxName || item == xxName + ".dynodata") return ReadEngineCurve(LibraryEngineLines(item));
-  throw std::runtime_error("unknown engine \"" + xxName + "\" (the names are those of the program's engine list)");
+  if (!vcl::FileExists(xxName))
+    throw std::runtime_error("unknown engine \"" + xxName +
+                             "\" (neither a name of the program's engine list nor a file)");
+  const TEngineFile f = ReadEngineFile(xxName, vcl::ReadFileBytes(xxName, kMaxEngineFileBytes + 1));
+  if (!f.Error.empty()) throw std::runtime_error(f.Error);
+  if (!f.Note.empty()) std::cerr << "korvalt-render: " << vcl::ExtractFileName(xxName) << ": " << f.Note << "\n";
+  return f.Curve;
+}
+
+// A tire code's diameter, to 0.1 in as the tire sizes window applies it.
+void SetTire(Configuration& xxC, const std::string& xxCode) {
+  if (xxCode.empty()) return;
+  const TTireCode t = ReadTireCode(xxCode);
+  if (!t.Error.empty()) throw std::runtime_error("tire \"" + xxCode + "\": " + t.Error);
+  xxC.TireDiam = (long double)Round(t.Diameter * 10) / 10;
 }
 
 // The settings as the program reads them; the file is only read, and a missing one must be told.
@@ -209,9 +230,11 @@ int GraphMode(const std::string& xxMode) {
 }
 
 int Run(const TOptions& o) {
-  const Settings s = ReadSettingsFile(o.Ini);
-  const EngineCurve e1 = o.Engine1.empty() ? EngineCurve() : LibraryEngine(o.Engine1);
-  const EngineCurve e2 = o.Engine2.empty() ? EngineCurve() : LibraryEngine(o.Engine2);
+  Settings s = ReadSettingsFile(o.Ini);
+  SetTire(s.C1, o.Tire1);
+  SetTire(s.C2, o.Tire2);
+  const EngineCurve e1 = o.Engine1.empty() ? EngineCurve() : NamedEngine(o.Engine1);
+  const EngineCurve e2 = o.Engine2.empty() ? EngineCurve() : NamedEngine(o.Engine2);
   if (o.Table) {
     std::cout << "gear,configuration 1,configuration 2\n";
     for (const TSpeedRow& r : SpeedAtRPMrows(s.C1, s.C2, o.RPM.value_or(s.SpeedRPM)))

@@ -186,6 +186,10 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
       {"--out " + Folder.File("no/such/folder/x.png"), "Unable to write to " + Folder.File("no/such/folder/x.png")},
       {"--out x.gif", "must end in .png or .svg"},
       {"--ini " + Folder.File("missing.ini") + " --table", Folder.File("missing.ini")},
+      {"--table --tire1 banana", "tire \"banana\""},
+      {"--table --tire2 '600/45R17'", "tire \"600/45R17\""},
+      {"--tire1", "--tire1 wants a value"},
+      {"--accel --engine1 '" + Folder.File("gone.csv") + "'", "gone.csv"},
   };
   for (const Case& c : cases) {
     TRun r = Run(c.args);
@@ -195,6 +199,48 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
   TRun help = Run("--help");
   EXPECT_EQ(help.Code, 0);
   for (const char* option :
-       {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--table", "--rpm", "--accel", "--shifts"})
+       {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--tire1", "--tire2", "--table", "--rpm",
+        "--accel", "--shifts"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Render, ATireCodeSetsTheDiameterAsTheSettingsFileWould) {
+  struct Case {
+    std::string tires, keys;
+  };
+  // 17 + 2 x 225 x 0.45 / 25.4 = 24.97; 31x10.50R15 is 31 in across; 18 + 2 x 275 x 0.4 / 25.4 = 26.66.
+  const std::vector<Case> cases = {
+      {"--tire1 225/45R17", "c1tirediam=25\r\n"},
+      {"--tire1 '31x10.50 R15' --tire2 '275/40ZR18 99Y'", "c1tirediam=31\r\nc2tirediam=26.7\r\n"},
+  };
+  Folder.Write("base.ini", "[config]\r\nc2active=1\r\n");
+  const TRun plain = Run("--table --rpm 4000 --ini '" + Folder.File("base.ini") + "'");
+  for (const Case& c : cases) {
+    Folder.Write("tires.ini", "[config]\r\nc2active=1\r\n" + c.keys);
+    const TRun byCode = Run("--table --rpm 4000 --ini '" + Folder.File("base.ini") + "' " + c.tires);
+    const TRun byIni = Run("--table --rpm 4000 --ini '" + Folder.File("tires.ini") + "'");
+    ASSERT_EQ(byCode.Code, 0) << byCode.Err;
+    ASSERT_EQ(byIni.Code, 0) << byIni.Err;
+    EXPECT_EQ(byCode.Out, byIni.Out) << c.tires;
+    EXPECT_NE(byCode.Out, plain.Out) << "the diameters matter";
+  }
+}
+
+TEST_F(Render, AnEngineFileRunsLikeTheLibraryEngineItHolds) {
+  const std::string file = std::string(KORVALT_SOURCE_DIR) + "/dyno/data/M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
+  TRun byName = Run(std::string("--shifts --engine1 ") + kZ3);
+  TRun byFile = Run("--shifts --engine1 '" + file + "'");
+  ASSERT_EQ(byFile.Code, 0) << byFile.Err;
+  EXPECT_EQ(byFile.Out, byName.Out);
+  TRun example = Run("--accel --engine1 '" + std::string(KORVALT_SOURCE_DIR) + "/docs/engine-example.csv'");
+  ASSERT_EQ(example.Code, 0) << example.Err;
+  EXPECT_NE(example.Out.find("\n1,"), std::string::npos) << example.Out;
+  Folder.Write("bad.csv", "RPM,Torque (Nm)\n1000,100\n2000,lots\n");
+  TRun bad = Run("--accel --engine1 '" + Folder.File("bad.csv") + "'");
+  EXPECT_EQ(bad.Code, 2);
+  EXPECT_NE(bad.Err.find("bad.csv, line 3"), std::string::npos) << bad.Err;
+  Folder.Write("thin.csv", "RPM,Torque (Nm)\n1000,100\n2000,120\n2000,120\n3000,130\n");
+  TRun thin = Run("--accel --engine1 '" + Folder.File("thin.csv") + "'");
+  EXPECT_EQ(thin.Code, 0) << thin.Err;
+  EXPECT_NE(thin.Err.find("thin.csv: "), std::string::npos) << "the note on stderr";
 }
