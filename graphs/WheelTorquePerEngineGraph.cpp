@@ -26,9 +26,7 @@ void Trace(TCanvas& c, const TPlotFrame& f, const TWheelCurve& xxCurve, TColor x
 
 // The wheel torque in a gear at an engine speed, interpolated as the sweep does.
 double WheelTorqueAt(const Configuration& xxC, const EngineCurve& xxE, int xxGear, double xxRPM) {
-  const int i = BracketingCell(xxE, xxRPM, 0);
-  const double within = (xxRPM - xxE.RPM[i]) / (xxE.RPM[i + 1] - xxE.RPM[i]);
-  const double torque = (xxE.Torque[i + 1] - xxE.Torque[i]) * within + xxE.Torque[i];
+  const double torque = TorqueInCell(xxE, BracketingCell(xxE, xxRPM, 0), xxRPM);
   return torque * double(xxC.FinalRatio * xxC.Ratios[xxGear]);
 }
 

@@ -17,6 +17,13 @@ int BracketingCell(const EngineCurve& xxE, double xxRPM, int xxFrom) {
   return std::min(i, xxE.N - 1);
 }
 
+double TorqueInCell(const EngineCurve& xxE, int xxCell, double xxRPM) {
+  const int i = xxCell;
+  // In double: engine speeds that span the 32-bit range would overflow a difference in int.
+  const double PctWiCell = (xxRPM - xxE.RPM[i]) / (double(xxE.RPM[i + 1]) - xxE.RPM[i]);
+  return (xxE.Torque[i + 1] - xxE.Torque[i]) * PctWiCell + xxE.Torque[i];
+}
+
 void SweepCurve(const Configuration& xxC, const EngineCurve& xxE, bool xxFromPrevCell, TWheelCurve& xxCurve,
                 TExtents& e) {
   xxCurve.npts = 0;
@@ -30,9 +37,7 @@ void SweepCurve(const Configuration& xxC, const EngineCurve& xxE, bool xxFromPre
     while (CrRPM <= maxIterRPM) {
       int i = BracketingCell(xxE, CrRPM, xxFromPrevCell ? PrevRPMcellN : 0);
       PrevRPMcellN = i;
-      // In double: engine speeds that span the 32-bit range would overflow a difference in int.
-      double PctWiCell = (CrRPM - xxE.RPM[i]) / (double(xxE.RPM[i + 1]) - xxE.RPM[i]);
-      double CrTorque = (xxE.Torque[i + 1] - xxE.Torque[i]) * PctWiCell + xxE.Torque[i];
+      double CrTorque = TorqueInCell(xxE, i, CrRPM);
       double CrWheelTorque = CrTorque * CrGearTM;
       double CrSpeed = double(RoadSpeed(xxC, CrGearRatio, CrRPM));
       if (!xxCurve.Add(CrWheelTorque, CrSpeed)) return;

@@ -21,6 +21,8 @@ struct TExtents {
 
 // The cell i in 1 .. N-1 with RPM[i] <= rpm <= RPM[i+1]; cell xxFrom is tried first when given.
 int BracketingCell(const EngineCurve& xxE, double xxRPM, int xxFrom);
+// The engine torque at xxRPM, linear within cell xxCell.
+double TorqueInCell(const EngineCurve& xxE, int xxCell, double xxRPM);
 // Sweeps every gear into xxCurve and widens xxExtents; xxFromPrevCell starts each cell search
 // at the previous point's cell. The curve must be usable.
 void SweepCurve(const Configuration& xxC, const EngineCurve& xxE, bool xxFromPrevCell, TWheelCurve& xxCurve,
