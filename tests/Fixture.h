@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,6 +35,20 @@ inline std::string IniValue(const std::string& xxText, const std::string& xxKey)
     if (line.rfind(xxKey + "=", 0) == 0) return line.substr(xxKey.size() + 1);
   }
   return "<absent>";
+}
+
+// Picks the item called xxName, as a user does.
+inline void PickEngine(vcl::TComboBox* xxCB, const std::string& xxName) {
+  const auto items = xxCB->Items();
+  xxCB->Pick(int(std::find(items.begin(), items.end(), xxName) - items.begin()));
+}
+
+inline vcl::TRect Bounds(const vcl::TControl* c) {
+  return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
+}
+
+inline bool Overlap(const vcl::TRect& a, const vcl::TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 // The windows of the program, created as the program entry creates them.

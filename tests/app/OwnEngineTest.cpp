@@ -26,17 +26,7 @@ class OwnEngine : public ProgramFixture {
     };
     (xxN == 1 ? m->C1OpenEngineLbl : m->C2OpenEngineLbl)->Click();
   }
-  void PickEngine(TComboBox* xxCB, const std::string& xxName) {
-    const auto items = xxCB->Items();
-    xxCB->Pick(int(std::find(items.begin(), items.end(), xxName) - items.begin()));
-  }
 };
-
-TRect Bounds(const TControl* c) { return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; }
-
-bool Overlap(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
 
 }  // namespace
 

@@ -24,10 +24,6 @@ class RememberedChoices : public ProgramFixture {
     Folder.Write("Korvalt.ini", xxIni);
     Restart();
   }
-  void PickEngine(TComboBox* xxCB, const std::string& xxName) {
-    const auto items = xxCB->Items();
-    xxCB->Pick(int(std::find(items.begin(), items.end(), xxName) - items.begin()));
-  }
 };
 
 }  // namespace

@@ -30,17 +30,7 @@ class VehicleWindow : public ProgramFixture {
     };
     (xxN == 1 ? m->C1VehicleLbl : m->C2VehicleLbl)->Click();
   }
-  void PickEngine(TComboBox* xxCB, const std::string& xxName) {
-    const auto items = xxCB->Items();
-    xxCB->Pick(int(std::find(items.begin(), items.end(), xxName) - items.begin()));
-  }
 };
-
-TRect Bounds(const TControl* c) { return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()}; }
-
-bool Overlap(const TRect& a, const TRect& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
-}
 
 }  // namespace
 
