@@ -1,11 +1,14 @@
 #include "Pictures.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 #include "QtCanvas.h"
@@ -17,20 +20,76 @@ namespace {
 
 QImage DrawImage(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {
   QImage img(xxWidth, xxHeight, QImage::Format_RGB32);
-  img.fill(Qt::white);
   {
     TQtCanvas c(static_cast<QPaintDevice*>(&img), TRect{0, 0, xxWidth, xxHeight});
+    c.FillFirst(clWhite);
     xxPaint(c);
   }
   return img;
 }
 
-QByteArray PngBytes(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  DrawImage(xxWidth, xxHeight, xxPaint).save(&buf, "PNG");
-  return bytes;
+void Append32(QByteArray& xxTo, uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  xxTo.append(b, 4);
+}
+
+uint32_t Crc32(const char* xxData, qsizetype n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (qsizetype i = 0; i < n; ++i) c = table[(c ^ uint8_t(xxData[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void AppendChunk(QByteArray& xxTo, const char* xxType, const char* xxData, qsizetype n) {
+  Append32(xxTo, uint32_t(n));
+  const qsizetype at = xxTo.size();
+  xxTo.append(xxType, 4);
+  xxTo.append(xxData, n);
+  Append32(xxTo, Crc32(xxTo.constData() + at, n + 4));
+}
+
+// 8-bit RGB rows without filters, deflated at zlib's fastest level. libpng's filter search and
+// default level cost some 30 times the paint of a graph; a graph is mostly runs of one colour,
+// which the fastest level packs nearly as small.
+QByteArray PngBytes(const QImage& xxImage) {
+  const int w = xxImage.width(), h = xxImage.height();
+  const qsizetype row = 1 + qsizetype(3) * w;
+  QByteArray raw(row * h, Qt::Uninitialized);
+  for (int y = 0; y < h; ++y) {
+    auto* o = reinterpret_cast<uchar*>(raw.data() + row * y);
+    const auto* px = reinterpret_cast<const QRgb*>(xxImage.constScanLine(y));
+    *o++ = 0;  // filter type None
+    for (int x = 0; x < w; ++x) {
+      *o++ = uchar(qRed(px[x]));
+      *o++ = uchar(qGreen(px[x]));
+      *o++ = uchar(qBlue(px[x]));
+    }
+  }
+  // qCompress puts the length before zlib's stream, which is what IDAT holds.
+  const QByteArray packed = qCompress(raw, 1);
+  if (packed.size() < 6) throw std::runtime_error("Cannot compress the picture");
+  QByteArray out("\x89PNG\r\n\x1A\n", 8);
+  QByteArray head;
+  Append32(head, uint32_t(w));
+  Append32(head, uint32_t(h));
+  head.append("\x08\x02\x00\x00\x00", 5);  // 8 bits, truecolour, deflate, the one filter method, not interlaced
+  AppendChunk(out, "IHDR", head.constData(), head.size());
+  QByteArray phys;
+  Append32(phys, uint32_t(std::max(0, xxImage.dotsPerMeterX())));
+  Append32(phys, uint32_t(std::max(0, xxImage.dotsPerMeterY())));
+  phys.append('\x01');  // per metre
+  AppendChunk(out, "pHYs", phys.constData(), phys.size());
+  AppendChunk(out, "IDAT", packed.constData() + 4, packed.size() - 4);
+  AppendChunk(out, "IEND", nullptr, 0);
+  return out;
 }
 
 QByteArray SvgBytes(int xxWidth, int xxHeight, const TPaintProc& xxPaint, const std::string& xxTitle) {
@@ -68,7 +127,7 @@ void SavePicture(const std::string& xxPath, int xxWidth, int xxHeight, const TPa
   const std::string ext = UpperCase(xxPath.substr(xxPath.find_last_of('.') == std::string::npos ? xxPath.size()
                                                                                                  : xxPath.find_last_of('.')));
   QByteArray bytes;
-  if (ext == ".PNG") bytes = PngBytes(xxWidth, xxHeight, xxPaint);
+  if (ext == ".PNG") bytes = PngBytes(DrawImage(xxWidth, xxHeight, xxPaint));
   else if (ext == ".SVG") bytes = SvgBytes(xxWidth, xxHeight, xxPaint, ExtractFileName(xxPath));
   else throw std::runtime_error("Cannot save " + xxPath + ": the name must end in .png or .svg");
   WriteFileSafely(xxPath, bytes.toStdString());
