@@ -94,8 +94,8 @@ class KPaintBox : public QWidget {
         const int grown = xxNeed > xxHave ? std::max(xxNeed, xxHave + xxHave / 4) : xxNeed;
         return (grown + 63) / 64 * 64;
       };
-      Store = need * 4 < have ? QImage(room(w, 0), room(h, 0), QImage::Format_RGB32)
-                              : QImage(room(w, Store.width()), room(h, Store.height()), QImage::Format_RGB32);
+      Store = need * 4 < have ? NewRasterImage(room(w, 0), room(h, 0))
+                              : NewRasterImage(room(w, Store.width()), room(h, Store.height()));
     }
     Image = QImage(Store.bits(), w, h, Store.bytesPerLine(), QImage::Format_RGB32);
     c.SetDevice(&Image, TRect{0, 0, width(), height()});

@@ -9,6 +9,7 @@
 #include <QSvgGenerator>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "QtCanvas.h"
@@ -19,7 +20,7 @@ namespace vcl {
 namespace {
 
 QImage DrawImage(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {
-  QImage img(xxWidth, xxHeight, QImage::Format_RGB32);
+  QImage img = NewRasterImage(xxWidth, xxHeight);
   {
     TQtCanvas c(static_cast<QPaintDevice*>(&img), TRect{0, 0, xxWidth, xxHeight});
     c.FillFirst(clWhite);
@@ -58,23 +59,30 @@ void AppendChunk(QByteArray& xxTo, const char* xxType, const char* xxData, qsize
 
 // 8-bit RGB rows without filters, deflated at zlib's fastest level. libpng's filter search and
 // default level cost some 30 times the paint of a graph; a graph is mostly runs of one colour,
-// which the fastest level packs nearly as small.
-QByteArray PngBytes(const QImage& xxImage) {
+// which the fastest level packs nearly as small. The rows are made in the image's own memory:
+// a second picture-sized buffer would cost as much in fresh pages as the deflating.
+QByteArray PngBytes(QImage xxImage) {
   const int w = xxImage.width(), h = xxImage.height();
-  const qsizetype row = 1 + qsizetype(3) * w;
-  QByteArray raw(row * h, Qt::Uninitialized);
+  const qsizetype row = 1 + qsizetype(3) * w, stride = xxImage.bytesPerLine();
+  if (xxImage.format() != QImage::Format_RGB32 || stride != qsizetype(4) * w)
+    xxImage = xxImage.convertToFormat(QImage::Format_RGB32);
+  uchar* base = xxImage.bits();
+  // Row y's output starts at y * row, no later than its input at y * stride, and each pixel is
+  // read before its bytes are written: front to back, nothing is overwritten before it is read.
   for (int y = 0; y < h; ++y) {
-    auto* o = reinterpret_cast<uchar*>(raw.data() + row * y);
-    const auto* px = reinterpret_cast<const QRgb*>(xxImage.constScanLine(y));
-    *o++ = 0;  // filter type None
+    const uchar* in = base + stride * y;
+    uchar* o = base + row * y;
     for (int x = 0; x < w; ++x) {
-      *o++ = uchar(qRed(px[x]));
-      *o++ = uchar(qGreen(px[x]));
-      *o++ = uchar(qBlue(px[x]));
+      QRgb p;
+      std::memcpy(&p, in + qsizetype(4) * x, 4);
+      if (x == 0) *o++ = 0;  // the row's filter: none
+      *o++ = uchar(qRed(p));
+      *o++ = uchar(qGreen(p));
+      *o++ = uchar(qBlue(p));
     }
   }
   // qCompress puts the length before zlib's stream, which is what IDAT holds.
-  const QByteArray packed = qCompress(raw, 1);
+  const QByteArray packed = qCompress(base, row * h, 1);
   if (packed.size() < 6) throw std::runtime_error("Cannot compress the picture");
   QByteArray out("\x89PNG\r\n\x1A\n", 8);
   QByteArray head;

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -27,6 +29,32 @@ QFont ToQFont(const TFont& xxFont) {
   f.setUnderline(xxFont.Underline);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
+}
+
+QImage NewRasterImage(int xxWidth, int xxHeight) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  const size_t bytes = size_t(std::max(0, xxWidth)) * size_t(std::max(0, xxHeight)) * 4;
+  if (bytes < kHuge / 2) return QImage(xxWidth, xxHeight, QImage::Format_RGB32);
+  // One page more than needed, so that the image can start on a page boundary.
+  const size_t length = (bytes + kHuge - 1) / kHuge * kHuge + kHuge;
+  void* map = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return QImage(xxWidth, xxHeight, QImage::Format_RGB32);
+  auto* at = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(map) + kHuge - 1) & ~uintptr_t(kHuge - 1));
+#ifdef MADV_HUGEPAGE
+  madvise(at, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);  // a hint: without it, small pages
+#endif
+  struct TMapping {
+    void* Start;
+    size_t Length;
+  };
+  QImage wrk(at, xxWidth, xxHeight, qsizetype(xxWidth) * 4, QImage::Format_RGB32,
+             [](void* xxInfo) {
+               auto* m = static_cast<TMapping*>(xxInfo);
+               munmap(m->Start, m->Length);
+               delete m;
+             },
+             new TMapping{map, length});
+  return wrk;
 }
 
 namespace {
@@ -141,6 +169,7 @@ void TQtCanvas::End() {
   FlushDots();
   // A picture with nothing drawn still gets its fill.
   if (fillPending_ && (external_ || device_)) Open();
+  pixels_ = nullptr;
   if (own_) own_->end();
   own_.reset();
   penSet_ = false;
@@ -157,6 +186,16 @@ QPainter& TQtCanvas::Open() {
     if (!own_) {
       own_ = std::make_unique<QPainter>(device_);
       own_->setRenderHint(QPainter::Antialiasing, false);
+      // Taken once the painter is on the image, which then holds the only copy of its pixels.
+      if (!Vector && own_->isActive() && device_->devType() == QInternal::Image) {
+        auto* img = static_cast<QImage*>(device_);
+        if (img->format() == QImage::Format_RGB32 && !img->isNull()) {
+          pixels_ = reinterpret_cast<uint32_t*>(img->bits());
+          pixelsPerRow_ = img->bytesPerLine() / 4;
+          pixelsWide_ = img->width();
+          pixelsHigh_ = img->height();
+        }
+      }
     }
     p = own_.get();
   }
@@ -165,6 +204,12 @@ QPainter& TQtCanvas::Open() {
     p->fillRect(QRect(clip_.Left, clip_.Top, clip_.Width(), clip_.Height()), ToQColor(fillColor_));
   }
   return *p;
+}
+
+bool TQtCanvas::Direct() {
+  if (Vector || external_ || !device_ || (own_ && !pixels_)) return false;
+  if (!own_ || fillPending_) P();
+  return pixels_ != nullptr;
 }
 
 void TQtCanvas::FlushDots() {
@@ -209,6 +254,11 @@ void TQtCanvas::LineTo(int x, int y) {
   // Pixels one beyond the clip rectangle are still handed to the painter, as ever.
   const TSpan xs{int64_t(clip_.Left) - 1, int64_t(clip_.Right)}, ys{int64_t(clip_.Top) - 1, int64_t(clip_.Bottom)};
   if (std::max(x0, x) < xs.Lo || std::min(x0, x) > xs.Hi || std::max(y0, y) < ys.Lo || std::min(y0, y) > ys.Hi) return;
+  if (Direct()) {
+    const uint32_t rgb = ToQColor(Pen.Color).rgb();
+    WalkLine(x0, y0, x, y, xs, ys, [this, rgb](int64_t px, int64_t py) { Plot(px, py, rgb); });
+    return Drawn();
+  }
   line_.clear();
   WalkLine(x0, y0, x, y, xs, ys, [this](int64_t px, int64_t py) { line_.append(QPoint(int(px), int(py))); });
   UsePen(Pen.Color).drawPoints(line_.constData(), int(line_.size()));
@@ -217,6 +267,10 @@ void TQtCanvas::LineTo(int x, int y) {
 
 void TQtCanvas::SetPixel(int x, int y, TColor xxC) {
   if (Far(x, y, 0)) return;
+  if (Direct()) {
+    Plot(x, y, ToQColor(xxC).rgb());
+    return Drawn();
+  }
   // A picture's dotted grid is thousands of pixels: one painter call each costs more than the
   // rest of the paint.
   if (!dots_.empty() && dotsColor_ != xxC) FlushDots();

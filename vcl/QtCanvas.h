@@ -17,6 +17,10 @@ namespace vcl {
 
 QColor ToQColor(TColor xxC);
 QFont ToQFont(const TFont& xxFont);
+// An RGB32 image of rows 4 * xxWidth bytes apart; its pixels are not set. A large one lives in
+// memory the system may hand out in 2 MiB pages: here every fresh 4 KiB page costs a fault,
+// and a 1080p picture is two thousand of them.
+QImage NewRasterImage(int xxWidth, int xxHeight);
 
 class TQtCanvas : public TCanvas {
  public:
@@ -72,6 +76,15 @@ class TQtCanvas : public TCanvas {
   QVector<QPoint> dots_;
   TColor dotsColor_ = 0;
   QVector<QPoint> line_;
+  // On an RGB32 image of its own the canvas sets pixels in the image's memory, as the painter
+  // would set them, without the painter's per-point work; anything else goes through the painter.
+  uint32_t* pixels_ = nullptr;
+  qsizetype pixelsPerRow_ = 0;
+  int pixelsWide_ = 0, pixelsHigh_ = 0;
+  bool Direct();
+  void Plot(int64_t x, int64_t y, uint32_t xxRgb) {
+    if (uint64_t(x) < uint64_t(pixelsWide_) && uint64_t(y) < uint64_t(pixelsHigh_)) pixels_[y * pixelsPerRow_ + x] = xxRgb;
+  }
   bool fillPending_ = false;
   TColor fillColor_ = 0;
   std::vector<std::pair<TFont, std::unique_ptr<TFace>>> faces_;
