@@ -9,7 +9,10 @@ JOBS  ?= $(shell nproc)
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test sanitize bench fuzz clean
+PEERS ?= ../shared/peers
+PEER_RUNS ?= 15
+
+.PHONY: all deps build run test sanitize bench bench-launch bench-peers fuzz clean
 
 all: build
 
@@ -53,6 +56,15 @@ fuzz: deps $(FUZZ)/build.ninja
 # Figures as medians of repeated runs.
 bench: build
 	$(BUILD)/korvalt_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The program started as a user starts it, offscreen and under Xvfb: 15 launches each.
+bench-launch: build
+	$(BUILD)/korvalt_launch_bench
+
+# korvalt-render against the matplotlib script drawing the same graph; prints the ratios.
+bench-peers: build
+	@scripts/install-deps peers
+	/usr/bin/python3 bench/peers.py $(BUILD) $(PEERS) $(PEER_RUNS)
 
 clean:
 	rm -rf $(BUILD) $(SAN) $(FUZZ)
