@@ -116,6 +116,25 @@ void BM_FirstPaintAfterResize(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaintAfterResize)->Apply(Sizes);
 
+// An edge dragged outward: 100 resizes, each 4 x 2 pixels larger than the one before and each
+// followed by its first paint, ending at the size given. Every size is new, so a box that made a
+// new picture at each size paints into fresh memory every time.
+void BM_FirstPaintWhileGrowing(benchmark::State& state) {
+  TMainForm& m = ShownForm();
+  const int w = int(state.range(0)), h = int(state.range(1));
+  QWidget* box = m.graphPB->Handle();
+  box->resize(w - 400, h - 200);
+  box->repaint();
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    box->resize(w - 400 + 4 * i, h - 200 + 2 * i);
+    box->repaint();
+  }
+  box->resize(976, 365);
+}
+BENCHMARK(BM_FirstPaintWhileGrowing)->Args({1920, 1080})->Iterations(100)->Unit(benchmark::kMillisecond);
+
 // The same for the whole window: its client area resized so that the graph gets about the
 // size given, then everything in it repainted. Includes the window's own backing store, which
 // Qt makes anew at each size.
