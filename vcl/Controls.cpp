@@ -372,7 +372,8 @@ TPaintBox::TPaintBox(TForm* xxOwner) : TControl(new KPaintBox(this)) {
   Resized();
 }
 
-TPaintBox::~TPaintBox() = default;
+// A fill still pending on the picture would only be wasted work.
+TPaintBox::~TPaintBox() { canvas_->SetDevice(nullptr, TRect{}); }
 
 TCanvas& TPaintBox::Canvas() {
   if (current_ == canvas_.get()) static_cast<KPaintBox*>(widget_)->Fit();
