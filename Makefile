@@ -9,7 +9,10 @@ JOBS  ?= $(shell nproc)
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test sanitize bench fuzz package clean
+PEERS ?= ../shared/peers
+PEER_RUNS ?= 15
+
+.PHONY: all deps build run test sanitize bench bench-launch bench-peers fuzz package clean
 
 all: build
 
@@ -62,6 +65,16 @@ package: build
 	desktop-file-validate packaging/org.korvalt.Korvalt.desktop
 	appstreamcli validate --no-net packaging/org.korvalt.Korvalt.metainfo.xml
 	cmake --build $(BUILD) --target package
+
+# The program started as a user starts it, offscreen and under Xvfb: 15 launches each.
+bench-launch: build
+	@scripts/install-deps launch
+	$(BUILD)/korvalt_launch_bench
+
+# korvalt-render against the matplotlib script drawing the same graph; prints the ratios.
+bench-peers: build
+	@scripts/install-deps peers
+	/usr/bin/python3 bench/peers.py $(BUILD) $(PEERS) $(PEER_RUNS)
 
 clean:
 	rm -rf $(BUILD) $(SAN) $(FUZZ)

@@ -1,14 +1,23 @@
-// Figures for the paints, the settings file, the engine library and start-up, offscreen.
+// Figures for the paints, resizes, held arrows, the settings file, the dyno editor's memo, the
+// engine library and start-up, offscreen. The launch of the real program is in LaunchBench.cpp.
 #include <benchmark/benchmark.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/KorvaltMain.h"
 #include "model/Acceleration.h"
 #include "model/DynoLine.h"
+#include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
 #include "vcl/Pictures.h"
@@ -48,8 +57,9 @@ void BM_PaintSpeedGraph(benchmark::State& state) { PaintMode(state, GraphModeSpe
 void BM_PaintTorqueMultGraph(benchmark::State& state) { PaintMode(state, GraphModeTorqueMult); }
 void BM_PaintWheelTorqueGraph(benchmark::State& state) { PaintMode(state, GraphModeWheelTorqueEngine); }
 
+// From a small window to a 4K screen; 976 x 624 is the graph korvalt-render draws by default.
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({976, 624})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+  b->Args({640, 480})->Args({976, 624})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_PaintSpeedGraph)->Apply(Sizes);
@@ -93,12 +103,193 @@ void BM_PaintDynoDataGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintDynoDataGraph)->Apply(Sizes);
 
+// The graph box shown, as it is while a user drags a window edge.
+TMainForm& ShownForm() {
+  TMainForm& m = Form();
+  m.GraphMode = GraphModeSpeedRPMgears;
+  if (!m.Handle()->isVisible()) {
+    m.Show();
+    // The window is drawn once it is exposed, which the event loop reports.
+    for (int i = 0; i < 10; ++i) vcl::TApplication::ProcessMessages();
+  }
+  return m;
+}
+
+// The first paint at a new size, as the window shows it: the box resized, then the widget
+// repainted now (the graph drawn into the box's picture, that picture onto the window's).
+// Two sizes 16 pixels apart in turn, so every paint is the first at its size.
+void BM_FirstPaintAfterResize(benchmark::State& state) {
+  TMainForm& m = ShownForm();
+  const int w = int(state.range(0)), h = int(state.range(1));
+  QWidget* box = m.graphPB->Handle();
+  int i = 0;
+  for (auto _ : state) {
+    const int d = (i++ & 1) * 16;
+    box->resize(w - d, h - d);
+    box->repaint();
+  }
+  box->resize(976, 365);
+}
+BENCHMARK(BM_FirstPaintAfterResize)->Apply(Sizes);
+
+// An edge dragged outward: 100 resizes, each 4 x 2 pixels larger than the one before and each
+// followed by its first paint, ending at the size given. Every size is new, so a box that made a
+// new picture at each size paints into fresh memory every time.
+void BM_FirstPaintWhileGrowing(benchmark::State& state) {
+  TMainForm& m = ShownForm();
+  const int w = int(state.range(0)), h = int(state.range(1));
+  QWidget* box = m.graphPB->Handle();
+  box->resize(w - 400, h - 200);
+  box->repaint();
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    box->resize(w - 400 + 4 * i, h - 200 + 2 * i);
+    box->repaint();
+  }
+  box->resize(976, 365);
+}
+BENCHMARK(BM_FirstPaintWhileGrowing)->Args({1920, 1080})->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// The same for the whole window: its client area resized so that the graph gets about the
+// size given, then everything in it repainted. Includes the window's own backing store, which
+// Qt makes anew at each size.
+void BM_WindowResizeAndRepaint(benchmark::State& state) {
+  TMainForm& m = ShownForm();
+  const int w = int(state.range(0)), h = int(state.range(1));
+  const int extraW = m.ClientWidth() - m.graphPB->Width(), extraH = m.ClientHeight() - m.graphPB->Height();
+  int i = 0;
+  for (auto _ : state) {
+    const int d = (i++ & 1) * 16;
+    m.SetClientSize(w + extraW - d, h + extraH - d);
+    m.Handle()->repaint();
+  }
+  state.SetLabel("graph " + std::to_string(m.graphPB->Width()) + "x" + std::to_string(m.graphPB->Height()));
+  m.SetClientSize(976 + extraW, 365 + extraH);
+}
+BENCHMARK(BM_WindowResizeAndRepaint)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// One step of a held arrow on the final drive: the settings write (flushed) and the paint of the
+// graph into its box at the box's size. Up and down in turn, so the value stays in range. The
+// worst step of each run is a counter.
+void BM_HeldArrowStep(benchmark::State& state) {
+  TMainForm& m = ShownForm();
+  m.graphPB->Handle()->resize(int(state.range(0)), int(state.range(1)));
+  m.graphPB->Update();
+  double worst = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    m.C1FinalGearUD->Step(i++ & 1 ? vcl::TUpDownDirection::updDown : vcl::TUpDownDirection::updUp);
+    m.graphPB->Update();
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["worst_ms"] = worst;
+  m.graphPB->Handle()->resize(976, 365);
+}
+BENCHMARK(BM_HeldArrowStep)->Args({976, 365})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+std::string FileSystemOf(const std::string& xxPath) {
+  struct statfs fs {};
+  if (statfs(xxPath.c_str(), &fs) != 0) return "?";
+  if (fs.f_type == 0xEF53) return "ext4";
+  if (fs.f_type == 0x01021994) return "tmpfs";
+  return "fs 0x" + [&] {
+    char b[32];
+    std::snprintf(b, sizeof b, "%lx", long(fs.f_type));
+    return std::string(b);
+  }();
+}
+
+// One settings write: a temporary file, flushed, renamed over the old one. Arg 0: the test
+// folder under /tmp (a disk here); arg 1: /dev/shm (memory), to show what the flush costs.
 void BM_SettingsWrite(benchmark::State& state) {
   TMainForm& m = Form();
+  const std::string keep = m.IniFN;
+  std::string shm;
+  if (state.range(0) == 1) {
+    char tmpl[] = "/dev/shm/korvalt-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) return state.SkipWithError("no folder in /dev/shm");
+    shm = tmpl;
+    m.IniFN = shm + "/Korvalt.ini";
+  }
   for (auto _ : state) m.SaveIniFloat("c1gear1", 4.23L);
-  state.SetLabel("one key");
+  state.SetLabel("one key, " + FileSystemOf(vcl::ExtractFilePath(m.IniFN)));
+  m.IniFN = keep;
+  if (!shm.empty()) std::filesystem::remove_all(shm);
 }
-BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The dyno data editor's memo with xxLines lines: data lines cycled from an engine file.
+std::vector<std::string> MemoLines(int xxLines) {
+  vcl::TStringList l;
+  LoadTSLfromRawData(l, "LS7 - 2006 13psi boost 811hp 824ftlb.dynodata");
+  std::vector<std::string> wrk;
+  wrk.reserve(size_t(xxLines));
+  for (int i = 0; i < xxLines; ++i) wrk.push_back(l.Strings[size_t(i) % l.Strings.size()]);
+  return wrk;
+}
+
+TDynoDataForm& DynoEditor() {
+  static std::unique_ptr<TDynoDataForm> f;
+  static std::unique_ptr<TDataGraphForm> g;
+  if (!f) {
+    Form();
+    f = std::make_unique<TDynoDataForm>();
+    g = std::make_unique<TDataGraphForm>();
+    g->FormCreate();
+    DataGraphForm = g.get();
+  }
+  return *f;
+}
+
+void MemoCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+// Putting a file's lines into the memo.
+void BM_MemoLoad(benchmark::State& state) {
+  TDynoDataForm& d = DynoEditor();
+  const auto lines = MemoLines(int(state.range(0)));
+  for (auto _ : state) d.DataMemo->SetLines(lines);
+}
+BENCHMARK(BM_MemoLoad)->Apply(MemoCounts);
+
+// "Graph Data": the memo's lines read back and parsed (the graph takes the first 100 points),
+// then the data graph painted at 976 x 624.
+void BM_MemoGraph(benchmark::State& state) {
+  TDynoDataForm& d = DynoEditor();
+  d.DataMemo->SetLines(MemoLines(int(state.range(0))));
+  TDataGraphForm& g = *DataGraphForm;
+  vcl::TBitmap bmp(976, 624);
+  for (auto _ : state) {
+    g.nDataPts = 0;
+    for (const std::string& s : d.DataMemo->Lines()) {
+      if (g.nDataPts == maxDataPtsNdx) break;
+      const TDynoLine p = ReadDynoLine(s, TDynoReader::drEditorGraph);
+      if (!p.Point()) continue;
+      ++g.nDataPts;
+      g.RPMdatapts[g.nDataPts] = p.RPM;
+      g.HPdatapts[g.nDataPts] = p.HP;
+      g.TorqueDataPts[g.nDataPts] = p.Torque;
+    }
+    g.GraphPB->PaintTo(bmp.Canvas());
+  }
+}
+BENCHMARK(BM_MemoGraph)->Apply(MemoCounts);
+
+// "Save Data": the memo's lines written to a file, flushed, under /tmp.
+void BM_MemoSave(benchmark::State& state) {
+  TDynoDataForm& d = DynoEditor();
+  d.DataMemo->SetLines(MemoLines(int(state.range(0))));
+  const std::string path = gFolder.File("bench.dynodata");
+  for (auto _ : state) {
+    vcl::TStringList l;
+    l.Strings = d.DataMemo->Lines();
+    vcl::WriteFileSafely(path, l.Text());
+  }
+}
+BENCHMARK(BM_MemoSave)->Apply(MemoCounts);
 
 void BM_StartUpRead(benchmark::State& state) {
   TMainForm& m = Form();

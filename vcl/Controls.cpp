@@ -78,10 +78,42 @@ class KLabel : public QLabel {
 class KPaintBox : public QWidget {
  public:
   explicit KPaintBox(TPaintBox* xxOwner) : owner_(xxOwner) { setAttribute(Qt::WA_OpaquePaintEvent); }
+  // What the box shows: a view of the box's size into Store. Store grows with room to spare and
+  // is kept while the box shrinks a little, so dragging a window's edge mostly allocates nothing.
   QImage Image;
+  QImage Store;
+  // The box was resized and Image is not yet of its size; Fill is the colour it then starts as.
+  bool Stale = true;
+  TColor Fill = clWhite;
   bool InPaint = false;
+  // Gives Image the box's size, on first use after a resize: a box that is never shown needs no
+  // picture memory, and a resize costs nothing until the box is drawn.
+  void Fit() {
+    if (!Stale) return;
+    Stale = false;
+    TQtCanvas& c = *owner_->canvas_;
+    c.SetDevice(nullptr, TRect{});
+    const int w = std::max(1, width()), h = std::max(1, height());
+    const int64_t need = int64_t(w) * h, have = int64_t(Store.width()) * Store.height();
+    if (w > Store.width() || h > Store.height() || need * 4 < have) {
+      Image = QImage();
+      auto room = [](int xxNeed, int xxHave) {
+        const int grown = xxNeed > xxHave ? std::max(xxNeed, xxHave + xxHave / 4) : xxNeed;
+        return (grown + 63) / 64 * 64;
+      };
+      Store = need * 4 < have ? NewRasterImage(room(w, 0), room(h, 0))
+                              : NewRasterImage(room(w, Store.width()), room(h, Store.height()));
+    }
+    Image = QImage(Store.bits(), w, h, Store.bytesPerLine(), QImage::Format_RGB32);
+    c.SetDevice(&Image, TRect{0, 0, width(), height()});
+    // The canvas fills the box when the paint does not clear it first; a box of no size has
+    // no canvas to do it.
+    if (width() < 1 || height() < 1) Image.fill(ToQColor(Fill));
+    else c.FillFirst(Fill);
+  }
  protected:
   void paintEvent(QPaintEvent*) override {
+    Fit();
     owner_->PaintIfPending();
     owner_->canvas_->End();
     QPainter p(this);
@@ -347,9 +379,13 @@ TPaintBox::TPaintBox(TForm* xxOwner) : TControl(new KPaintBox(this)) {
   Resized();
 }
 
-TPaintBox::~TPaintBox() = default;
+// A fill still pending on the picture would only be wasted work.
+TPaintBox::~TPaintBox() { canvas_->SetDevice(nullptr, TRect{}); }
 
-TCanvas& TPaintBox::Canvas() { return *current_; }
+TCanvas& TPaintBox::Canvas() {
+  if (current_ == canvas_.get()) static_cast<KPaintBox*>(widget_)->Fit();
+  return *current_;
+}
 
 void TPaintBox::Invalidate() {
   pending_ = true;
@@ -361,10 +397,8 @@ void TPaintBox::Update() { PaintIfPending(); }
 
 void TPaintBox::Resized() {
   auto* k = static_cast<KPaintBox*>(widget_);
-  canvas_->End();
-  k->Image = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
-  k->Image.fill(ToQColor(color_));
-  canvas_->SetDevice(&k->Image, {0, 0, Width(), Height()});
+  k->Stale = true;
+  k->Fill = color_;
   pending_ = true;
 }
 
@@ -384,6 +418,7 @@ void TPaintBox::PaintIfPending() {
   if (!pending_) return;
   pending_ = false;
   auto* k = static_cast<KPaintBox*>(widget_);
+  k->Fit();
   k->InPaint = true;
   PaintWith(*canvas_);
   k->InPaint = false;
@@ -392,8 +427,10 @@ void TPaintBox::PaintIfPending() {
 void TPaintBox::PaintTo(TCanvas& xxCanvas) { PaintWith(xxCanvas); }
 
 TColor TPaintBox::Pixel(int x, int y) {
+  auto* k = static_cast<KPaintBox*>(widget_);
+  k->Fit();
   canvas_->End();
-  QRgb p = static_cast<KPaintBox*>(widget_)->Image.pixel(x, y);
+  QRgb p = k->Image.pixel(x, y);
   return TColor(qRed(p)) | TColor(qGreen(p)) << 8 | TColor(qBlue(p)) << 16;
 }
 

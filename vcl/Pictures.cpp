@@ -1,11 +1,15 @@
 #include "Pictures.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "QtCanvas.h"
@@ -16,21 +20,84 @@ namespace vcl {
 namespace {
 
 QImage DrawImage(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {
-  QImage img(xxWidth, xxHeight, QImage::Format_RGB32);
-  img.fill(Qt::white);
+  QImage img = NewRasterImage(xxWidth, xxHeight);
   {
     TQtCanvas c(static_cast<QPaintDevice*>(&img), TRect{0, 0, xxWidth, xxHeight});
+    c.FillFirst(clWhite);
     xxPaint(c);
   }
   return img;
 }
 
-QByteArray PngBytes(int xxWidth, int xxHeight, const TPaintProc& xxPaint) {
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  DrawImage(xxWidth, xxHeight, xxPaint).save(&buf, "PNG");
-  return bytes;
+void Append32(QByteArray& xxTo, uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  xxTo.append(b, 4);
+}
+
+uint32_t Crc32(const char* xxData, qsizetype n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (qsizetype i = 0; i < n; ++i) c = table[(c ^ uint8_t(xxData[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void AppendChunk(QByteArray& xxTo, const char* xxType, const char* xxData, qsizetype n) {
+  Append32(xxTo, uint32_t(n));
+  const qsizetype at = xxTo.size();
+  xxTo.append(xxType, 4);
+  xxTo.append(xxData, n);
+  Append32(xxTo, Crc32(xxTo.constData() + at, n + 4));
+}
+
+// 8-bit RGB rows without filters, deflated at zlib's fastest level. libpng's filter search and
+// default level cost some 30 times the paint of a graph; a graph is mostly runs of one colour,
+// which the fastest level packs nearly as small. The rows are made in the image's own memory:
+// a second picture-sized buffer would cost as much in fresh pages as the deflating.
+QByteArray PngBytes(QImage xxImage) {
+  const int w = xxImage.width(), h = xxImage.height();
+  const qsizetype row = 1 + qsizetype(3) * w, stride = xxImage.bytesPerLine();
+  if (xxImage.format() != QImage::Format_RGB32 || stride != qsizetype(4) * w)
+    xxImage = xxImage.convertToFormat(QImage::Format_RGB32);
+  uchar* base = xxImage.bits();
+  // Row y's output starts at y * row, no later than its input at y * stride, and each pixel is
+  // read before its bytes are written: front to back, nothing is overwritten before it is read.
+  for (int y = 0; y < h; ++y) {
+    const uchar* in = base + stride * y;
+    uchar* o = base + row * y;
+    for (int x = 0; x < w; ++x) {
+      QRgb p;
+      std::memcpy(&p, in + qsizetype(4) * x, 4);
+      if (x == 0) *o++ = 0;  // the row's filter: none
+      *o++ = uchar(qRed(p));
+      *o++ = uchar(qGreen(p));
+      *o++ = uchar(qBlue(p));
+    }
+  }
+  // qCompress puts the length before zlib's stream, which is what IDAT holds.
+  const QByteArray packed = qCompress(base, row * h, 1);
+  if (packed.size() < 6) throw std::runtime_error("Cannot compress the picture");
+  QByteArray out("\x89PNG\r\n\x1A\n", 8);
+  QByteArray head;
+  Append32(head, uint32_t(w));
+  Append32(head, uint32_t(h));
+  head.append("\x08\x02\x00\x00\x00", 5);  // 8 bits, truecolour, deflate, the one filter method, not interlaced
+  AppendChunk(out, "IHDR", head.constData(), head.size());
+  QByteArray phys;
+  Append32(phys, uint32_t(std::max(0, xxImage.dotsPerMeterX())));
+  Append32(phys, uint32_t(std::max(0, xxImage.dotsPerMeterY())));
+  phys.append('\x01');  // per metre
+  AppendChunk(out, "pHYs", phys.constData(), phys.size());
+  AppendChunk(out, "IDAT", packed.constData() + 4, packed.size() - 4);
+  AppendChunk(out, "IEND", nullptr, 0);
+  return out;
 }
 
 QByteArray SvgBytes(int xxWidth, int xxHeight, const TPaintProc& xxPaint, const std::string& xxTitle) {
@@ -68,7 +135,7 @@ void SavePicture(const std::string& xxPath, int xxWidth, int xxHeight, const TPa
   const std::string ext = UpperCase(xxPath.substr(xxPath.find_last_of('.') == std::string::npos ? xxPath.size()
                                                                                                  : xxPath.find_last_of('.')));
   QByteArray bytes;
-  if (ext == ".PNG") bytes = PngBytes(xxWidth, xxHeight, xxPaint);
+  if (ext == ".PNG") bytes = PngBytes(DrawImage(xxWidth, xxHeight, xxPaint));
   else if (ext == ".SVG") bytes = SvgBytes(xxWidth, xxHeight, xxPaint, ExtractFileName(xxPath));
   else throw std::runtime_error("Cannot save " + xxPath + ": the name must end in .png or .svg");
   WriteFileSafely(xxPath, bytes.toStdString());

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QtEndian>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -27,6 +29,32 @@ QFont ToQFont(const TFont& xxFont) {
   f.setUnderline(xxFont.Underline);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
+}
+
+QImage NewRasterImage(int xxWidth, int xxHeight) {
+  constexpr size_t kHuge = size_t(2) << 20;
+  const size_t bytes = size_t(std::max(0, xxWidth)) * size_t(std::max(0, xxHeight)) * 4;
+  if (bytes < kHuge / 2) return QImage(xxWidth, xxHeight, QImage::Format_RGB32);
+  // One page more than needed, so that the image can start on a page boundary.
+  const size_t length = (bytes + kHuge - 1) / kHuge * kHuge + kHuge;
+  void* map = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return QImage(xxWidth, xxHeight, QImage::Format_RGB32);
+  auto* at = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(map) + kHuge - 1) & ~uintptr_t(kHuge - 1));
+#ifdef MADV_HUGEPAGE
+  madvise(at, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);  // a hint: without it, small pages
+#endif
+  struct TMapping {
+    void* Start;
+    size_t Length;
+  };
+  QImage wrk(at, xxWidth, xxHeight, qsizetype(xxWidth) * 4, QImage::Format_RGB32,
+             [](void* xxInfo) {
+               auto* m = static_cast<TMapping*>(xxInfo);
+               munmap(m->Start, m->Length);
+               delete m;
+             },
+             new TMapping{map, length});
+  return wrk;
 }
 
 namespace {
@@ -125,13 +153,23 @@ TQtCanvas::TQtCanvas(QPaintDevice* xxDevice, TRect xxClip) : device_(xxDevice), 
 TQtCanvas::~TQtCanvas() { End(); }
 
 void TQtCanvas::SetDevice(QPaintDevice* xxDevice, TRect xxClip) {
+  // The old device is not shown again: a fill still pending there is not worth doing.
+  fillPending_ = false;
   End();
   device_ = xxDevice;
   clip_ = xxClip;
 }
 
+void TQtCanvas::FillFirst(TColor xxC) {
+  fillPending_ = true;
+  fillColor_ = xxC;
+}
+
 void TQtCanvas::End() {
   FlushDots();
+  // A picture with nothing drawn still gets its fill.
+  if (fillPending_ && (external_ || device_)) Open();
+  pixels_ = nullptr;
   if (own_) own_->end();
   own_.reset();
   penSet_ = false;
@@ -139,30 +177,64 @@ void TQtCanvas::End() {
 
 QPainter& TQtCanvas::P() {
   FlushDots();
-  if (external_) return *external_;
-  if (!own_) {
-    own_ = std::make_unique<QPainter>(device_);
-    own_->setRenderHint(QPainter::Antialiasing, false);
+  return Open();
+}
+
+QPainter& TQtCanvas::Open() {
+  QPainter* p = external_;
+  if (!p) {
+    if (!own_) {
+      own_ = std::make_unique<QPainter>(device_);
+      own_->setRenderHint(QPainter::Antialiasing, false);
+      // Taken once the painter is on the image, which then holds the only copy of its pixels.
+      if (!Vector && own_->isActive() && device_->devType() == QInternal::Image) {
+        auto* img = static_cast<QImage*>(device_);
+        if (img->format() == QImage::Format_RGB32 && !img->isNull()) {
+          pixels_ = reinterpret_cast<uint32_t*>(img->bits());
+          pixelsPerRow_ = img->bytesPerLine() / 4;
+          pixelsWide_ = img->width();
+          pixelsHigh_ = img->height();
+        }
+      }
+    }
+    p = own_.get();
   }
-  return *own_;
+  if (fillPending_) {
+    fillPending_ = false;
+    p->fillRect(QRect(clip_.Left, clip_.Top, clip_.Width(), clip_.Height()), ToQColor(fillColor_));
+  }
+  return *p;
+}
+
+bool TQtCanvas::Direct() {
+  if (Vector || external_ || !device_ || (own_ && !pixels_)) return false;
+  if (!own_ || fillPending_) P();
+  return pixels_ != nullptr;
 }
 
 void TQtCanvas::FlushDots() {
   if (dots_.empty()) return;
-  QVector<QPointF> wrk;
-  wrk.swap(dots_);
-  UsePen(dotsColor_).drawPoints(wrk.constData(), int(wrk.size()));
+  QPainter& p = PenOn(Open(), dotsColor_);
+  if (Vector) {
+    // A dot covers its pixel, centred where the lines run.
+    QVector<QPointF> centres;
+    centres.reserve(dots_.size());
+    for (const QPoint& d : dots_) centres.append(QPointF(d.x() + 0.5, d.y() + 0.5));
+    p.drawPoints(centres.constData(), int(centres.size()));
+  } else {
+    p.drawPoints(dots_.constData(), int(dots_.size()));
+  }
+  dots_.clear();
 }
 
 // Sets the painter's pen only when it changes: every change is a new group in an SVG.
-QPainter& TQtCanvas::UsePen(TColor xxC) {
-  QPainter& p = P();
+QPainter& TQtCanvas::PenOn(QPainter& xxP, TColor xxC) {
   if (!penSet_ || penColor_ != xxC) {
-    p.setPen(QPen(ToQColor(xxC), 1));
+    xxP.setPen(QPen(ToQColor(xxC), 1));
     penSet_ = true;
     penColor_ = xxC;
   }
-  return p;
+  return xxP;
 }
 
 void TQtCanvas::Drawn() {
@@ -182,23 +254,28 @@ void TQtCanvas::LineTo(int x, int y) {
   // Pixels one beyond the clip rectangle are still handed to the painter, as ever.
   const TSpan xs{int64_t(clip_.Left) - 1, int64_t(clip_.Right)}, ys{int64_t(clip_.Top) - 1, int64_t(clip_.Bottom)};
   if (std::max(x0, x) < xs.Lo || std::min(x0, x) > xs.Hi || std::max(y0, y) < ys.Lo || std::min(y0, y) > ys.Hi) return;
-  QVector<QPoint> pts;
-  WalkLine(x0, y0, x, y, xs, ys, [&pts](int64_t px, int64_t py) { pts.append(QPoint(int(px), int(py))); });
-  UsePen(Pen.Color).drawPoints(pts.constData(), int(pts.size()));
+  if (Direct()) {
+    const uint32_t rgb = ToQColor(Pen.Color).rgb();
+    WalkLine(x0, y0, x, y, xs, ys, [this, rgb](int64_t px, int64_t py) { Plot(px, py, rgb); });
+    return Drawn();
+  }
+  line_.clear();
+  WalkLine(x0, y0, x, y, xs, ys, [this](int64_t px, int64_t py) { line_.append(QPoint(int(px), int(py))); });
+  UsePen(Pen.Color).drawPoints(line_.constData(), int(line_.size()));
   Drawn();
 }
 
 void TQtCanvas::SetPixel(int x, int y, TColor xxC) {
   if (Far(x, y, 0)) return;
-  // A vector device gets runs of dots as one call: each call is an element of its own there.
-  // A dot covers its pixel, centred where the lines run.
-  if (Vector) {
-    if (!dots_.empty() && dotsColor_ != xxC) FlushDots();
-    dotsColor_ = xxC;
-    dots_.append(QPointF(x + 0.5, y + 0.5));
+  if (Direct()) {
+    Plot(x, y, ToQColor(xxC).rgb());
     return Drawn();
   }
-  UsePen(xxC).drawPoint(x, y);
+  // A picture's dotted grid is thousands of pixels: one painter call each costs more than the
+  // rest of the paint.
+  if (!dots_.empty() && dotsColor_ != xxC) FlushDots();
+  dotsColor_ = xxC;
+  dots_.append(QPoint(x, y));
   Drawn();
 }
 
@@ -222,27 +299,62 @@ void TQtCanvas::FillRect(const TRect& xxR) {
   auto inX = [this](int v) { return int(std::clamp<int64_t>(v, int64_t(clip_.Left) - kFar, int64_t(clip_.Right) + kFar)); };
   auto inY = [this](int v) { return int(std::clamp<int64_t>(v, int64_t(clip_.Top) - kFar, int64_t(clip_.Bottom) + kFar)); };
   const int l = inX(xxR.Left), t = inY(xxR.Top), r = inX(xxR.Right), b = inY(xxR.Bottom);
+  // Covering everything, this is the clearing; the fill before it would not show.
+  if (l <= clip_.Left && t <= clip_.Top && r >= clip_.Right && b >= clip_.Bottom) fillPending_ = false;
   P().fillRect(QRect(l, t, r - l, b - t), ToQColor(Brush.Color));
   Drawn();
 }
 
 void TQtCanvas::TextOut(int x, int y, const std::string& s) {
-  TCellMetrics m = CellMetrics(Font);
-  int w = TextWidth(s);
+  TFace& f = Face(Font);
+  const int w = Width(f, s);
   // Text far off the picture is not drawn: the painter's glyph positions would overflow.
-  if (Far(x, y, int64_t(w) + 2 * m.Height)) return;
+  if (Far(x, y, int64_t(w) + 2 * f.CellHeight)) return;
   QPainter& p = P();
   p.save();
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.translate(x, y);
   // Counter-clockwise tenths of a degree; at 2700 the text runs down with glyph tops to the right.
   if (Font.Orientation != 0) p.rotate(-Font.Orientation / 10.0);
-  p.fillRect(QRect(0, 0, w, m.Height), ToQColor(Brush.Color));
-  p.setFont(ToQFont(Font));
+  p.fillRect(QRect(0, 0, w, f.CellHeight), ToQColor(Brush.Color));
+  p.setFont(f.Font);
   p.setPen(ToQColor(Font.Color));
-  p.drawText(QPoint(0, m.Ascent), QString::fromStdString(s));
+  p.drawText(QPoint(0, f.CellAscent), QString::fromStdString(s));
   p.restore();
   Drawn();
+}
+
+namespace {
+
+bool SameFace(const TFont& a, const TFont& b) {
+  return a.Height == b.Height && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline &&
+         a.Name == b.Name;
+}
+
+}  // namespace
+
+TQtCanvas::TFace& TQtCanvas::Face(const TFont& xxFont) {
+  if (lastFace_ && SameFace(lastFont_, xxFont)) return *lastFace_;
+  auto it = std::find_if(faces_.begin(), faces_.end(), [&](const auto& e) { return SameFace(e.first, xxFont); });
+  if (it == faces_.end()) {
+    const QFont qf = ToQFont(xxFont);
+    const TCellMetrics m = CellMetrics(xxFont);
+    faces_.emplace_back(xxFont, std::make_unique<TFace>(TFace{qf, QFontMetrics(qf), m.Height, m.Ascent, {}}));
+    it = faces_.end() - 1;
+  }
+  lastFace_ = it->second.get();
+  lastFont_ = xxFont;
+  return *lastFace_;
+}
+
+int TQtCanvas::Width(TFace& xxFace, const std::string& s) {
+  auto& widths = xxFace.Widths;
+  if (auto it = widths.find(s); it != widths.end()) return it->second;
+  // Numbers change with the settings; the cache stays small however long the canvas lives.
+  if (widths.size() >= 4096) widths.clear();
+  const int w = xxFace.Metrics.horizontalAdvance(QString::fromStdString(s));
+  widths.emplace(s, w);
+  return w;
 }
 
 bool TQtCanvas::Far(int x, int y, int64_t xxReach) const {
@@ -250,11 +362,9 @@ bool TQtCanvas::Far(int x, int y, int64_t xxReach) const {
   return x < clip_.Left - r || x > clip_.Right + r || y < clip_.Top - r || y > clip_.Bottom + r;
 }
 
-int TQtCanvas::TextWidth(const std::string& s) {
-  return MeasureTextWidth(Font, s);
-}
+int TQtCanvas::TextWidth(const std::string& s) { return Width(Face(Font), s); }
 
-int TQtCanvas::TextHeight(const std::string&) { return CellMetrics(Font).Height; }
+int TQtCanvas::TextHeight(const std::string&) { return Face(Font).CellHeight; }
 
 int MeasureTextWidth(const TFont& xxFont, const std::string& s) {
   QFontMetrics fm(ToQFont(xxFont));
