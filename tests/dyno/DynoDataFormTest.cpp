@@ -187,7 +187,7 @@ TEST_F(DynoDataFormTest, OpenedAndSavedAFileKeepsItsBytes) {
     std::string File, Saved;
   };
   const TBytesCase zzCases[] = {
-      {"a comment in Latin-1", "* Citro\xEBn caf\xE9 \xB0C\r\n1000 50 260\r\n", "* Citro\xEBn caf\xE9 \xB0C\r\n1000 50 260\r\n"},
+      {"a comment in Latin-1", "* Citro\xEBn caf\xE9 \xB0" "C\r\n1000 50 260\r\n", "* Citro\xEBn caf\xE9 \xB0" "C\r\n1000 50 260\r\n"},
       {"bytes that are no UTF-8", "* \x80\x9F\xC3\r\n", "* \x80\x9F\xC3\r\n"},
       {"empty lines inside and at the end", "1000 1 2\r\n\r\n2000 3 4\r\n\r\n", "1000 1 2\r\n\r\n2000 3 4\r\n\r\n"},
       {"one empty line", "\r\n", "\r\n"},
