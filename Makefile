@@ -3,7 +3,7 @@ BUILD ?= build
 SAN   ?= build-sanitize
 FUZZ  ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = Settings DynoLine Library PickItems Memo EngineCurve Builder Canvas Paint MemoText EngineFile TireCode
+FUZZ_TARGETS = Settings DynoLine Library PickItems Memo EngineCurve Builder Canvas Paint MemoText EngineFile TireCode Deflate
 JOBS  ?= $(shell nproc)
 # Any sanitizer report fails the run; leaks in the system's font and display libraries are not ours.
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \

@@ -4,7 +4,9 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QWidget>
+#include <zlib.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
+#include "vcl/Deflate.h"
 #include "vcl/Pictures.h"
 #include "support/TempFolder.h"
 #include "vcl/SysUtils.h"
@@ -102,6 +105,46 @@ void BM_PaintDynoDataGraph(benchmark::State& state) {
   state.SetLabel(std::to_string(g.nDataPts) + " points");
 }
 BENCHMARK(BM_PaintDynoDataGraph)->Apply(Sizes);
+
+// The speed graph saved as a PNG in /dev/shm, as korvalt-render saves it: paint, packing, write.
+void BM_SavePng(benchmark::State& state) {
+  TMainForm& m = Form();
+  m.GraphMode = GraphModeSpeedRPMgears;
+  const std::string path = "/dev/shm/korvalt-bench-" + std::to_string(getpid()) + ".png";
+  for (auto _ : state)
+    vcl::SavePicture(path, int(state.range(0)), int(state.range(1)), [&](vcl::TCanvas& c) { m.graphPB->PaintTo(c); });
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SavePng)->Apply(Sizes);
+
+// The PNG rows of the speed graph packed by the program's deflater (/0) and by zlib's fastest
+// level (/1), which it replaced; the counter is the packed size.
+void BM_PackRows(benchmark::State& state) {
+  TMainForm& m = Form();
+  m.GraphMode = GraphModeSpeedRPMgears;
+  const int w = 1920, h = 1080;
+  const std::string path = gFolder.File("rows.png");
+  vcl::SavePicture(path, w, h, [&](vcl::TCanvas& c) { m.graphPB->PaintTo(c); });
+  const QImage img = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888);
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < h; ++y) {
+    rows.push_back(0);
+    rows.insert(rows.end(), img.constScanLine(y), img.constScanLine(y) + 3 * w);
+  }
+  size_t packed = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      packed = vcl::DeflatePictureRows(rows.data(), rows.size(), 1 + 3 * w, 3).size();
+    } else {
+      std::vector<Bytef> out(compressBound(uLong(rows.size())));
+      uLongf size = uLongf(out.size());
+      compress2(out.data(), &size, rows.data(), uLong(rows.size()), 1);
+      packed = size;
+    }
+  }
+  state.counters["bytes"] = double(packed);
+}
+BENCHMARK(BM_PackRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The graph box shown, as it is while a user drags a window edge.
 TMainForm& ShownForm() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltRawData.h"
@@ -18,6 +20,7 @@
 #include "model/TorqueStats.h"
 #include "model/WheelTorque.h"
 #include "vcl/Controls.h"
+#include "vcl/Deflate.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
@@ -110,6 +113,19 @@ void FuzzEngineFile(const std::string& xxData) {
 void FuzzTireCode(const std::string& xxData) {
   const TTireCode t = ReadTireCode(xxData);
   if (t.Error.empty() && !(t.Diameter > 0 && t.Diameter < 100)) __builtin_trap();
+}
+
+void FuzzDeflate(const std::string& xxData) {
+  if (xxData.size() < 2) return;
+  const size_t row = uint8_t(xxData[0]) * 300u, pixel = uint8_t(xxData[1]) % 8;  // rows up to past the window
+  const std::string rows = xxData.substr(2);
+  const std::string packed = vcl::DeflatePictureRows(reinterpret_cast<const uint8_t*>(rows.data()), rows.size(), row, pixel);
+  std::string back(rows.size() + 1, '\0');
+  uLongf got = uLongf(back.size());
+  if (uncompress(reinterpret_cast<Bytef*>(back.data()), &got, reinterpret_cast<const Bytef*>(packed.data()),
+                 uLong(packed.size())) != Z_OK ||
+      back.substr(0, got) != rows)
+    __builtin_trap();
 }
 
 void FuzzPickItems(const std::string& xxData) {

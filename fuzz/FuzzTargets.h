@@ -18,6 +18,8 @@ void FuzzPaint(const std::string& xxData);
 void FuzzEngineFile(const std::string& xxData);
 // A tire size code as typed into the tire sizes window.
 void FuzzTireCode(const std::string& xxData);
+// Picture rows (a row length and a pixel size, then the bytes) deflated, and inflated back by zlib.
+void FuzzDeflate(const std::string& xxData);
 // A gear-set item and a tire item read as the lists read a pick.
 void FuzzPickItems(const std::string& xxData);
 // The dyno data editor's text graphed, and the graph painted, recorded and on a real canvas.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "Deflate.h"
 #include "QtCanvas.h"
 #include "SysUtils.h"
 
@@ -57,9 +58,9 @@ void AppendChunk(QByteArray& xxTo, const char* xxType, const char* xxData, qsize
   Append32(xxTo, Crc32(xxTo.constData() + at, n + 4));
 }
 
-// 8-bit RGB rows without filters, deflated at zlib's fastest level. libpng's filter search and
-// default level cost some 30 times the paint of a graph; a graph is mostly runs of one colour,
-// which the fastest level packs nearly as small. The rows are made in the image's own memory:
+// 8-bit RGB rows without filters, deflated by the picture deflater. libpng's filter search and
+// default level cost some 30 times the paint of a graph, and zlib's fastest level still several
+// paints. The rows are made in the image's own memory:
 // a second picture-sized buffer would cost as much in fresh pages as the deflating.
 QByteArray PngBytes(QImage xxImage) {
   const int w = xxImage.width(), h = xxImage.height();
@@ -81,9 +82,7 @@ QByteArray PngBytes(QImage xxImage) {
       *o++ = uchar(qBlue(p));
     }
   }
-  // qCompress puts the length before zlib's stream, which is what IDAT holds.
-  const QByteArray packed = qCompress(base, row * h, 1);
-  if (packed.size() < 6) throw std::runtime_error("Cannot compress the picture");
+  const std::string packed = DeflatePictureRows(base, size_t(row) * size_t(h), size_t(row), 3);
   QByteArray out("\x89PNG\r\n\x1A\n", 8);
   QByteArray head;
   Append32(head, uint32_t(w));
@@ -95,7 +94,7 @@ QByteArray PngBytes(QImage xxImage) {
   Append32(phys, uint32_t(std::max(0, xxImage.dotsPerMeterY())));
   phys.append('\x01');  // per metre
   AppendChunk(out, "pHYs", phys.constData(), phys.size());
-  AppendChunk(out, "IDAT", packed.constData() + 4, packed.size() - 4);
+  AppendChunk(out, "IDAT", packed.data(), qsizetype(packed.size()));
   AppendChunk(out, "IEND", nullptr, 0);
   return out;
 }

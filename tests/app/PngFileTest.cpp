@@ -1,5 +1,5 @@
-// Pictures saved as PNG: written by the program's own encoder (rows unfiltered, zlib's fastest
-// level), read back by Qt's reader, they hold exactly the pixels that were drawn.
+// Pictures saved as PNG: written by the program's own encoder (rows unfiltered, its own
+// deflater), read back by Qt's reader, they hold exactly the pixels that were drawn.
 #include <gtest/gtest.h>
 
 #include <QImage>

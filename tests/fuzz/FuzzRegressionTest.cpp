@@ -33,7 +33,7 @@ TEST(FuzzInputs, SeedsAndFormerFailuresRunCleanly) {
                  {"PickItems", FuzzPickItems}, {"Memo", FuzzMemo},
                  {"EngineCurve", FuzzEngineCurve}, {"Builder", FuzzBuilder}, {"Canvas", FuzzCanvas},
                  {"Paint", FuzzPaint}, {"MemoText", FuzzMemoText},
-                 {"EngineFile", FuzzEngineFile}, {"TireCode", FuzzTireCode}};
+                 {"EngineFile", FuzzEngineFile}, {"TireCode", FuzzTireCode}, {"Deflate", FuzzDeflate}};
   for (const Target& t : targets) {
     int count = 0;
     for (const char* kind : {"corpus", "regressions"})
