@@ -438,11 +438,15 @@ void DrawControlText(QPainter& xxP, const TFont& xxFont, int x, int y, const QSt
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(at);
-  run.setUnderline(xxFont.Underline);
   xxP.save();
   xxP.setRenderHint(QPainter::TextAntialiasing, true);
   xxP.drawGlyphRun(QPointF(0, 0), run);
   xxP.restore();
+  // A glyph run draws no underline; it runs under the whole measured caption.
+  if (xxFont.Underline) {
+    const QFontMetrics fm(ToQFont(xxFont));
+    xxP.fillRect(QRect(x, baseline + fm.underlinePos(), pen - x, std::max(1, fm.lineWidth())), xxP.pen().color());
+  }
 }
 
 }  // namespace vcl
