@@ -71,6 +71,32 @@ class KLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (rect().contains(e->position().toPoint())) owner_->Click();
   }
+  // One line on the Windows baseline and advances, as the label was measured; wrapped text is Qt's.
+  void paintEvent(QPaintEvent* e) override {
+    if (wordWrap()) return QLabel::paintEvent(e);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    DrawControlText(p, owner_->Font(), 0, 0, text());
+  }
+ private:
+  TControl* owner_;
+};
+
+// The style draws the box; the caption sits centred on its Windows cell, as Windows places it.
+class KCheckBox : public QCheckBox {
+ public:
+  KCheckBox(TControl* xxOwner, QWidget* xxParent) : QCheckBox(xxParent), owner_(xxOwner) {}
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton o;
+    initStyleOption(&o);
+    o.text.clear();
+    p.drawControl(QStyle::CE_CheckBox, o);
+    const QRect r = style()->subElementRect(QStyle::SE_CheckBoxContents, &o, this);
+    p.setPen(palette().color(QPalette::WindowText));
+    DrawControlText(p, owner_->Font(), r.left(), (height() - MeasureTextHeight(owner_->Font())) / 2, text());
+  }
  private:
   TControl* owner_;
 };
@@ -284,7 +310,7 @@ void TLabel::SetCaption(const std::string& s) {
   if (AutoSize) widget_->resize(MeasureTextWidth(font_, s), MeasureTextHeight(font_));
 }
 
-TCheckBox::TCheckBox(TForm* xxOwner) : TControl(new QCheckBox(xxOwner->Handle())) {
+TCheckBox::TCheckBox(TForm* xxOwner) : TControl(new KCheckBox(this, xxOwner->Handle())) {
   QObject::connect(static_cast<QCheckBox*>(widget_), &QCheckBox::clicked, widget_, [this] { Click(); });
 }
 
@@ -619,10 +645,16 @@ TLabel* TForm::AddLabel(int xxLeft, int xxTop, const std::string& xxCaption, con
   return l;
 }
 
+// As Windows centres a window: half the room left over, cut toward zero.
+TPoint CentredIn(const TRect& xxArea, int xxWidth, int xxHeight) {
+  return {xxArea.Left + (xxArea.Width() - xxWidth) / 2, xxArea.Top + (xxArea.Height() - xxHeight) / 2};
+}
+
 void TForm::Show() {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
-    QRect g = s->availableGeometry();
-    widget_->move(g.center() - QPoint(widget_->width() / 2, widget_->height() / 2));
+    const QRect g = s->availableGeometry();
+    const TPoint at = CentredIn({g.left(), g.top(), g.right() + 1, g.bottom() + 1}, widget_->width(), widget_->height());
+    widget_->move(at.X, at.Y);
   }
   visible_ = true;
   widget_->show();

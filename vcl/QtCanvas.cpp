@@ -3,6 +3,7 @@
 #include "Controls.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QtEndian>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace vcl {
@@ -21,9 +23,28 @@ QColor ToQColor(TColor xxC) {
   return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+namespace {
+
+struct TCellMetrics {
+  int Height;
+  int Ascent;
+};
+
+// Windows has Small Fonts only as a raster font: a character height of 9 gets its 7-point face,
+// a cell of 11 with an ascent of 9 (internal leading 2, as Wine's smalle.fon has it). The
+// outline stand-in has no internal leading: its em is that whole cell, and at 9 it would give a
+// cell of 9, too low for "g" and "p".
+std::optional<TCellMetrics> RasterCell(const TFont& xxFont) {
+  if (xxFont.Name == "Small Fonts" && std::abs(xxFont.Height) == 9) return TCellMetrics{11, 9};
+  return std::nullopt;
+}
+
+}  // namespace
+
 QFont ToQFont(const TFont& xxFont) {
   QFont f(QString::fromStdString(xxFont.Name));
-  f.setPixelSize(std::max(1, std::abs(xxFont.Height)));
+  const std::optional<TCellMetrics> raster = RasterCell(xxFont);
+  f.setPixelSize(raster ? raster->Height : std::max(1, std::abs(xxFont.Height)));
   f.setBold(xxFont.Bold);
   f.setItalic(xxFont.Italic);
   f.setUnderline(xxFont.Underline);
@@ -59,17 +80,13 @@ QImage NewRasterImage(int xxWidth, int xxHeight) {
 
 namespace {
 
-struct TCellMetrics {
-  int Height;
-  int Ascent;
-};
-
 // The Windows cell: OS/2 win ascent and descent scaled to the pixel size, each rounded.
 TCellMetrics CellMetrics(const TFont& xxFont) {
   static std::map<std::tuple<std::string, int, bool, bool>, TCellMetrics> cache;
   auto key = std::make_tuple(xxFont.Name, std::abs(xxFont.Height), xxFont.Bold, xxFont.Italic);
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
+  if (auto raster = RasterCell(xxFont)) return cache[key] = *raster;
   QFont qf = ToQFont(xxFont);
   QRawFont raw = QRawFont::fromFont(qf);
   QByteArray os2 = raw.fontTable("OS/2");
@@ -366,11 +383,70 @@ int TQtCanvas::TextWidth(const std::string& s) { return Width(Face(Font), s); }
 
 int TQtCanvas::TextHeight(const std::string&) { return Face(Font).CellHeight; }
 
+namespace {
+
+// Whole-pixel advances of each character, as Windows lays out a control's caption: those of the
+// hinted face, which with Wine's Tahoma are its bitmap strikes' (kerning is not applied).
+QFont HintedFont(const TFont& xxFont) {
+  QFont wrk = ToQFont(xxFont);
+  wrk.setHintingPreference(QFont::PreferFullHinting);
+  wrk.setStyleStrategy(QFont::NoAntialias);
+  return wrk;
+}
+
+std::vector<int> HintedAdvances(const TFont& xxFont, const QString& s) {
+  const QFontMetrics fm(HintedFont(xxFont));
+  std::vector<int> wrk;
+  for (qsizetype i = 0; i < s.size();) {
+    const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+    wrk.push_back(fm.horizontalAdvance(s.mid(i, n)));
+    i += n;
+  }
+  return wrk;
+}
+
+}  // namespace
+
 int MeasureTextWidth(const TFont& xxFont, const std::string& s) {
-  QFontMetrics fm(ToQFont(xxFont));
-  return fm.horizontalAdvance(QString::fromStdString(s));
+  int wrk = 0;
+  for (int a : HintedAdvances(xxFont, QString::fromStdString(s))) wrk += a;
+  return wrk;
 }
 
 int MeasureTextHeight(const TFont& xxFont) { return CellMetrics(xxFont).Height; }
+
+void DrawControlText(QPainter& xxP, const TFont& xxFont, int x, int y, const QString& s) {
+  // A raster face has no outlines to smooth: its glyphs are the bitmaps, unscaled.
+  const QRawFont raw = QRawFont::fromFont(RasterCell(xxFont) ? HintedFont(xxFont) : ToQFont(xxFont));
+  const std::vector<int> advances = HintedAdvances(xxFont, s);
+  QList<quint32> glyphs;
+  QList<QPointF> at;
+  const int baseline = y + CellMetrics(xxFont).Ascent;
+  int pen = x;
+  size_t k = 0;
+  for (qsizetype i = 0; i < s.size(); ++k) {
+    const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+    const QList<quint32> g = raw.glyphIndexesForString(s.mid(i, n));
+    if (!g.isEmpty()) {
+      glyphs.append(g.front());
+      at.append(QPointF(pen, baseline));
+    }
+    pen += advances[k];
+    i += n;
+  }
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(at);
+  xxP.save();
+  xxP.setRenderHint(QPainter::TextAntialiasing, true);
+  xxP.drawGlyphRun(QPointF(0, 0), run);
+  xxP.restore();
+  // A glyph run draws no underline; it runs under the whole measured caption.
+  if (xxFont.Underline) {
+    const QFontMetrics fm(ToQFont(xxFont));
+    xxP.fillRect(QRect(x, baseline + fm.underlinePos(), pen - x, std::max(1, fm.lineWidth())), xxP.pen().color());
+  }
+}
 
 }  // namespace vcl

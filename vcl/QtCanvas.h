@@ -21,6 +21,10 @@ QFont ToQFont(const TFont& xxFont);
 // memory the system may hand out in 2 MiB pages: here every fresh 4 KiB page costs a fault,
 // and a 1080p picture is two thousand of them.
 QImage NewRasterImage(int xxWidth, int xxHeight);
+// The caption of a control (label, check box) in its font, the top of its Windows cell at
+// (x, y): glyphs as the canvas draws them, each on the next whole-pixel advance that the control
+// was measured with, the baseline on the Windows ascent.
+void DrawControlText(QPainter& xxP, const TFont& xxFont, int x, int y, const QString& s);
 
 class TQtCanvas : public TCanvas {
  public:

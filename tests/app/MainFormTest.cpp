@@ -439,6 +439,42 @@ TEST_F(ProgramFixture, ResizingLaysOutTheGraphAndTheControlsBelowIt) {
   }
 }
 
+// Auto-sized labels take the window design's sizes, and the controls laid out after them its
+// positions, at the initial client size.
+TEST_F(ProgramFixture, LabelsTakeTheDesignsSizesAndTheLayoutItsPositions) {
+  TMainForm* m = Start();
+  m->Show();
+  m->SetClientSize(992, 873);
+  const struct {
+    const char* Name;
+    TControl* Control;
+    int Left, Top, Width, Height;
+  } zzCases[] = {
+      {"Label21", m->Label21, 8, 12, 108, 18},
+      {"Label22", m->Label22, 8, 116, 108, 18},
+      {"Label5", m->Label5, 339, 12, 30, 13},
+      {"Z3C1RatiosLbl", m->Z3C1RatiosLbl, 8, 77, 92, 13},
+      {"C1TireDiamsLbl", m->C1TireDiamsLbl, 114, 77, 105, 13},
+      {"C2TireDiamsLbl", m->C2TireDiamsLbl, 114, 183, 105, 13},
+      {"PerformanceToolLbl", m->PerformanceToolLbl, 900, 8, 80, 13},
+      {"GraphModeLbl", m->GraphModeLbl, 915, 207, 69, 16},
+      {"SpeedRPMlbl", m->SpeedRPMlbl, 8, 853, 74, 13},
+      {"SpeedRPMud", m->SpeedRPMud, 90, 853, 41, 12},
+      {"maxRPMud", m->maxRPMud, 943, 853, 41, 12},
+      {"graphPB", m->graphPB, 8, 225, 976, 624},
+  };
+  for (const auto& c : zzCases) {
+    EXPECT_EQ(c.Control->Left(), c.Left) << c.Name;
+    EXPECT_EQ(c.Control->Top(), c.Top) << c.Name;
+    EXPECT_EQ(c.Control->Width(), c.Width) << c.Name;
+    EXPECT_EQ(c.Control->Height(), c.Height) << c.Name;
+  }
+  // Its text is ours, so not its width: the height of Small Fonts' cell and the place below.
+  EXPECT_EQ(m->CopyrightLbl->Left(), 501);
+  EXPECT_EQ(m->CopyrightLbl->Top(), 861);
+  EXPECT_EQ(m->CopyrightLbl->Height(), 11);
+}
+
 TEST_F(ProgramFixture, GraphModeMenuShowsTheReferenceEngineControlsInTheModesThatRunAnEngine) {
   TMainForm* m = Start();
   ASSERT_EQ(m->GraphModePU.Items.size(), 4u);

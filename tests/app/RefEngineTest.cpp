@@ -48,6 +48,7 @@ TEST_F(RefEngine, ChoosingB10AlpinaReadsItsThirteenPoints) {
   EXPECT_DOUBLE_EQ(m->C1engRawTorqueValues[13], 250.6);
   EXPECT_EQ(m->C1datarangeLbl->Caption(), "Data range: 1514 - 6110rpm");
   EXPECT_EQ(m->C1datarangeLbl->Left() + m->C1datarangeLbl->Width(), 346 + 340) << "right edge on the list's";
+  EXPECT_EQ(m->C1datarangeLbl->Height(), 11) << "room for the descenders of g and p";
   EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
   EXPECT_TRUE(m->maxRPMud->Focused());
   EXPECT_EQ(m->C2engRawDataPtsN, 0) << "configuration 2 is left alone";

@@ -217,7 +217,9 @@ TEST(CanvasOrder, CachedTextWidthsAndHeightsMatchAFreshMeasurement) {
         TFont font = fonts[(f + round) % fonts.size()];
         font.Bold = round == 1 && f % 2;
         c.Font = font;
-        EXPECT_EQ(c.TextWidth(s), MeasureTextWidth(font, s)) << font.Name << " " << font.Height << " \"" << s << "\"";
+        TQtCanvas fresh(static_cast<QPaintDevice*>(&img), TRect{0, 0, 10, 10});
+        fresh.Font = font;
+        EXPECT_EQ(c.TextWidth(s), fresh.TextWidth(s)) << font.Name << " " << font.Height << " \"" << s << "\"";
         EXPECT_EQ(c.TextHeight(s), MeasureTextHeight(font)) << font.Name << " " << font.Height;
       }
   c.Font = Tahoma(-11);

@@ -1,4 +1,5 @@
 #include "vcl/Controls.h"
+#include "vcl/QtCanvas.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -6,7 +7,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <filesystem>
@@ -339,4 +342,113 @@ TEST(TEdit, TypingThenEnterRunsOnExit) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(e->Handle(), &enter);
   EXPECT_EQ(seen, std::vector<std::string>{"29"});
+}
+
+namespace {
+
+// Rows of a picture that hold ink, as [first, last]: a pixel at least half-way from the
+// background to the text (the faint edge of a round letter's overshoot is not ink).
+std::pair<int, int> InkRows(const QImage& xxImage, QRgb xxBackground) {
+  int first = -1, last = -1;
+  for (int y = 0; y < xxImage.height(); ++y)
+    for (int x = 0; x < xxImage.width(); ++x)
+      if (std::abs(qGray(xxImage.pixel(x, y)) - qGray(xxBackground)) > 96) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+QImage Grab(TControl* xxControl) { return xxControl->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The text of a canvas in the same font, as the graphs write it: its cell's top at 0.
+QImage CanvasText(const TFont& xxFont, const std::string& s) {
+  QImage wrk(200, 30, QImage::Format_RGB32);
+  TQtCanvas c(static_cast<QPaintDevice*>(&wrk), TRect{0, 0, 200, 30});
+  c.Brush.Color = clWhite;
+  c.FillRect(TRect{0, 0, 200, 30});
+  c.Font = xxFont;
+  c.TextOut(0, 0, s);
+  c.End();
+  return wrk;
+}
+
+}  // namespace
+
+// A caption's baseline is the Windows ascent below the label's top, where the graphs put theirs:
+// "1st Gear Ratio" at top 34 stands on row 45 (its letters end on row 44).
+TEST(TLabel, TextStandsOnTheWindowsBaselineAsInTheGraphs) {
+  TForm form;
+  form.SetColor(clWhite);
+  form.SetClientSize(300, 100);
+  const struct {
+    TFont Font;
+    const char* Text;
+    int Top, LastInkRow;
+  } zzCases[] = {
+      {Tahoma(-11), "1st Gear Ratio", 34, 44},
+      {Tahoma(-11, clNavy), "Shift Point RPM", 32, 42},
+      {Tahoma(-13, clGreen), "Vehicle", 207, 219},
+      {Tahoma(-15, clMaroon), "Colors 1", 12, 26},
+  };
+  for (const auto& c : zzCases) {
+    TLabel* l = form.AddLabel(8, c.Top, c.Text, c.Font);
+    const auto [first, last] = InkRows(Grab(l), qRgb(255, 255, 255));
+    EXPECT_EQ(c.Top + last, c.LastInkRow) << c.Text;
+    EXPECT_EQ(std::make_pair(first, last), InkRows(CanvasText(c.Font, c.Text), qRgb(255, 255, 255)))
+        << c.Text << ": the graph's text spans other rows";
+  }
+}
+
+// Small Fonts -9 is Windows' raster face with a cell of 11: "g" and "p" reach below the baseline
+// and stay inside the label.
+TEST(TLabel, SmallFontsLabelsHoldTheirDescenders) {
+  TForm form;
+  form.SetColor(clWhite);
+  TLabel* l = form.AddLabel(0, 0, "Data range: 1514 - 6110rpm", SmallFonts(clNavy));
+  EXPECT_EQ(l->Height(), 11);
+  const QImage wrk = Grab(l);
+  EXPECT_EQ(InkRows(wrk, qRgb(255, 255, 255)).second, 10) << "descenders two rows below the baseline at row 9";
+  const QImage noDescenders = Grab(form.AddLabel(0, 20, "Data 1514 - 6110", SmallFonts(clNavy)));
+  EXPECT_EQ(InkRows(noDescenders, qRgb(255, 255, 255)).second, 8) << "the rest stands on the baseline";
+}
+
+// A check box centres its caption's Windows cell: " Active" in Tahoma -12 (cell 14, ascent 12)
+// in a box 17 high has its cell top at 1 and stands on row 13.
+TEST(TCheckBox, CaptionStandsOnTheWindowsBaseline) {
+  TForm form;
+  form.SetColor(clWhite);
+  TCheckBox* cb = form.Add<TCheckBox>();
+  cb->SetBounds(131, 12, 61, 17);
+  cb->SetFont(Tahoma(-12, clGreen));
+  cb->SetCaption(" Active");
+  const QImage caption = Grab(cb).copy(20, 0, 41, 17);  // right of the box
+  EXPECT_EQ(InkRows(caption, caption.pixel(40, 0)).second, 12);
+}
+
+TEST(TForm, CentredAsWindowsCentresIt) {
+  const struct {
+    TRect Area;
+    int W, H;
+    TPoint At;
+  } zzCases[] = {
+      {{0, 0, 1280, 1024}, 992, 873, {144, 75}},
+      {{0, 0, 1280, 984}, 992, 873, {144, 55}},
+      {{1280, 0, 2560, 1024}, 992, 873, {1424, 75}},
+      {{0, 0, 800, 600}, 992, 873, {-96, -136}},
+      {{0, 0, 1281, 1025}, 992, 873, {144, 76}},
+  };
+  for (const auto& c : zzCases) {
+    const TPoint at = CentredIn(c.Area, c.W, c.H);
+    EXPECT_EQ(at.X, c.At.X) << c.Area.Right << "x" << c.Area.Bottom;
+    EXPECT_EQ(at.Y, c.At.Y) << c.Area.Right << "x" << c.Area.Bottom;
+  }
+  // And where Show puts it on this screen.
+  TForm form;
+  form.SetClientSize(992, 873);
+  form.Show();
+  const QRect g = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form.Handle()->pos(), QPoint(g.left() + (g.width() - 992) / 2, g.top() + (g.height() - 873) / 2));
+  form.Close();
 }
