@@ -497,11 +497,13 @@ TComboBox::TComboBox(TForm* xxOwner) : TControl(new KComboBox(this)) {
   widget_->setParent(xxOwner->Handle());
   color_ = clWindow;
   auto* k = static_cast<KComboBox*>(widget_);
-  k->setItemDelegate(new KComboDelegate(this, k));
   auto* style = new KComboStyle;
   style->setParent(k);
   k->setStyle(style);
   k->setMaxVisibleItems(8);
+  k->setItemDelegate(new KComboDelegate(this, k));
+  // The list was made for the style's menu, which scrolls without a bar.
+  k->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QObject::connect(k, &QComboBox::activated, k, [this] {
     if (OnSelect) Guard(OnSelect);
   });
