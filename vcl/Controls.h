@@ -192,7 +192,7 @@ class TComboBox : public TControl {
   // A user's pick of item i: selects it and runs OnSelect.
   void Pick(int i);
   // Drops the list down, as a click on the box does; DroppedRows is how many items it then
-  // shows whole (0 while it is up).
+  // shows whole (0 while it is closed).
   void DropDown();
   int DroppedRows() const;
   TNotifyEvent OnSelect;
