@@ -55,6 +55,7 @@ std::optional<TFrameEdges> PaintWheelTorqueGraph(vcl::TCanvas& c, const Comparis
 // with the results block; without a run, the messages that say why.
 std::optional<TFrameEdges> PaintAccelerationGraph(vcl::TCanvas& c, const Comparison& xxData,
                                                   const GraphStyle& xxStyle);
-// The read-out over the graph, top left; each text cell and the underline go to xxCells.
+// The read-out over the graph, top left; what each text set (its cell and any glyph reaching past
+// it) and the underline go to xxCells.
 void PaintSpeedReadout(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,
                        std::vector<vcl::TRect>& xxCells);

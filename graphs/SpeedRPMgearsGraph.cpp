@@ -65,7 +65,7 @@ void PaintSpeedReadout(TCanvas& c, const Comparison& xxData, const GraphStyle& x
   xxCells.clear();
   auto text = [&](int x, int y, const std::string& s) {
     c.TextOut(x, y, s);
-    xxCells.push_back({x, y, x + c.TextWidth(s), y + c.TextHeight(s)});
+    xxCells.push_back(c.TextBounds(x, y, s));
   };
 
   c.Font = xxStyle.SpecificsFont;

@@ -60,7 +60,7 @@ TKorvaltRatiosForm::TKorvaltRatiosForm() {
   RatiosLB->OnClick = [this] { RatiosLBClick(); };
 }
 
-void TKorvaltRatiosForm::FormCreate() { clickLbl->SetLeft(Width() / 2 - clickLbl->Width() / 2); }
+void TKorvaltRatiosForm::FormCreate() { clickLbl->SetLeft(OuterWidth() / 2 - clickLbl->Width() / 2); }
 
 void TKorvaltRatiosForm::FormKeyPress(char& Key) {
   if (Key != 27) return;

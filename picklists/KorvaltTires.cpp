@@ -99,7 +99,7 @@ void TKorvaltTiresForm::FormCreate() {
   // No row shows the selection: it only sets where keyboard movement starts.
   TireDiamLB->SetItemIndex(20);
   clickLbl->SetTop(TireDiamLB->Top() + TireDiamLB->Height() + 2);
-  clickLbl->SetLeft(Width() / 2 - clickLbl->Width() / 2);
+  clickLbl->SetLeft(OuterWidth() / 2 - clickLbl->Width() / 2);
   const int entryTop = clickLbl->Top() + clickLbl->Height() + 3;
   TireSizeLbl->SetLeft(TireDiamLB->Left() + 4);
   TireSizeLbl->SetTop(entryTop + (TireSizeEd->Height() - TireSizeLbl->Height()) / 2);

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStylePainter>
@@ -30,6 +31,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "QtCanvas.h"
@@ -46,21 +48,26 @@ IDialogProvider* gDialogProvider = nullptr;
 void SetMessageSink(IMessageSink* xxSink) { gMessageSink = xxSink; }
 void SetDialogProvider(IDialogProvider* xxProvider) { gDialogProvider = xxProvider; }
 
+namespace {
+
+void ShowBox(QMessageBox::Icon xxIcon, const std::string& xxText) {
+  if (gMessageSink) return gMessageSink->Message(xxText);
+  QMessageBox box(xxIcon, QApplication::applicationName(), QString::fromStdString(xxText), QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace
+
 void Guard(const std::function<void()>& xxHandler) {
   try {
     xxHandler();
   } catch (const std::exception& e) {
     if (Application) Application->ShowException(e);
-    else ShowMessage(e.what());
+    else ShowBox(QMessageBox::Critical, e.what());
   }
 }
 
-void ShowMessage(const std::string& xxText) {
-  if (gMessageSink) return gMessageSink->Message(xxText);
-  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), QString::fromStdString(xxText),
-                  QMessageBox::Ok);
-  box.exec();
-}
+void ShowMessage(const std::string& xxText) { ShowBox(QMessageBox::Information, xxText); }
 
 // ---- Qt widgets that hand their events to the layer ----
 
@@ -481,6 +488,16 @@ class KComboDelegate : public QStyledItemDelegate {
   TComboBox* owner_;
 };
 
+// A drop-down list drops below its box and shows DropDownCount rows, as on Windows; the style's
+// menu-like popup would show every item, up to the height of the screen.
+class KComboStyle : public QProxyStyle {
+ public:
+  KComboStyle() : QProxyStyle(QApplication::style()->name()) {}
+  int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+    return h == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(h, o, w, r);
+  }
+};
+
 class KComboBox : public QComboBox {
  public:
   explicit KComboBox(TComboBox* xxOwner) : owner_(xxOwner) {}
@@ -506,7 +523,13 @@ TComboBox::TComboBox(TForm* xxOwner) : TControl(new KComboBox(this)) {
   widget_->setParent(xxOwner->Handle());
   color_ = clWindow;
   auto* k = static_cast<KComboBox*>(widget_);
+  auto* style = new KComboStyle;
+  style->setParent(k);
+  k->setStyle(style);
+  k->setMaxVisibleItems(8);
   k->setItemDelegate(new KComboDelegate(this, k));
+  // The list was made for the style's menu, which scrolls without a bar.
+  k->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QObject::connect(k, &QComboBox::activated, k, [this] {
     if (OnSelect) Guard(OnSelect);
   });
@@ -535,6 +558,20 @@ void TComboBox::AddStrings(const std::vector<std::string>& xxItems) {
 int TComboBox::ItemIndex() const { return static_cast<QComboBox*>(widget_)->currentIndex(); }
 
 void TComboBox::SetItemIndex(int i) { static_cast<QComboBox*>(widget_)->setCurrentIndex(i); }
+
+void TComboBox::DropDown() { static_cast<QComboBox*>(widget_)->showPopup(); }
+
+int TComboBox::DroppedRows() const {
+  const QAbstractItemView* v = static_cast<QComboBox*>(widget_)->view();
+  if (!v->isVisible()) return 0;
+  const QRect area = v->viewport()->rect();
+  int n = 0;
+  for (int i = 0; i < v->model()->rowCount(); ++i) {
+    const QRect r = v->visualRect(v->model()->index(i, 0));  // as wide as its text, maybe wider
+    n += r.top() >= area.top() && r.bottom() <= area.bottom();
+  }
+  return n;
+}
 
 void TComboBox::Pick(int i) {
   SetItemIndex(i);
@@ -770,7 +807,7 @@ int TApplication::Run() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TApplication::ShowException(const std::exception& e) { ShowMessage(e.what()); }
+void TApplication::ShowException(const std::exception& e) { ShowBox(QMessageBox::Critical, e.what()); }
 
 // ---- TListBox ----
 
@@ -801,17 +838,41 @@ class KListBox : public QListWidget {
   explicit KListBox(TListBox* xxOwner) : owner_(xxOwner) {}
   // Lays out the items now rather than at the next paint.
   void Settle() { executeDelayedItemsLayout(); }
+  // The keys that move the selection; in one column Left and Right go up and down.
+  std::optional<CursorAction> Move(int xxKey) const {
+    const bool oneColumn = owner_->Columns() == 0;
+    switch (xxKey) {
+      case Qt::Key_Up: return MoveUp;
+      case Qt::Key_Down: return MoveDown;
+      case Qt::Key_Left: return oneColumn ? MoveUp : MoveLeft;
+      case Qt::Key_Right: return oneColumn ? MoveDown : MoveRight;
+      case Qt::Key_Home: return MoveHome;
+      case Qt::Key_End: return MoveEnd;
+      case Qt::Key_PageUp: return MovePageUp;
+      case Qt::Key_PageDown: return MovePageDown;
+      default: return std::nullopt;
+    }
+  }
 
  protected:
   bool viewportEvent(QEvent* e) override {
     if (e->type() == QEvent::Resize) owner_->LayOut();
     return QListWidget::viewportEvent(e);
   }
-  // A selection moved by keyboard is a click, as on Windows.
+  // As on Windows, a key moves the selection from the item shown as current (the first one
+  // when none is selected) and every such move is a click, also onto that same item; Qt would
+  // leave a first Home or Up on a fresh list unheard.
   void keyPressEvent(QKeyEvent* e) override {
-    int before = currentRow();
-    QListWidget::keyPressEvent(e);
-    if (currentRow() != before) owner_->Click();
+    const std::optional<CursorAction> move = Move(e->key());
+    if (!move || count() == 0) {
+      int before = currentRow();
+      QListWidget::keyPressEvent(e);
+      if (currentRow() != before) owner_->Click();
+      return;
+    }
+    const QModelIndex to = moveCursor(*move, e->modifiers());
+    setCurrentIndex(to.isValid() ? to : currentIndex());
+    owner_->Click();
   }
 
  private:
@@ -883,7 +944,11 @@ void TListBox::AddStrings(const std::vector<std::string>& xxItems) {
   for (const std::string& s : xxItems) AddItem(s);
 }
 
-int TListBox::ItemIndex() const { return static_cast<QListWidget*>(widget_)->currentRow(); }
+// The selected item: a fresh list shows its first item as current without selecting it.
+int TListBox::ItemIndex() const {
+  const QModelIndexList s = static_cast<QListWidget*>(widget_)->selectionModel()->selectedIndexes();
+  return s.isEmpty() ? -1 : s.first().row();
+}
 
 void TListBox::SetItemIndex(int i) { static_cast<QListWidget*>(widget_)->setCurrentRow(i < Count() ? i : -1); }
 
@@ -913,6 +978,7 @@ void TListBox::Pick(int i) {
 void TForm::SetToolWindow(bool xxSizeable) {
   Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (xxSizeable) flags |= Qt::WindowMaximizeButtonHint;
+  frame_ = xxSizeable ? 8 : 3;
   widget_->setWindowFlags(flags);
   if (!xxSizeable) widget_->setFixedSize(widget_->size());
 }

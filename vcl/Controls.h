@@ -183,6 +183,7 @@ class TComboBox : public TControl {
   explicit TComboBox(TForm* xxOwner);
   void SetStyle(TComboBoxStyle xxS);
   void SetItemHeight(int xxH);
+  // The rows the dropped-down list shows (8 unless set).
   void SetDropDownCount(int xxN);
   std::vector<std::string> Items() const { return items_; }
   void ClearItems();
@@ -192,6 +193,10 @@ class TComboBox : public TControl {
   void SetItemIndex(int i);
   // A user's pick of item i: selects it and runs OnSelect.
   void Pick(int i);
+  // Drops the list down, as a click on the box does; DroppedRows is how many items it then
+  // shows whole (0 while it is closed).
+  void DropDown();
+  int DroppedRows() const;
   TNotifyEvent OnSelect;
   // Draws one item; xxSelected is the odSelected state.
   std::function<void(TCanvas& Canvas, int Index, TRect Rect, bool Selected)> OnDrawItem;
@@ -233,7 +238,7 @@ class TColorDialog {
   bool Execute();  // true when the user chose a colour
 };
 
-// The message box that reports failures and results.
+// The message box that reports results; failures go to the error report (Guard).
 void ShowMessage(const std::string& xxText);
 
 class TOpenDialog;
@@ -268,6 +273,8 @@ class TForm : public TControl {
   void SetCaption(const std::string& s);
   int ClientWidth() const;
   int ClientHeight() const;
+  // The width with the frame that Windows gives the window's border.
+  int OuterWidth() const { return ClientWidth() + 2 * frame_; }
   void SetClientSize(int xxWidth, int xxHeight);
   void SetMinSize(int xxWidth, int xxHeight);  // outer size
   // The tool-window border with the close button: fixed at the present size, or sizeable with a
@@ -312,6 +319,7 @@ class TForm : public TControl {
   std::vector<std::unique_ptr<TControl>> owned_;
   int modalResult_ = mrNone;
   void* modalLoop_ = nullptr;
+  int frame_ = 8;  // a side: a sizing frame; a fixed tool window's is 3
 };
 
 // Runs a handler so that an exception becomes the error report and the program goes on.
@@ -341,6 +349,7 @@ class TApplication {
   int Run();
   // Handles pending window messages (the library builder calls it between files).
   static void ProcessMessages();
+  // The error report: the exception's message beside the error icon.
   void ShowException(const std::exception& e);
 
  private:
@@ -358,7 +367,8 @@ enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };
 // Columns > 0 the items fill the columns top to bottom, then left to right, each column as many
 // cells as fit its height (Qt leaves out a last cell that would end exactly at the bottom), with a
 // scroll bar only when the columns overflow. OnClick runs when the user clicks an item or moves
-// the selection with the keyboard, not when code selects.
+// the selection with the keyboard (arrows, Home, End, page keys: from the item shown as current,
+// also onto it), not when code selects.
 class TListBox : public TControl {
  public:
   explicit TListBox(TForm* xxOwner);
@@ -390,7 +400,7 @@ class TListBox : public TControl {
   void LayOut();  // the cell size follows the width, the columns and the item height
   std::vector<std::string> items_;
   bool ownerDraw_ = false;
-  int itemHeight_ = 13;  // the cell of the forms' Tahoma 11 pixels
+  int itemHeight_ = 16;  // the platform's default, whatever the font
   int columns_ = 0;
   int cellWidth_ = 0;
   friend class KListDelegate;

@@ -89,6 +89,8 @@ class TCanvas {
   virtual void TextOut(int x, int y, const std::string& s) = 0;
   virtual int TextWidth(const std::string& s) = 0;
   virtual int TextHeight(const std::string& s) = 0;
+  // What TextOut(x, y, s) may set: its cell, and where a glyph reaches past it.
+  virtual TRect TextBounds(int x, int y, const std::string& s) { return {x, y, x + TextWidth(s), y + TextHeight(s)}; }
 };
 
 }  // namespace vcl

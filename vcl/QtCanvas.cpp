@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTransform>
 #include <QtEndian>
 #include <sys/mman.h>
 
@@ -339,6 +340,18 @@ void TQtCanvas::TextOut(int x, int y, const std::string& s) {
   p.drawText(QPoint(0, f.CellAscent), QString::fromStdString(s));
   p.restore();
   Drawn();
+}
+
+// The glyphs' outlines, to whole pixels outward as smoothing reaches them, joined to the cell.
+TRect TQtCanvas::TextBounds(int x, int y, const std::string& s) {
+  TFace& f = Face(Font);
+  const QRect cell(0, 0, Width(f, s), f.CellHeight);
+  const QRect ink = QFontMetricsF(f.Font).boundingRect(QString::fromStdString(s)).translated(0, f.CellAscent).toAlignedRect();
+  QTransform t;
+  t.translate(x, y);
+  t.rotate(-Font.Orientation / 10.0);
+  const QRect r = t.mapRect(cell.united(ink));
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 namespace {

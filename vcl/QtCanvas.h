@@ -52,6 +52,7 @@ class TQtCanvas : public TCanvas {
   void TextOut(int x, int y, const std::string& s) override;
   int TextWidth(const std::string& s) override;
   int TextHeight(const std::string& s) override;
+  TRect TextBounds(int x, int y, const std::string& s) override;
 
  private:
   // A face as the painter and the metrics see it, built once per canvas: a paint measures and

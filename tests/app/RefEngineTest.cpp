@@ -110,3 +110,31 @@ TEST_F(RefEngine, TwoEnginesDrawTwoCurves) {
   EXPECT_GT(red, 20);
   EXPECT_GT(maroon, 20);
 }
+
+// Dropped down, a list shows its set number of rows below the box, however many items it holds
+// and whatever its item height; a shorter list shows all its items.
+TEST_F(RefEngine, DroppedDownListsShowTheirNumberOfRows) {
+  for (int i = 0; i < 30; ++i) PerfForm->DynoDataCB->AddItem("Engine " + std::to_string(i) + ".dynodata");
+  struct Case {
+    const char* Name;
+    TForm* Window;
+    TComboBox* CB;
+    int Rows;
+  } cases[] = {
+      {"C1RefEngCB, 14-pixel rows", m, m->C1RefEngCB, 20},
+      {"C2RefEngCB, default rows", m, m->C2RefEngCB, 20},
+      {"DynoDataCB", PerfForm, PerfForm->DynoDataCB, 20},
+      {"DriveCB, three items", VehicleForm, VehicleForm->DriveCB, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Window->Show();
+    TApplication::ProcessMessages();
+    EXPECT_EQ(c.CB->DroppedRows(), 0) << "not yet dropped down";
+    c.CB->DropDown();
+    TApplication::ProcessMessages();
+    EXPECT_EQ(c.CB->DroppedRows(), c.Rows);
+    c.Window->Close();
+    TApplication::ProcessMessages();
+  }
+}

@@ -227,6 +227,37 @@ TEST_F(SpeedGraph, AShorterReadOutLeavesNoTailOfTheLongerOne) {
   EXPECT_EQ(nonWhiteIn(10 + wShort + 1, 6 + wLong), 0) << "no stray M";
 }
 
+// Drawn again outside a paint, the read-out leaves the box as a paint at the new engine speed
+// does: each old text goes with its glyphs' overhang, such as the column past a last digit.
+TEST_F(SpeedGraph, AReadOutDrawnAgainLeavesWhatAPaintAtTheNewSpeedLeaves) {
+  auto picture = [&] {
+    std::vector<TColor> wrk;
+    for (int y = 0; y < m->graphPB->Height(); ++y)
+      for (int x = 0; x < m->graphPB->Width(); ++x) wrk.push_back(m->graphPB->Pixel(x, y));
+    return wrk;
+  };
+  struct Case {
+    int From, To;  // hundreds of rpm
+    bool Both;     // both configurations active
+  } cases[] = {{200, 199, false}, {200, 199, true}, {51, 50, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.From << " to " << c.To << (c.Both ? ", both" : ""));
+    m->C2ActiveCB->SetChecked(c.Both);
+    m->SpeedRPMud->SetPosition(c.From);
+    m->graphPB->Invalidate();
+    m->graphPB->Update();
+    m->SpeedRPMud->SetPosition(c.To);
+    const std::vector<TColor> drawnAgain = picture();
+    m->graphPB->Invalidate();
+    m->graphPB->Update();
+    const std::vector<TColor> painted = picture();
+    ASSERT_EQ(drawnAgain.size(), painted.size());
+    int differ = 0;
+    for (size_t i = 0; i < painted.size(); ++i) differ += drawnAgain[i] != painted[i];
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 // Tiny positive values pass the settings reader and make speeds astronomically large.
 TEST_F(ProgramFixture, AHandEditedTinyFinalRatioPaintsEveryMode) {
   Folder.Write("Korvalt.ini", "[config]\r\nc1final=1e-300\r\nc2active=1\r\nc2gear1=1e-200\r\n");

@@ -4,6 +4,10 @@
 #include <iomanip>
 #include <sstream>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "Fixture.h"
 
 class PickListFixture : public ProgramFixture {
@@ -35,6 +39,15 @@ class PickListFixture : public ProgramFixture {
       s << l->Caption() << ' ';
     s << '\n' << Ini();
     return s.str();
+  }
+  // What a user does in a list just opened: the list has the focus, then xxKey.
+  static void PressKeyIn(vcl::TForm& xxForm, vcl::TListBox* xxList, Qt::Key xxKey) {
+    xxForm.Show();
+    xxList->SetFocus();
+    vcl::TApplication::ProcessMessages();
+    QKeyEvent press(QEvent::KeyPress, xxKey, Qt::NoModifier);
+    QApplication::sendEvent(xxList->Handle(), &press);
+    xxForm.Close();
   }
   int ShownResult = -1;
 };

@@ -151,6 +151,25 @@ TEST_F(PickListFixture, Item13AfterAFirstStartRoundsOnlyTheGearsWhoseUpDownMoves
   EXPECT_EQ(m->C1finalRatio, 3.23L);
 }
 
+// The list opens with its first set shown as current and none selected.
+TEST_F(PickListFixture, AKeyInTheFreshGearSetsListPicksFromTheFirstSet) {
+  struct Case {
+    Qt::Key Key;
+    int Item;  // 1-based
+    long double Final;
+  } cases[] = {{Qt::Key_Home, 1, 3.45L}, {Qt::Key_Up, 1, 3.45L}, {Qt::Key_Down, 2, 3.15L}, {Qt::Key_End, 19, 3.85L}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item);
+    TMainForm* m = Start();
+    WhenShown([&](TForm& f) { PressKeyIn(f, KorvaltRatiosForm->RatiosLB, c.Key); });
+    m->Z3C2RatiosLbl->Click();
+    EXPECT_EQ(ShownResult, mrOk) << "picked";
+    EXPECT_EQ(KorvaltRatiosForm->RatiosLB->ItemIndex(), c.Item - 1);
+    EXPECT_EQ(m->C2finalRatio, c.Final);
+    EXPECT_EQ(IniValue(Ini(), "c2final"), FloatToStr(double(c.Final)));
+  }
+}
+
 TEST_F(PickListFixture, DiffIsFoundInAnyLetterCase) {
   TMainForm* m = Start();
   KorvaltRatiosForm->RatiosLB->AddItem("  Test box  3.9/2.1/1.3/1.0 DIFF: 3.91 ");
@@ -262,11 +281,22 @@ TEST_F(PickListFixture, GearSetsWindowAsDesigned) {
   EXPECT_EQ(f->ClientHeight(), 328);
   EXPECT_TRUE(f->KeyPreview);
   EXPECT_EQ(f->RatiosLB->Count(), 19);
-  EXPECT_EQ(f->RatiosLB->ItemHeight(), 13);
+  EXPECT_EQ(f->RatiosLB->ItemHeight(), 16);
   EXPECT_EQ(f->RatiosLB->Columns(), 0);
   EXPECT_EQ((std::vector<int>{f->RatiosLB->Left(), f->RatiosLB->Top(), f->RatiosLB->Width(), f->RatiosLB->Height()}),
             (std::vector<int>{4, 0, 433, 309}));
   EXPECT_EQ(f->clickLbl->Caption(), "click gear set to use in gears calculations");
-  EXPECT_EQ(f->clickLbl->Left(), 442 / 2 - 168 / 2) << "centred";
+  EXPECT_EQ(f->clickLbl->Left(), (442 + 2 * 3) / 2 - 168 / 2) << "centred on the width with the 3-pixel frame";
   EXPECT_EQ(f->clickLbl->Top(), 311);
+}
+
+TEST_F(PickListFixture, TheNineteenGearSetsFillTheList) {
+  Start();
+  TListBox* lb = KorvaltRatiosForm->RatiosLB;
+  KorvaltRatiosForm->Show();
+  TApplication::ProcessMessages();
+  EXPECT_EQ(lb->ItemRect(18), (TRect{0, 18 * 16, lb->ClientWidth(), 19 * 16}));
+  EXPECT_LE(lb->ItemRect(18).Bottom, lb->ClientHeight()) << "the last set is whole";
+  EXPECT_LT(lb->ClientHeight() - lb->ItemRect(18).Bottom, 16) << "no room left for another row";
+  KorvaltRatiosForm->Close();
 }

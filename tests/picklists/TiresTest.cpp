@@ -229,11 +229,11 @@ TEST_F(PickListFixture, TiresWindowFitsItsListAndStartsAt245_45_17) {
   EXPECT_TRUE(f->KeyPreview);
   EXPECT_EQ((std::vector<int>{lb->Left(), lb->Top(), lb->Width(), lb->Height()}), (std::vector<int>{4, 4, 492, 297}));
   EXPECT_EQ(lb->Columns(), 4);
-  EXPECT_EQ(lb->ItemHeight(), 13);
+  EXPECT_EQ(lb->ItemHeight(), 16);
   EXPECT_EQ(lb->ItemIndex(), 20);
   EXPECT_EQ(lb->Items()[20], "245/45-17 25.7");
   EXPECT_EQ(f->clickLbl->Top(), 303);
-  EXPECT_EQ(f->clickLbl->Left(), 501 / 2 - 167 / 2);
+  EXPECT_EQ(f->clickLbl->Left(), (501 + 2 * 3) / 2 - 167 / 2) << "centred on the width with the 3-pixel frame";
 }
 
 TEST_F(PickListFixture, TiresFillFourColumnsTopToBottom) {
@@ -241,12 +241,40 @@ TEST_F(PickListFixture, TiresFillFourColumnsTopToBottom) {
   TListBox* lb = KorvaltTiresForm->TireDiamLB;
   KorvaltTiresForm->Show();
   TApplication::ProcessMessages();
-  const int rows = lb->ClientHeight() / 13, width = lb->ClientWidth() / 4;
-  EXPECT_EQ(rows, 22) << "the list's height less its border holds 22 rows";
-  EXPECT_EQ(lb->ItemRect(20), (TRect{0, 260, width, 273}));
-  EXPECT_EQ(lb->ItemRect(22), (TRect{width, 0, 2 * width, 13}));
-  EXPECT_EQ(lb->ItemRect(67), (TRect{3 * width, 13, 4 * width, 26}));
+  const int rows = lb->ClientHeight() / 16, width = lb->ClientWidth() / 4;
+  EXPECT_EQ(rows, 18) << "the list's height less its border holds 18 rows";
+  EXPECT_EQ(lb->ItemRect(17), (TRect{0, 17 * 16, width, 18 * 16}));
+  EXPECT_EQ(lb->ItemRect(18), (TRect{width, 0, 2 * width, 16}));
+  EXPECT_EQ(lb->ItemRect(67), (TRect{3 * width, 13 * 16, 4 * width, 14 * 16}));
+  std::vector<int> perColumn(4);
+  for (int i = 0; i < lb->Count(); ++i) ++perColumn[lb->ItemRect(i).Left / width];
+  EXPECT_EQ(perColumn, (std::vector<int>{18, 18, 18, 14}));
   KorvaltTiresForm->Close();
+}
+
+// The list opens at "245/45-17 25.7"; a key picks from there, Right a column on.
+TEST_F(PickListFixture, AKeyInTheTiresListPicksFromTheSelectedTire) {
+  struct Case {
+    Qt::Key Key;
+    std::string Item;
+    long double Diam;
+  } cases[] = {
+      {Qt::Key_Down, "255/40-17 25.0", 25.0L},
+      {Qt::Key_Up, "245/40-17 24.7", 24.7L},
+      {Qt::Key_Right, "265/35-18 25.3", 25.3L},
+      {Qt::Key_Home, "205/45-16 23.2", 23.2L},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item);
+    TMainForm* m = Start();
+    WhenShown([&](TForm& f) { PressKeyIn(f, KorvaltTiresForm->TireDiamLB, c.Key); });
+    m->C1TireDiamsLbl->Click();
+    EXPECT_EQ(ShownResult, mrOk) << "picked";
+    const TListBox* lb = KorvaltTiresForm->TireDiamLB;
+    ASSERT_GE(lb->ItemIndex(), 0);
+    EXPECT_EQ(lb->Items()[lb->ItemIndex()], c.Item);
+    EXPECT_EQ(m->C1tireDiam, c.Diam);
+  }
 }
 
 // ---------------------------------------------------------------- tire size codes

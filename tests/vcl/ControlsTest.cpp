@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -159,6 +161,40 @@ TEST(TForm, KeyPreviewSeesTheKeyAndAnErrorInAHandlerIsReported) {
   form.KeyPress('x');
   EXPECT_EQ(keys, "ax");
   EXPECT_EQ(messages, std::vector<std::string>{"bad key"});
+}
+
+// The boxes on the screen, with no sink in their place: a handler's error is reported with the
+// error icon, a message keeps the information icon.
+TEST(MessageBoxes, AnErrorIsReportedWithTheErrorIconAndAMessageWithTheInformationIcon) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Show;
+    QMessageBox::Icon Icon;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {"error", [] { Guard([] { throw std::runtime_error("Unable to write to /x/Korvalt.ini"); }); },
+       QMessageBox::Critical, "Unable to write to /x/Korvalt.ini"},
+      {"message", [] { ShowMessage("Unit written"); }, QMessageBox::Information, "Unit written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::optional<QMessageBox::Icon> icon;
+    std::string text;
+    // The box answers itself once it is up, whatever it shows.
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          icon = box->icon();
+          text = box->text().toStdString();
+          box->accept();
+        }
+    });
+    c.Show();
+    ASSERT_TRUE(icon.has_value()) << "a box was shown";
+    EXPECT_EQ(*icon, c.Icon);
+    EXPECT_EQ(text, c.Text);
+  }
 }
 
 TEST(TextMetrics, TheWindowsCellHeight) {
