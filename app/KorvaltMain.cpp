@@ -217,6 +217,8 @@ void TMainForm::CreateControls() {
       {"WheelTorquegivenBasisEngineinGears1", "Wheel Torque given Basis Engine in Gears",
        [this] { WheelTorquegivenBasisEngineinGears1Click(); }},
       {"Acceleration1", "Acceleration", [this] { Acceleration1Click(); }},
+      {"N1", "-", nullptr},
+      {"MetricUnits1", "Metric Units (km/h, N\xC2\xB7m, mm)", [this] { MetricUnits1Click(); }, true, false},
   };
 
   GraphPU.Items = {
@@ -341,6 +343,7 @@ Settings TMainForm::ReadIniFile() {
   SpeedRPM = s.SpeedRPM;
   MaxGraphRPM = s.MaxGraphRPM;
   GraphMode = s.GraphMode;
+  Units = s.Units;
   return s;
 }
 
@@ -352,7 +355,7 @@ void TMainForm::SetConfigurationControls(int xxN) {
   r.Active->SetChecked(c.Active);
   for (int k = 1; k <= kTireColumn; ++k) r.UDs[k]->SetPosition(RoundToInt(ColumnValue(c, k) * ColumnScale(k)));
   for (int k = 1; k < kTireColumn; ++k) SetLblText2dig(r.Values[k], ColumnValue(c, k));
-  SetLblText1dig(r.Values[kTireColumn], c.TireDiam);
+  ShowTireDiam(xxN);
   r.ShiftUD->SetPosition(c.ShiftPoint);
   r.ShiftValue->SetCaption(IntToStr(c.ShiftPoint));
   SetNspeeds(xxN, c.nGears);
@@ -372,6 +375,7 @@ void TMainForm::FormCreate() {
   SpeedRPMud->SetPosition(SpeedRPM / 100);
   maxRPMud->SetPosition(MaxGraphRPM / 100);
   MakeVisiblePerGraphMode();
+  GraphModePU.Items.back().Checked = Units == TUnits::Metric;
   FillRefEngineLists();
   RestoreEngine(1, s.Engine1);
   RestoreEngine(2, s.Engine2);
@@ -425,6 +429,25 @@ void TMainForm::ChooseGraphMode(int xxMode) {
   graphPB->Invalidate();
 }
 
+void TMainForm::MetricUnits1Click() { ChooseUnits(Units == TUnits::Metric ? TUnits::Imperial : TUnits::Metric); }
+
+// Like the graph mode, only a change is written.
+void TMainForm::ChooseUnits(TUnits xxUnits) {
+  if (xxUnits != Units) SaveIniString(kUnitsKey, UnitsText(xxUnits));
+  Units = xxUnits;
+  GraphModePU.Items.back().Checked = Units == TUnits::Metric;
+  ShowTireDiam(1);
+  ShowTireDiam(2);
+  graphPB->Invalidate();
+}
+
+void TMainForm::ShowTireDiam(int xxN) {
+  TLabel* l = Row(xxN).Values[kTireColumn];
+  const long double d = Config(xxN).TireDiam;
+  if (Units == TUnits::Metric) l->SetCaption(IntToStr(Round(Shown(Units, TQuantity::Length, d))) + " mm");
+  else SetLblText1dig(l, d);
+}
+
 // Both graphs that run a reference engine show the lists to choose it.
 void TMainForm::MakeVisiblePerGraphMode() {
   if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeAcceleration) return;
@@ -444,6 +467,7 @@ GraphStyle TMainForm::Style() const {
   s.SpecificsFont = SpecificsFontLbl->Font();
   s.TMvaluesFont = TMvaluesFontLbl->Font();
   s.Background = graphPB->Color();
+  s.Units = Units;
   return s;
 }
 
@@ -490,7 +514,7 @@ void TMainForm::CopyGraph1Click() {
 void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
   long double& field = ColumnValue(Config(xxN), xxColumn);
   field = (long double)xxNewValue / ColumnScale(xxColumn);
-  if (xxColumn == kTireColumn) SetLblText1dig(Row(xxN).Values[xxColumn], field);
+  if (xxColumn == kTireColumn) ShowTireDiam(xxN);
   else SetLblText2dig(Row(xxN).Values[xxColumn], field);
   SaveIniFloat(ColumnKey(xxN, xxColumn), field);
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
@@ -605,7 +629,7 @@ void TMainForm::SetFinalRatio(int xxN, long double xxX) {
 void TMainForm::SetTireDiam(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kTireColumn, xxX);
-  SetLblText1dig(Row(n).Values[kTireColumn], Config(n).TireDiam);
+  ShowTireDiam(n);
   SaveIniFloat(ColumnKey(n, kTireColumn), Config(n).TireDiam);
   if (Config(n).Active) graphPB->Invalidate();
 }

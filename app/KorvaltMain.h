@@ -77,6 +77,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   std::string InvocationPath;
   std::string IniFN;
   int GraphMode = GraphModeSpeedRPMgears;
+  // How values are shown (Graph Mode menu, "Metric Units"); the fields and the file stay imperial.
+  TUnits Units = TUnits::Imperial;
 
   // ---- controls, configuration 1 ----
   TLabel *Label21, *Label5, *FirstGearLbl, *C1Gear1valLbl, *SecondGearLbl, *C1Gear2valLbl, *ThirdGearLbl,
@@ -141,6 +143,10 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void orqueMultiplicationatSpeedinGears1Click();
   void WheelTorquegivenBasisEngineinGears1Click();
   void Acceleration1Click();
+  void MetricUnits1Click();
+  // Shows every value in xxUnits: graph, tire diameter labels, pick lists; the key is written
+  // only when it changes.
+  void ChooseUnits(TUnits xxUnits);
   void MakeVisiblePerGraphMode();
   void ChooseGraphMode(int xxMode);
   void graphPBPaint();
@@ -204,6 +210,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetFinalRatio(int xxN, long double xxX) override;
   void SetTireDiam(int xxN, long double xxX) override;
   void InvalidateGraph() override;
+  TUnits ShownUnits() const override { return Units; }
 
   // ---- vehicles ----
   const Configuration& ConfigurationOf(int xxN) const override { return xxN == 1 ? C1 : C2; }
@@ -265,6 +272,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowTiresList(int xxN);
   void ShowVehicle(int xxN);
   void SetValue(int xxN, int xxColumn, long double xxX);
+  // The tire diameter label: inches to 0.1, or whole millimetres with their unit.
+  void ShowTireDiam(int xxN);
   void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
   void SelectRefEngine(int xxN);
   void LoadRefEngine(int xxN);

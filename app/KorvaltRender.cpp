@@ -21,6 +21,7 @@
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
 #include "model/TireCode.h"
+#include "model/Units.h"
 #include "vcl/Controls.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
@@ -38,11 +39,13 @@ const char* kUsage =
     "  --engine2 NAME    reference engine of configuration 2: a library name or a dyno file's path\n"
     "  --tire1 CODE      tire of configuration 1 by its size code (225/45R17, 31x10.50R15)\n"
     "  --tire2 CODE      tire of configuration 2 by its size code\n"
+    "  --units UNITS     imperial or metric (km/h, N\xC2\xB7m, mm) in the picture, the table and the\n"
+    "                    speeds of --accel (default: the settings file's, imperial without one)\n"
     "  --table           print each gear's road speed at --rpm as CSV instead of a picture\n"
     "  --rpm N           engine speed of the table (default: the settings' speed-at-rpm)\n"
     "  --accel           print each active configuration's acceleration results as CSV:\n"
     "                    config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax\n"
-    "                    (s and mph; a milestone not reached is empty)\n"
+    "                    (s and mph, km/h with --units metric; a milestone not reached is empty)\n"
     "  --shifts          print each active configuration's best shift points as CSV: config,gear,rpm\n"
     "                    (gear: the gear shifted out of)\n"
     "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
@@ -53,6 +56,7 @@ struct TOptions {
   int Width = 976, Height = 624;
   bool Table = false, Accel = false, Shifts = false;
   std::optional<int> RPM;
+  std::optional<TUnits> Units;  // none: the settings file's
 };
 
 struct TUsageError : std::runtime_error {
@@ -85,6 +89,12 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--accel") o.Accel = true;
     else if (a == "--shifts") o.Shifts = true;
     else if (a == "--rpm") o.RPM = ParsePositive(value(), "--rpm", 100000);
+    else if (a == "--units") {
+      const std::string u = value();
+      if (u == "metric") o.Units = TUnits::Metric;
+      else if (u == "imperial") o.Units = TUnits::Imperial;
+      else throw TUsageError("--units wants imperial or metric, not \"" + u + "\"");
+    }
     else if (a == "--size") {
       const std::string s = value();
       const size_t x = s.find('x');
@@ -178,11 +188,18 @@ std::optional<double> SpeedOf(const std::optional<TTimeAndSpeed>& xxAt) {
   return xxAt ? std::optional<double>(xxAt->Speed) : std::nullopt;
 }
 
-std::string AccelRow(int xxN, const AccelerationResult& xxR) {
+// A speed in xxUnits; imperial leaves it as the model gave it.
+std::optional<double> SpeedIn(TUnits xxUnits, const std::optional<double>& xxMPH) {
+  if (!xxMPH || xxUnits == TUnits::Imperial) return xxMPH;
+  return double(Shown(xxUnits, TQuantity::RoadSpeed, *xxMPH));
+}
+
+std::string AccelRow(int xxN, const AccelerationResult& xxR, TUnits xxUnits) {
   std::string wrk = std::to_string(xxN);
   for (const std::optional<double>& v :
-       {xxR.To30, xxR.To60, xxR.To100, TimeOf(xxR.EighthMile), SpeedOf(xxR.EighthMile), TimeOf(xxR.QuarterMile),
-        SpeedOf(xxR.QuarterMile), xxR.TopGear50To70, std::optional<double>(xxR.TopSpeed)})
+       {xxR.To30, xxR.To60, xxR.To100, TimeOf(xxR.EighthMile), SpeedIn(xxUnits, SpeedOf(xxR.EighthMile)),
+        TimeOf(xxR.QuarterMile), SpeedIn(xxUnits, SpeedOf(xxR.QuarterMile)), xxR.TopGear50To70,
+        SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed))})
     wrk += "," + Csv2(v);
   return wrk + "\n";
 }
@@ -197,6 +214,7 @@ std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP
 // The rows of each active configuration with an engine; a line on stderr for one without, or
 // one the model refuses. Without a row nothing is printed and the exit code is 2.
 int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, bool xxShifts) {
+  const TUnits units = xxS.Units;
   std::string rows;
   for (int n : {1, 2}) {
     const Configuration& c = xxS.Config(n);
@@ -211,7 +229,7 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
     if (xxShifts) {
       if (const auto p = BestShiftPoints(c, e)) text = ShiftRows(n, c, *p);
     } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout)) {
-      text = AccelRow(n, *r);
+      text = AccelRow(n, *r, units);
     }
     if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
     rows += text;
@@ -233,12 +251,14 @@ int Run(const TOptions& o) {
   Settings s = ReadSettingsFile(o.Ini);
   SetTire(s.C1, o.Tire1);
   SetTire(s.C2, o.Tire2);
+  if (o.Units) s.Units = *o.Units;
   const EngineCurve e1 = o.Engine1.empty() ? EngineCurve() : NamedEngine(o.Engine1);
   const EngineCurve e2 = o.Engine2.empty() ? EngineCurve() : NamedEngine(o.Engine2);
   if (o.Table) {
     std::cout << "gear,configuration 1,configuration 2\n";
     for (const TSpeedRow& r : SpeedAtRPMrows(s.C1, s.C2, o.RPM.value_or(s.SpeedRPM)))
-      std::cout << r.Gear << "," << CsvNumber(r.Has1, r.Speed1) << "," << CsvNumber(r.Has2, r.Speed2) << "\n";
+      std::cout << r.Gear << "," << CsvNumber(r.Has1, Shown(s.Units, TQuantity::RoadSpeed, r.Speed1)) << ","
+                << CsvNumber(r.Has2, Shown(s.Units, TQuantity::RoadSpeed, r.Speed2)) << "\n";
     return 0;
   }
   if (o.Accel || o.Shifts) return PrintRuns(s, e1, e2, o.Shifts);
@@ -246,7 +266,9 @@ int Run(const TOptions& o) {
                         s.Rollout};
   vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
     std::vector<vcl::TRect> readoutCells;
-    PaintGraph(c, GraphMode(o.Mode), data, DefaultGraphStyle(), readoutCells);
+    GraphStyle style = DefaultGraphStyle();
+    style.Units = s.Units;
+    PaintGraph(c, GraphMode(o.Mode), data, style, readoutCells);
   });
   return 0;
 }

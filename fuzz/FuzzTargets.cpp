@@ -94,12 +94,15 @@ void FuzzPaint(const std::string& xxData) {
   Compute(s, e);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e, e,
                         s.Vehicle1, s.Vehicle2, s.Rollout};
+  // The units as the settings give them, so a seed with "units=metric" paints metric.
+  GraphStyle style = DefaultGraphStyle();
+  style.Units = s.Units;
   for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeAcceleration; ++mode) {
     vcl::TRecordingCanvas rec(400, 300);
     vcl::TBitmap bmp(160, 111);
     std::vector<vcl::TRect> cells;
-    vcl::Guard([&] { PaintGraph(rec, mode, data, DefaultGraphStyle(), cells); });
-    vcl::Guard([&] { PaintGraph(bmp.Canvas(), mode, data, DefaultGraphStyle(), cells); });
+    vcl::Guard([&] { PaintGraph(rec, mode, data, style, cells); });
+    vcl::Guard([&] { PaintGraph(bmp.Canvas(), mode, data, style, cells); });
   }
 }
 

@@ -2,6 +2,7 @@
 // vehicle and reference engine, and a block of the times that decide which one is quicker.
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "graphs/GraphFrame.h"
 #include "graphs/Graphs.h"
@@ -30,8 +31,20 @@ std::string Missing(int xxN, const Configuration& xxC, const EngineCurve& xxE, b
 
 std::string Seconds(const std::optional<double>& xxT) { return xxT ? FloatToStrF(*xxT, 2) + " s" : zzNone; }
 
-std::string TimeAtSpeed(const std::optional<TTimeAndSpeed>& xxAt) {
-  return xxAt ? FloatToStrF(xxAt->Time, 2) + " s @ " + FloatToStrF(xxAt->Speed, 1) + " mph" : zzNone;
+// A road speed as shown, and with its unit.
+long double V(TUnits xxUnits, long double xxMPH) { return Shown(xxUnits, TQuantity::RoadSpeed, xxMPH); }
+std::string SpeedText(TUnits xxUnits, double xxMPH) {
+  return FloatToStrF(V(xxUnits, xxMPH), 1) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
+}
+
+// A milestone speed of the model (30, 60 mph ...) by its name in the shown units: the model
+// times US road tests' milestones, which metric names by their whole km/h ("0–97 km/h").
+std::string Milestone(TUnits xxUnits, int xxMPH) {
+  return IntToStr(Round(V(xxUnits, xxMPH)));
+}
+
+std::string TimeAtSpeed(const std::optional<TTimeAndSpeed>& xxAt, TUnits xxUnits) {
+  return xxAt ? FloatToStrF(xxAt->Time, 2) + " s @ " + SpeedText(xxUnits, xxAt->Speed) : zzNone;
 }
 
 std::optional<double> QuarterTime(const AccelerationResult& xxR) {
@@ -57,11 +70,12 @@ std::optional<TClause> Compare(const std::string& xxWhat, const std::optional<do
 
 // "Config #2 reaches 60 mph 0.21 s sooner, the quarter mile 0.10 s sooner": a clause for each
 // milestone that either configuration reaches, the second without its subject when it repeats.
-std::string LeaderLine(const AccelerationResult& xxR1, const AccelerationResult& xxR2) {
+std::string LeaderLine(const AccelerationResult& xxR1, const AccelerationResult& xxR2, TUnits xxUnits) {
   std::string wrk;
   std::optional<TClause> last;
+  const std::string to60 = Milestone(xxUnits, 60) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
   for (const std::optional<TClause>& c :
-       {Compare("60 mph", xxR1.To60, xxR2.To60), Compare("the quarter mile", QuarterTime(xxR1), QuarterTime(xxR2))}) {
+       {Compare(to60, xxR1.To60, xxR2.To60), Compare("the quarter mile", QuarterTime(xxR1), QuarterTime(xxR2))}) {
     if (!c) continue;
     if (last) wrk += ", ";
     if (last && last->Subject == c->Subject) wrk += c->Rest;
@@ -78,19 +92,25 @@ struct TBlockRow {
   bool Header = false;  // the values in the configurations' colours
 };
 
-std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollout) {
-  using Field = std::string (*)(const AccelerationResult&);
-  static const std::array<std::pair<const char*, Field>, 7> fields = {{
-      {"0\xE2\x80\x93" "30 mph", [](const AccelerationResult& r) { return Seconds(r.To30); }},
-      {"0\xE2\x80\x93" "60 mph", [](const AccelerationResult& r) { return Seconds(r.To60); }},
-      {"0\xE2\x80\x93" "100 mph", [](const AccelerationResult& r) { return Seconds(r.To100); }},
-      {"1/8 mile", [](const AccelerationResult& r) { return TimeAtSpeed(r.EighthMile); }},
-      {"1/4 mile", [](const AccelerationResult& r) { return TimeAtSpeed(r.QuarterMile); }},
-      {"50\xE2\x80\x93" "70 mph in top gear", [](const AccelerationResult& r) { return Seconds(r.TopGear50To70); }},
-      {"Top speed", [](const AccelerationResult& r) { return FloatToStrF(r.TopSpeed, 1) + " mph"; }},
+std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollout, TUnits xxUnits) {
+  using Field = std::function<std::string(const AccelerationResult&)>;
+  const std::string dash = "\xE2\x80\x93", unit = " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
+  auto mile = [&](int xxMPH) { return Milestone(xxUnits, xxMPH); };
+  const std::array<std::pair<std::string, Field>, 7> fields = {{
+      {"0" + dash + mile(30) + unit, [](const AccelerationResult& r) { return Seconds(r.To30); }},
+      {"0" + dash + mile(60) + unit, [](const AccelerationResult& r) { return Seconds(r.To60); }},
+      {"0" + dash + mile(100) + unit, [](const AccelerationResult& r) { return Seconds(r.To100); }},
+      {"1/8 mile", [xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.EighthMile, xxUnits); }},
+      {"1/4 mile", [xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.QuarterMile, xxUnits); }},
+      {mile(50) + dash + mile(70) + unit + " in top gear",
+       [](const AccelerationResult& r) { return Seconds(r.TopGear50To70); }},
+      {"Top speed", [xxUnits](const AccelerationResult& r) { return SpeedText(xxUnits, r.TopSpeed); }},
   }};
-  TBlockRow head{xxRollout > 0 ? "Times after a " + FloatToStr(xxRollout) + " ft rollout" : "Times from standstill",
-                 {}, true};
+  // Metric gives the rollout in metres, to the centimetre (1 ft: 0.30 m).
+  const std::string rollout = xxUnits == TUnits::Metric
+                                  ? FloatToStrF(Shown(xxUnits, TQuantity::Length, xxRollout * 12) / 1000, 2) + " m"
+                                  : FloatToStr(xxRollout) + " ft";
+  TBlockRow head{xxRollout > 0 ? "Times after a " + rollout + " rollout" : "Times from standstill", {}, true};
   for (const TRun& run : xxRuns) head.Values.push_back("Config #" + IntToStr(run.N));
   std::vector<TBlockRow> wrk{head};
   for (const auto& [label, field] : fields) {
@@ -102,10 +122,11 @@ std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollo
 }
 
 // Under the table: the leader line with two runs, then why a configuration is missing.
-std::vector<std::string> Footer(const std::vector<TRun>& xxRuns, const std::vector<std::string>& xxNotes) {
+std::vector<std::string> Footer(const std::vector<TRun>& xxRuns, const std::vector<std::string>& xxNotes,
+                                TUnits xxUnits) {
   std::vector<std::string> wrk;
   if (xxRuns.size() == 2)
-    if (std::string leader = LeaderLine(xxRuns[0].R, xxRuns[1].R); !leader.empty()) wrk.push_back(leader);
+    if (std::string leader = LeaderLine(xxRuns[0].R, xxRuns[1].R, xxUnits); !leader.empty()) wrk.push_back(leader);
   wrk.insert(wrk.end(), xxNotes.begin(), xxNotes.end());
   return wrk;
 }
@@ -117,8 +138,8 @@ void Results(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, const s
              const std::vector<std::string>& xxNotes, double xxRollout) {
   c.Font = xxStyle.TMvaluesFont;
   const TColor textColor = c.Font.Color;
-  const std::vector<TBlockRow> rows = BlockRows(xxRuns, xxRollout);
-  const std::vector<std::string> footer = Footer(xxRuns, xxNotes);
+  const std::vector<TBlockRow> rows = BlockRows(xxRuns, xxRollout, xxStyle.Units);
+  const std::vector<std::string> footer = Footer(xxRuns, xxNotes, xxStyle.Units);
   const int gap = c.TextWidth("    "), h = c.TextHeight("TLY"), runs = int(xxRuns.size());
   int labelW = 0, colW = 0;
   for (const TBlockRow& r : rows) {
@@ -144,11 +165,12 @@ void Results(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, const s
 }
 
 // The trace in the primary colour, each shift gap in the secondary one.
-void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const std::vector<TTraceSample>& xxT) {
+void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const std::vector<TTraceSample>& xxT,
+           TUnits xxUnits) {
   for (size_t k = 0; k + 1 < xxT.size(); ++k) {
     c.Pen.Color = xxT[k].Shifting ? xxC.Color2 : xxC.Color1;
-    c.MoveTo(f.x(xxT[k].Time), f.y(xxT[k].Speed));
-    c.LineTo(f.x(xxT[k + 1].Time), f.y(xxT[k + 1].Speed));
+    c.MoveTo(f.x(xxT[k].Time), f.y(V(xxUnits, xxT[k].Speed)));
+    c.LineTo(f.x(xxT[k + 1].Time), f.y(V(xxUnits, xxT[k + 1].Speed)));
   }
 }
 
@@ -204,13 +226,14 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
   f.FloorXAxis(0);
   f.ChooseXTicks();
   f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "T i m e   f r o m   s t a n d s t i l l   (s)");
-  f.SetYRange(0, topSpeed, 0.05L);
+  const TUnits u = xxStyle.Units;
+  f.SetYRange(0, V(u, topSpeed), 0.05L);
   f.FloorYAxis(0);
   f.ChooseYTicks();
-  f.DrawYAxis(xxStyle.YAxisFont, "Road  Speed  (mph)");
+  f.DrawYAxis(xxStyle.YAxisFont, "Road  Speed  (" + UnitLabel(u, TQuantity::RoadSpeed) + ")");
   f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
 
-  for (auto it = runs.rbegin(); it != runs.rend(); ++it) Trace(c, f, it->C, it->R.Trace);
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) Trace(c, f, it->C, it->R.Trace, u);
   Results(c, f, xxStyle, runs, notes, xxData.Rollout);
   return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 }

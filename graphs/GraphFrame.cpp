@@ -24,6 +24,10 @@ const TTickTable TorqueTicks = {
     {0.1L, 0.1L, 0.1L, 0.2L, 0.5L, 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000},
 };
 
+std::string SpeedAxisTitle(TUnits xxUnits) {
+  return "S p e e d  (" + UnitLabel(xxUnits, TQuantity::RoadSpeed) + ")";
+}
+
 TFont CreateAngledFont(const TFont& xxHoldFont, int xxAngle10) {
   TFont lclFontInfo = xxHoldFont;
   lclFontInfo.Orientation = xxAngle10;

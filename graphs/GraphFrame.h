@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Units.h"
 #include "vcl/Graphics.h"
 
 
@@ -25,6 +26,9 @@ struct TAxis {
   long double pxlVal = 1;  // axis units per pixel
   int DesiredTicks = 0;
 };
+
+// The spaced-out title of a road speed X axis: "S p e e d  (mph)", "S p e e d  (km/h)".
+std::string SpeedAxisTitle(TUnits xxUnits);
 
 // The font turned by xxAngle10 tenths of a degree, counter-clockwise.
 vcl::TFont CreateAngledFont(const vcl::TFont& xxHoldFont, int xxAngle10);

@@ -6,10 +6,12 @@
 
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
+#include "model/Units.h"
 #include "model/Vehicle.h"
 #include "vcl/Graphics.h"
 
-// The fonts and colour the graphs draw with.
+// The fonts and colour the graphs draw with, and the units they show values in: every value
+// drawn, every axis range and so every tick step is in shown units; the data stay imperial.
 struct GraphStyle {
   vcl::TFont BoxFont;          // tick labels, the paint box's own font
   vcl::TFont AxisFont;         // sets the plot area's margins
@@ -19,6 +21,7 @@ struct GraphStyle {
   vcl::TFont SpecificsFont;    // the speed read-out
   vcl::TFont TMvaluesFont;     // the torque statistics
   vcl::TColor Background = vcl::clWhite;
+  TUnits Units = TUnits::Imperial;
 };
 GraphStyle DefaultGraphStyle();
 

@@ -9,18 +9,22 @@ using namespace vcl;
 
 namespace {
 
-void Traces(TCanvas& c, const TPlotFrame& f, const Configuration& t, long double xxMinRPM, long double xxMaxRPM) {
+// A road speed as shown.
+long double V(TUnits xxUnits, long double xxMPH) { return Shown(xxUnits, TQuantity::RoadSpeed, xxMPH); }
+
+void Traces(TCanvas& c, const TPlotFrame& f, const Configuration& t, long double xxMinRPM, long double xxMaxRPM,
+            TUnits xxUnits) {
   c.Pen.Color = t.Color1;
   for (int k = 1; k <= t.nGears; ++k) {
-    c.MoveTo(f.x(xxMinRPM), f.y(RoadSpeed(t, t.Ratios[k], xxMinRPM)));
-    c.LineTo(f.x(xxMaxRPM), f.y(RoadSpeed(t, t.Ratios[k], xxMaxRPM)));
+    c.MoveTo(f.x(xxMinRPM), f.y(V(xxUnits, RoadSpeed(t, t.Ratios[k], xxMinRPM))));
+    c.LineTo(f.x(xxMaxRPM), f.y(V(xxUnits, RoadSpeed(t, t.Ratios[k], xxMaxRPM))));
   }
   c.Pen.Color = t.Color2;
   for (int k = 1; k < t.nGears; ++k) {
     long double compRPM = fMin(t.ShiftPoint, xxMaxRPM);
     int ix = f.x(compRPM);
     long double ShiftV = RoadSpeed(t, t.Ratios[k], t.ShiftPoint);
-    int iy = f.y(ShiftV);
+    int iy = f.y(V(xxUnits, ShiftV));
     if (xxMaxRPM >= t.ShiftPoint) c.Ellipse(ix - 3, iy - 3, ix + 4, iy + 4);
     c.MoveTo(ix, iy);
     int NewRPM = EngineSpeed(t, t.Ratios[k + 1], ShiftV);
@@ -48,14 +52,16 @@ std::optional<TFrameEdges> PaintSpeedGraph(TCanvas& c, const Comparison& xxData,
 
   const TSpeedRange range = SpeedRange(xxData.C1, xxData.C2, minXdata, maxXdata);
   if (range.Max < range.Min) return edges;
-  f.SetYRange(range.Min, range.Max, 0.05L);
+  const TUnits u = xxStyle.Units;
+  f.SetYRange(V(u, range.Min), V(u, range.Max), 0.05L);
   f.ChooseYTicks();
-  f.DrawYAxis(xxStyle.YAxisFont, "Road  Speed  (mph)");
+  f.DrawYAxis(xxStyle.YAxisFont, "Road  Speed  (" + UnitLabel(u, TQuantity::RoadSpeed) + ")");
 
-  if (xxData.C2.Active) Traces(c, f, xxData.C2, minXdata, maxXdata);
-  if (xxData.C1.Active) Traces(c, f, xxData.C1, minXdata, maxXdata);
+  if (xxData.C2.Active) Traces(c, f, xxData.C2, minXdata, maxXdata, u);
+  if (xxData.C1.Active) Traces(c, f, xxData.C1, minXdata, maxXdata, u);
 
-  const std::string title = "Velocity (MPH) as Function of Engine RPM and Gearing";
+  const std::string title = "Velocity (" + std::string(u == TUnits::Metric ? "km/h" : "MPH") +
+                            ") as Function of Engine RPM and Gearing";
   f.Title(xxStyle.SpeedTitleFont, f.CentredX(xxStyle.SpeedTitleFont, title), 2, title);
   PaintSpeedReadout(c, xxData, xxStyle, xxReadoutCells);
   return edges;
@@ -70,7 +76,10 @@ void PaintSpeedReadout(TCanvas& c, const Comparison& xxData, const GraphStyle& x
 
   c.Font = xxStyle.SpecificsFont;
   const TColor TitleColor = c.Font.Color;
-  const std::string title = "Speeds at " + IntToStr(xxData.SpeedRPM) + " RPM";
+  const TUnits u = xxStyle.Units;
+  // Imperial as it always read; metric names its unit, which the read-out would not show else.
+  const std::string title =
+      "Speeds at " + IntToStr(xxData.SpeedRPM) + " RPM" + (u == TUnits::Metric ? " in km/h" : "");
   text(6, 4, title);
   const int h = c.TextHeight(title), w = c.TextWidth(title);
   c.Pen.Color = TitleColor;
@@ -88,11 +97,11 @@ void PaintSpeedReadout(TCanvas& c, const Comparison& xxData, const GraphStyle& x
     text(ix, iy, labels[r.Gear]);
     if (r.Has1) {
       c.Font.Color = xxData.C1.Color1;
-      text(ixR, iy, FloatToStrF(r.Speed1, 1));
+      text(ixR, iy, FloatToStrF(V(u, r.Speed1), 1));
     }
     if (r.Has2) {
       c.Font.Color = xxData.C2.Color1;
-      text(ixRR, iy, FloatToStrF(r.Speed2, 1));
+      text(ixRR, iy, FloatToStrF(V(u, r.Speed2), 1));
     }
     iy += c.TextHeight("TLY");
   }

@@ -9,7 +9,11 @@ using namespace vcl;
 
 namespace {
 
-void Trace(TCanvas& c, const TPlotFrame& f, const TWheelCurve& xxCurve, TColor xxColor) {
+// Speeds and torques as shown.
+long double V(TUnits xxUnits, long double xxMPH) { return Shown(xxUnits, TQuantity::RoadSpeed, xxMPH); }
+long double T(TUnits xxUnits, long double xxFtLb) { return Shown(xxUnits, TQuantity::Torque, xxFtLb); }
+
+void Trace(TCanvas& c, const TPlotFrame& f, const TWheelCurve& xxCurve, TColor xxColor, TUnits xxUnits) {
   c.Pen.Color = xxColor;
   bool penDown = false;
   for (int k = 1; k <= xxCurve.npts; ++k) {
@@ -17,7 +21,7 @@ void Trace(TCanvas& c, const TPlotFrame& f, const TWheelCurve& xxCurve, TColor x
       penDown = false;
       continue;
     }
-    int iy = f.y(xxCurve.rwt[k]), ix = f.x(xxCurve.mph[k]);
+    int iy = f.y(T(xxUnits, xxCurve.rwt[k])), ix = f.x(V(xxUnits, xxCurve.mph[k]));
     if (penDown) c.LineTo(ix, iy);
     else c.MoveTo(ix, iy);
     penDown = true;
@@ -33,7 +37,7 @@ double WheelTorqueAt(const Configuration& xxC, const EngineCurve& xxE, int xxGea
 // A 5-pixel vertical tick in the secondary colour where a gear's drawn stretch of the curve
 // passes its best shift point; a point outside the stretch (the shift point comes first) has none.
 void ShiftTicks(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const EngineCurve& xxE,
-                const TWheelCurve& xxCurve) {
+                const TWheelCurve& xxCurve, TUnits xxUnits) {
   const std::optional<TShiftPoints> best = BestShiftPoints(xxC, xxE);
   if (!best) return;
   c.Pen.Color = xxC.Color2;
@@ -44,7 +48,7 @@ void ShiftTicks(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const
     while (last < xxCurve.npts && xxCurve.rwt[last + 1] >= 0) ++last;
     const double rpm = (*best)[gear], mph = double(RoadSpeed(xxC, xxC.Ratios[gear], rpm));
     if (last >= k && mph >= xxCurve.mph[k] - zzSlack && mph <= xxCurve.mph[last] + zzSlack) {
-      const int ix = f.x(mph), iy = f.y(WheelTorqueAt(xxC, xxE, gear, rpm));
+      const int ix = f.x(V(xxUnits, mph)), iy = f.y(T(xxUnits, WheelTorqueAt(xxC, xxE, gear, rpm)));
       c.MoveTo(ix, iy - 2);
       c.LineTo(ix, iy + 3);
     }
@@ -69,18 +73,19 @@ std::optional<TFrameEdges> PaintWheelTorqueGraph(TCanvas& c, const Comparison& x
 
   TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), TorqueTicks);
   f.Frame();
-  f.SetXRange(e.minMPH, e.maxMPH, 0.05L);
+  const TUnits u = xxStyle.Units;
+  f.SetXRange(V(u, e.minMPH), V(u, e.maxMPH), 0.05L);
   f.ChooseXTicks();
-  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "S p e e d  (mph)");
-  f.SetYRange(e.minRWT, e.maxRWT, 0.15L);
+  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, SpeedAxisTitle(u));
+  f.SetYRange(T(u, e.minRWT), T(u, e.maxRWT), 0.15L);
   f.ChooseYTicks();
-  f.DrawYAxis(xxStyle.YAxisFont, "Torque at Rear Wheels (ft-lbs)");
+  f.DrawYAxis(xxStyle.YAxisFont, "Torque at Rear Wheels (" + UnitLabel(u, TQuantity::Torque) + ")");
   const std::string title = "Rear Wheel Torque as a Function of Velocity";
   f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
 
-  Trace(c, f, curve1, xxData.C1.Color1);
-  Trace(c, f, curve2, xxData.C2.Color1);
-  if (draw1) ShiftTicks(c, f, xxData.C1, xxData.Engine1, curve1);
-  if (draw2) ShiftTicks(c, f, xxData.C2, xxData.Engine2, curve2);
+  Trace(c, f, curve1, xxData.C1.Color1, u);
+  Trace(c, f, curve2, xxData.C2.Color1, u);
+  if (draw1) ShiftTicks(c, f, xxData.C1, xxData.Engine1, curve1, u);
+  if (draw2) ShiftTicks(c, f, xxData.C2, xxData.Engine2, curve2, u);
   return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 }

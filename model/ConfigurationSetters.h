@@ -1,6 +1,7 @@
 // What a pick list may change in a configuration: the main window's public setters. xxN (or
 // xxC) is the configuration, 1 or any other number for 2.
 #pragma once
+#include "model/Units.h"
 
 class IConfigurationSetters {
  public:
@@ -13,4 +14,6 @@ class IConfigurationSetters {
   virtual void SetTireDiam(int xxN, long double xxX) = 0;
   // Schedules a repaint of the graph.
   virtual void InvalidateGraph() = 0;
+  // The units the pick lists show diameters in; what they set stays in inches.
+  virtual TUnits ShownUnits() const { return TUnits::Imperial; }
 };

@@ -89,6 +89,7 @@ Settings ReadSettings(const TSettingsLookup& xxLookup) {
   if (Moves(s.MaxGraphRPM / 100, kMaxRPMPositions)) s.MaxGraphRPM = s.MaxGraphRPM / 100 * 100;
   const int mode = r.Integer("graphmode", s.GraphMode);
   if (mode >= GraphModeSpeedRPMgears && mode <= GraphModeAcceleration) s.GraphMode = mode;
+  s.Units = ReadUnits(xxLookup(kUnitsKey));
   s.Engine1 = xxLookup(ConfigKey(1, "engine"));
   s.Engine2 = xxLookup(ConfigKey(2, "engine"));
   return s;

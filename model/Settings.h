@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Configuration.h"
+#include "model/Units.h"
 #include "model/Vehicle.h"
 
 // The graph modes, in the order of the Graph Mode menu.
@@ -21,6 +22,7 @@ struct Settings {
   int SpeedRPM = 5000;     // engine speed of the read-out
   int MaxGraphRPM = 7000;  // upper engine speed of the graphs
   int GraphMode = GraphModeSpeedRPMgears;
+  TUnits Units = TUnits::Imperial;  // how values are shown; what is stored never changes
   // The reference engines as chosen: a library item ("....dynodata"), the path of the user's
   // file, or "" for none. Whether the name still leads to an engine is for the reader to find.
   std::string Engine1, Engine2;
@@ -46,7 +48,8 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // the engine speeds in hundreds), one that stays at its design position leaves the value as
 // read. Values that do not parse, or that the program cannot use, read as the default: a gear
 // count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
-// 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..4; a vehicle value or rollout that
+// 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..4; units other than "metric" (read
+// as imperial); a vehicle value or rollout that
 // SetVehicleValue or SetRollout refuses.
 Settings ReadSettings(const TSettingsLookup& xxLookup);
 

@@ -115,6 +115,19 @@ void TKorvaltTiresForm::FormKeyPress(char& Key) {
   SetModalResult(vcl::mrCancel);
 }
 
+TUnits TKorvaltTiresForm::Units() const { return Setters ? Setters->ShownUnits() : TUnits::Imperial; }
+
+std::string TKorvaltTiresForm::MmText(long double xxInches) {
+  return vcl::IntToStr(Round(Shown(TUnits::Metric, TQuantity::Length, xxInches))) + " mm";
+}
+
+// The item's diameter as written (24.9"), or in whole millimetres when metric is shown.
+std::string TKorvaltTiresForm::DiamText(const std::string& xxWritten, const std::string& xxItem) const {
+  if (Units() == TUnits::Metric)
+    if (const std::optional<long double> d = ReadTireItem(xxItem)) return MmText(*d);
+  return xxWritten + "\"";
+}
+
 void TKorvaltTiresForm::TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl::TRect Rect, bool) {
   Canvas.Brush.Color = TireDiamLB->Color();
   Canvas.FillRect(Rect);
@@ -141,7 +154,7 @@ void TKorvaltTiresForm::TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl:
   part(wrkSize, RimDiamColor(wrkSize), 0);
   x = Rect.Left + Canvas.TextWidth(zzSizeColumn);
   part("=   ", zzOtherColor, 0);
-  part(wrkDiam + "\"", zzTireDiamColor, 0);
+  part(DiamText(wrkDiam, TireDiamLB->Items()[Index]), zzTireDiamColor, 0);
 }
 
 void TKorvaltTiresForm::TireDiamLBClick() {
@@ -157,7 +170,7 @@ void TKorvaltTiresForm::TireSizeEdExit() {
   const TTireCode lclCode = ReadTireCode(TireSizeEd->Text());
   if (!lclCode.Error.empty()) return TireSizeResultLbl->SetCaption(lclCode.Error);
   const long double lclDiam = (long double)Round(lclCode.Diameter * 10) / 10;
-  TireSizeResultLbl->SetCaption("= " + vcl::FloatToStrF(lclDiam, 1) + " in");
+  TireSizeResultLbl->SetCaption("= " + (Units() == TUnits::Metric ? MmText(lclDiam) : vcl::FloatToStrF(lclDiam, 1) + " in"));
   Apply(lclDiam);
 }
 

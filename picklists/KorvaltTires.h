@@ -1,5 +1,7 @@
 // The tire sizes list: a pick, or a size code typed in, sets the tire diameter of one configuration.
 #pragma once
+#include <string>
+
 #include "model/ConfigurationSetters.h"
 #include "vcl/Controls.h"
 
@@ -21,6 +23,9 @@ class TKorvaltTiresForm : public vcl::TForm {
 
  private:
   void Apply(long double xxDiam);
+  TUnits Units() const;
+  static std::string MmText(long double xxInches);
+  std::string DiamText(const std::string& xxWritten, const std::string& xxItem) const;
 };
 
 inline TKorvaltTiresForm* KorvaltTiresForm = nullptr;

@@ -602,7 +602,13 @@ void TEdit::Submit(const std::string& s) {
 void TPopupMenu::Popup(int xxScreenX, int xxScreenY) {
   QMenu menu;
   for (TMenuItem& item : Items) {
+    if (item.Caption == "-") {
+      menu.addSeparator();
+      continue;
+    }
     QAction* a = menu.addAction(QString::fromStdString(item.Caption));
+    a->setCheckable(item.Checkable);
+    a->setChecked(item.Checked);
     TNotifyEvent h = item.OnClick;
     QObject::connect(a, &QAction::triggered, &menu, [h] {
       if (h) Guard(h);

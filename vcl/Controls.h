@@ -223,10 +223,13 @@ class TEdit : public TControl {
 
 class TPopupMenu {
  public:
+  // A Caption of "-" is a separator line. A Checkable item shows a check mark while Checked.
   struct TMenuItem {
     std::string Name;
     std::string Caption;
     TNotifyEvent OnClick;
+    bool Checkable = false;
+    bool Checked = false;
   };
   std::vector<TMenuItem> Items;
   void Popup(int xxScreenX, int xxScreenY);

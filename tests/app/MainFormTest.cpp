@@ -477,7 +477,7 @@ TEST_F(ProgramFixture, LabelsTakeTheDesignsSizesAndTheLayoutItsPositions) {
 
 TEST_F(ProgramFixture, GraphModeMenuShowsTheReferenceEngineControlsInTheModesThatRunAnEngine) {
   TMainForm* m = Start();
-  ASSERT_EQ(m->GraphModePU.Items.size(), 4u);
+  ASSERT_EQ(m->GraphModePU.Items.size(), 6u) << "the four graphs, a separator, the units";
   EXPECT_EQ(m->GraphModePU.Items[2].Caption, "Wheel Torque given Basis Engine in Gears");
   EXPECT_EQ(m->GraphModePU.Items[3].Name, "Acceleration1");
   EXPECT_EQ(m->GraphModePU.Items[3].Caption, "Acceleration");

@@ -54,6 +54,34 @@ TEST_F(Render, TheTableAtFiveThousandRpm) {
   EXPECT_EQ(r.Out, "gear,configuration 1,configuration 2\n1,27.8,\n2,46.7,\n3,70.8,\n4,96.4,\n5,117.6,\n");
 }
 
+TEST_F(Render, TheMetricTableAtFiveThousandRpm) {
+  TRun r = Run("--table --rpm 5000 --units metric");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Out, "gear,configuration 1,configuration 2\n1,44.7,\n2,75.1,\n3,114.0,\n4,155.1,\n5,189.2,\n");
+  EXPECT_EQ(Run("--table --rpm 5000 --units imperial").Out, Run("--table --rpm 5000").Out);
+  // The settings file's units are the default, and the option overrides them.
+  Folder.Write("metric.ini", "[config]\r\nunits=metric\r\n");
+  const std::string ini = " --ini '" + Folder.File("metric.ini") + "'";
+  EXPECT_EQ(Run("--table --rpm 5000" + ini).Out, r.Out);
+  EXPECT_EQ(Run("--table --rpm 5000 --units imperial" + ini).Out.substr(0, 45),
+            "gear,configuration 1,configuration 2\n1,27.8,\n");
+}
+
+TEST_F(Render, MetricPicturesAndAccelerationSpeeds) {
+  const std::string svg = Folder.File("wheel.svg");
+  TRun w = Run("--mode wheel --units metric --out '" + svg + "' --engine1 " + kB10);
+  ASSERT_EQ(w.Code, 0) << w.Err;
+  EXPECT_NE(Folder.Read("wheel.svg").find("Torque at Rear Wheels (N\xC2\xB7m)"), std::string::npos);
+  EXPECT_EQ(Folder.Read("wheel.svg").find("ft-lbs"), std::string::npos);
+  TRun i = Run(std::string("--accel --engine1 ") + kZ3), m = Run(std::string("--accel --units metric --engine1 ") + kZ3);
+  ASSERT_EQ(m.Code, 0) << m.Err;
+  const std::vector<std::string> ri = Split(Split(i.Out, '\n')[1], ','), rm = Split(Split(m.Out, '\n')[1], ',');
+  ASSERT_EQ(ri.size(), 10u);
+  ASSERT_EQ(rm.size(), 10u);
+  for (size_t k : {1u, 2u, 3u, 4u, 6u, 8u}) EXPECT_EQ(rm[k], ri[k]) << "times stay seconds, field " << k;
+  for (size_t k : {5u, 7u, 9u}) EXPECT_NEAR(std::stod(rm[k]), std::stod(ri[k]) * 1.609344, 0.01) << "km/h, field " << k;
+}
+
 TEST_F(Render, EachModeAsPngAndSvg) {
   const std::string engines = std::string(" --engine1 ") + kB10 + " --engine2 " + kS54;
   Folder.Write("both.ini", "[config]\r\nc2active=1\r\nc2final=3.64\r\n");
@@ -190,6 +218,9 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
       {"--table --tire2 '600/45R17'", "tire \"600/45R17\""},
       {"--tire1", "--tire1 wants a value"},
       {"--accel --engine1 '" + Folder.File("gone.csv") + "'", "gone.csv"},
+      {"--table --units furlongs", "--units wants imperial or metric, not \"furlongs\""},
+      {"--table --units Metric", "--units wants imperial or metric"},
+      {"--table --units", "--units wants a value"},
   };
   for (const Case& c : cases) {
     TRun r = Run(c.args);
@@ -200,7 +231,7 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
   EXPECT_EQ(help.Code, 0);
   for (const char* option :
        {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--tire1", "--tire2", "--table", "--rpm",
-        "--accel", "--shifts"})
+        "--accel", "--shifts", "--units"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 

@@ -28,12 +28,14 @@ TEST_F(HostileSettingsPaint, EveryModeFinishesOnTheRealCanvases) {
     m->C1RefEngCB->Pick(1);
     m->C2RefEngCB->Pick(2);
     const int w = m->graphPB->Width(), h = m->graphPB->Height();
+    for (TUnits u : {TUnits::Imperial, TUnits::Metric})
     for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
+      m->ChooseUnits(u);
       m->GraphMode = mode;
       for (const char* name : {"graph.png", "graph.svg"}) {
         SavePicture(Folder.File(name), w, h, [&](TCanvas& c) { m->graphPB->PaintTo(c); });
         const TPictureInfo p = InspectPicture(Folder.File(name));
-        EXPECT_TRUE(p.Valid) << name << " mode " << mode << "\n" << ini;
+        EXPECT_TRUE(p.Valid) << name << " mode " << mode << " " << UnitsText(u) << "\n" << ini;
         EXPECT_EQ(p.Width, w) << name;
         EXPECT_EQ(p.Height, h) << name;
       }

@@ -3,6 +3,7 @@
 
 #include "model/Configuration.h"
 #include "model/Numbers.h"
+#include "model/Settings.h"
 #include "model/Units.h"
 
 TEST(Units, SettingsTextReadsMetricOnlyWhenItSaysSo) {
@@ -51,4 +52,36 @@ TEST(Units, FirstGearOfTheDefaultsAt5000RpmReadsInBothUnits) {
   const long double mph = RoadSpeed(c, c.Ratios[1], 5000);
   EXPECT_EQ(FloatToStrF(Shown(TUnits::Imperial, TQuantity::RoadSpeed, mph), 1), "27.8");
   EXPECT_EQ(FloatToStrF(Shown(TUnits::Metric, TQuantity::RoadSpeed, mph), 1), "44.7");
+}
+
+TEST(Units, TheSettingsFileChoosesMetricAndAnythingElseIsImperial) {
+  auto read = [](const std::string& xxValue, bool xxPresent = true) {
+    return ReadSettings([&](const std::string& k) { return xxPresent && k == kUnitsKey ? xxValue : std::string(); });
+  };
+  EXPECT_EQ(read("", false).Units, TUnits::Imperial) << "the first start";
+  EXPECT_EQ(read("metric").Units, TUnits::Metric);
+  EXPECT_EQ(read(UnitsText(TUnits::Metric)).Units, TUnits::Metric) << "what the window writes reads back";
+  EXPECT_EQ(read(UnitsText(TUnits::Imperial)).Units, TUnits::Imperial);
+  const std::string hostile[] = {"",
+                                 "imperial",
+                                 "metric;imperial",
+                                 "m\xC3\xA9tric",
+                                 std::string("metric\0x", 8),
+                                 "\xFF\xFE",
+                                 std::string(100000, 'm'),
+                                 "2",
+                                 "-1",
+                                 "metric metric"};
+  for (const std::string& v : hostile) {
+    const Settings s = read(v);
+    EXPECT_EQ(s.Units, TUnits::Imperial) << v.substr(0, 20);
+    // Nothing else moves with it.
+    EXPECT_EQ(s.SpeedRPM, 5000);
+    EXPECT_EQ(s.GraphMode, GraphModeSpeedRPMgears);
+  }
+  // The units change how values are shown, never what is read.
+  const Settings i = read("imperial"), m = read("metric");
+  EXPECT_EQ(m.C1.TireDiam, i.C1.TireDiam);
+  EXPECT_EQ(m.C1.Ratios, i.C1.Ratios);
+  EXPECT_EQ(m.Vehicle1.Weight, i.Vehicle1.Weight);
 }
