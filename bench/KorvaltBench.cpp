@@ -306,16 +306,7 @@ void BM_MemoGraph(benchmark::State& state) {
   TDataGraphForm& g = *DataGraphForm;
   vcl::TBitmap bmp(976, 624);
   for (auto _ : state) {
-    g.nDataPts = 0;
-    for (const std::string& s : d.DataMemo->Lines()) {
-      if (g.nDataPts == maxDataPtsNdx) break;
-      const TDynoLine p = ReadDynoLine(s, TDynoReader::drEditorGraph);
-      if (!p.Point()) continue;
-      ++g.nDataPts;
-      g.RPMdatapts[g.nDataPts] = p.RPM;
-      g.HPdatapts[g.nDataPts] = p.HP;
-      g.TorqueDataPts[g.nDataPts] = p.Torque;
-    }
+    d.GraphMemoPoints();
     g.GraphPB->PaintTo(bmp.Canvas());
   }
 }

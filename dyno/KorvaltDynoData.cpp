@@ -57,7 +57,7 @@ void TDynoDataForm::SaveDataLblClick() {
 void TDynoDataForm::CreateNewLblClick() { DataMemo->Clear(); }
 
 // The graph holds the first maxDataPtsNdx points; later data lines are ignored.
-void TDynoDataForm::Label6Click() {
+void TDynoDataForm::GraphMemoPoints() {
   TDataGraphForm& g = *DataGraphForm;
   g.nDataPts = 0;
   for (const std::string& s : DataMemo->Lines()) {
@@ -72,5 +72,9 @@ void TDynoDataForm::Label6Click() {
   const std::string crCaption = DataFNlbl->Caption();
   g.GraphTitleText = crCaption.substr(0, UpperCase(crCaption).find(".DYNO"));
   g.GraphPB->Invalidate();
-  g.ShowModal();
+}
+
+void TDynoDataForm::Label6Click() {
+  GraphMemoPoints();
+  DataGraphForm->ShowModal();
 }

@@ -16,6 +16,8 @@ class TDynoDataForm : public vcl::TForm {
   void SaveDataLblClick();
   void CreateNewLblClick();
   void Label6Click();
+  // The memo's points (the first 100) and the file's name into the data graph, without showing it.
+  void GraphMemoPoints();
 
 };
 
