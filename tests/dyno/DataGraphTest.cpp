@@ -182,9 +182,9 @@ TEST_F(DataGraphTest, HorsepowerAndTorqueShareTheVerticalAxis) {
   }
   EXPECT_EQ(VerticalLabels(rec), (std::vector<std::string>{"100", "200", "300"}));
   for (const Call& c : rec.Of(Op::Text))
-    if (c.X1 == DR + 7) EXPECT_EQ(c.Font.Height, -13) << "vertical labels in the axis title font";
+    if (c.X1 == DR + 7) { EXPECT_EQ(c.Font.Height, -13) << "vertical labels in the axis title font"; }
   for (const Call& c : rec.Of(Op::Text))
-    if (c.Y1 == DB + 7) EXPECT_EQ(c.Font.Height, -11) << "speed labels in the paint box font";
+    if (c.Y1 == DB + 7) { EXPECT_EQ(c.Font.Height, -11) << "speed labels in the paint box font"; }
 }
 
 TEST_F(DataGraphTest, TheCurveNamesAppearOnceEachBesideTheFirstPoint) {

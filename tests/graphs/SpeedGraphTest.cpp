@@ -182,8 +182,8 @@ TEST_F(SpeedGraph, ReadOutColoursAndUnderline) {
   m->C2ActiveCB->SetChecked(true);
   TRecordingCanvas rec = PaintGraph(m);
   for (const Call& t : rec.Of(Op::Text)) {
-    if (t.Text == "27.8" && t.X1 == 12 + 72) EXPECT_EQ(t.Color, clRed);
-    if (t.Text == "27.8" && t.X1 == 12 + 72 + 48) EXPECT_EQ(t.Color, clMaroon);
+    if (t.Text == "27.8" && t.X1 == 12 + 72) { EXPECT_EQ(t.Color, clRed); }
+    if (t.Text == "27.8" && t.X1 == 12 + 72 + 48) { EXPECT_EQ(t.Color, clMaroon); }
   }
   auto underline = LinesIn(rec, clMaroon);
   auto it = std::find_if(underline.begin(), underline.end(), [](const Call& l) { return l.X1 == 6 && l.Y1 == 17; });

@@ -141,7 +141,7 @@ TEST_F(TorqueGraph, EachGearDrawsAStepAndTwoMarks) {
       EXPECT_EQ(lines[3 * k + 1].X1, kPxlDR - 1) << "the factor-axis mark";
       EXPECT_EQ(lines[3 * k + 1].Y1, step.Y1);
       EXPECT_EQ(lines[3 * k + 2].X1, step.X2) << "the speed-axis mark stands at the end speed";
-      if (k > 0) EXPECT_NEAR(step.X1, lines[3 * (k - 1)].X2, 1) << "no gap between steps";
+      if (k > 0) { EXPECT_NEAR(step.X1, lines[3 * (k - 1)].X2, 1) << "no gap between steps"; }
     }
   }
 }

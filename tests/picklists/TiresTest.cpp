@@ -316,7 +316,7 @@ TEST_F(PickListFixture, ATireSizeCodeSetsItsDiameterToATenthLikeAPick) {
 TEST_F(PickListFixture, ACodeThatCannotBeReadSaysSoAndAppliesNothing) {
   TMainForm* m = Start();
   const std::string before = Snapshot();
-  for (const std::string& code : {"", "banana", "225/45", "600/45R17", "225/10R17", "225/45R40", "10x12R15", "\x01\xff"}) {
+  for (const char* code : {"", "banana", "225/45", "600/45R17", "225/10R17", "225/45R40", "10x12R15", "\x01\xff"}) {
     SCOPED_TRACE(code);
     WhenShown([&](TForm&) { KorvaltTiresForm->TireSizeEd->Submit(code); });
     m->C1TireDiamsLbl->Click();

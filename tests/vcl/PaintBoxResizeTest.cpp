@@ -65,7 +65,7 @@ TEST(PaintBoxResize, AResizedBoxShowsWhatANewBoxOfItsSizeShows) {
     ASSERT_EQ(box->Width(), s.W);
     EXPECT_EQ(Differences(*box, *want), 0) << s.What << " " << s.W << "x" << s.H;
     // The corner dot, unless the text's cell covers it (a box of one pixel).
-    if (s.W > 1) EXPECT_EQ(box->Pixel(s.W - 1, s.H - 1), clRed) << s.What;
+    if (s.W > 1) { EXPECT_EQ(box->Pixel(s.W - 1, s.H - 1), clRed) << s.What; }
   }
 }
 

@@ -91,7 +91,7 @@ TEST(TryStrToInt, DecimalAndHexadecimal) {
   for (const Case& c : cases) {
     int v = 0;
     EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
   }
 }
 
@@ -109,7 +109,7 @@ TEST(TryParseDecimal, TheDataLineSyntaxOnly) {
   for (const Case& c : cases) {
     long double v = 0;
     EXPECT_EQ(TryParseDecimal(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
   }
   SeparatorScope comma(',');
   long double v = 0;
