@@ -45,7 +45,8 @@ const char* kUsage =
     "  --rpm N           engine speed of the table (default: the settings' speed-at-rpm)\n"
     "  --accel           print each active configuration's acceleration results as CSV:\n"
     "                    config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax\n"
-    "                    (s and mph, km/h with --units metric; a milestone not reached is empty)\n"
+    "                    (s and mph; a milestone not reached is empty); with --units metric in km/h\n"
+    "                    at the metric milestones: config,t50,t100,t160,...,t80_120,vmax\n"
     "  --shifts          print each active configuration's best shift points as CSV: config,gear,rpm\n"
     "                    (gear: the gear shifted out of)\n"
     "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
@@ -197,11 +198,19 @@ std::optional<double> SpeedIn(TUnits xxUnits, const std::optional<double>& xxMPH
 std::string AccelRow(int xxN, const AccelerationResult& xxR, TUnits xxUnits) {
   std::string wrk = std::to_string(xxN);
   for (const std::optional<double>& v :
-       {xxR.To30, xxR.To60, xxR.To100, TimeOf(xxR.EighthMile), SpeedIn(xxUnits, SpeedOf(xxR.EighthMile)),
-        TimeOf(xxR.QuarterMile), SpeedIn(xxUnits, SpeedOf(xxR.QuarterMile)), xxR.TopGear50To70,
-        SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed))})
+       {xxR.ToSpeed[0], xxR.ToSpeed[1], xxR.ToSpeed[2], TimeOf(xxR.EighthMile),
+        SpeedIn(xxUnits, SpeedOf(xxR.EighthMile)), TimeOf(xxR.QuarterMile), SpeedIn(xxUnits, SpeedOf(xxR.QuarterMile)),
+        xxR.RollOn, SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed))})
     wrk += "," + Csv2(v);
   return wrk + "\n";
+}
+
+// The columns are named after the milestones in the shown units: t30 ... t50_70, or t50 ... t80_120.
+std::string AccelHeader(TUnits xxUnits) {
+  const TMilestones m = RoadTestMilestones(xxUnits);
+  auto name = [xxUnits](double xxMPH) { return std::to_string(Round(Shown(xxUnits, TQuantity::RoadSpeed, xxMPH))); };
+  return "config,t" + name(m.ToSpeed[0]) + ",t" + name(m.ToSpeed[1]) + ",t" + name(m.ToSpeed[2]) +
+         ",t_eighth,v_eighth,t_quarter,v_quarter,t" + name(m.RollOnFrom) + "_" + name(m.RollOnTo) + ",vmax\n";
 }
 
 std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP) {
@@ -215,6 +224,8 @@ std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP
 // one the model refuses. Without a row nothing is printed and the exit code is 2.
 int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, bool xxShifts) {
   const TUnits units = xxS.Units;
+  SimulationOptions options;
+  options.Milestones = RoadTestMilestones(units);
   std::string rows;
   for (int n : {1, 2}) {
     const Configuration& c = xxS.Config(n);
@@ -228,15 +239,14 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
     std::string text;
     if (xxShifts) {
       if (const auto p = BestShiftPoints(c, e)) text = ShiftRows(n, c, *p);
-    } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout)) {
+    } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout, options)) {
       text = AccelRow(n, *r, units);
     }
     if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
     rows += text;
   }
   if (rows.empty()) return 2;
-  std::cout << (xxShifts ? "config,gear,rpm\n" : "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax\n")
-            << rows;
+  std::cout << (xxShifts ? "config,gear,rpm\n" : AccelHeader(units)) << rows;
   return 0;
 }
 

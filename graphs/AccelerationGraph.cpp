@@ -37,9 +37,9 @@ std::string SpeedText(TUnits xxUnits, double xxMPH) {
   return FloatToStrF(V(xxUnits, xxMPH), 1) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
 }
 
-// A milestone speed of the model (30, 60 mph ...) by its name in the shown units: the model
-// times US road tests' milestones, which metric names by their whole km/h ("0–97 km/h").
-std::string Milestone(TUnits xxUnits, int xxMPH) {
+// A milestone speed of the model by its name in the shown units: the road tests' milestones of
+// those units are whole numbers there (60 mph, 100 km/h).
+std::string Milestone(TUnits xxUnits, double xxMPH) {
   return IntToStr(Round(V(xxUnits, xxMPH)));
 }
 
@@ -68,14 +68,16 @@ std::optional<TClause> Compare(const std::string& xxWhat, const std::optional<do
   return TClause{gap > 0 ? "Config #1" : "Config #2", "reaches", xxWhat + " " + shown + " s sooner"};
 }
 
-// "Config #2 reaches 60 mph 0.21 s sooner, the quarter mile 0.10 s sooner": a clause for each
-// milestone that either configuration reaches, the second without its subject when it repeats.
+// "Config #2 reaches 60 mph 0.21 s sooner, the quarter mile 0.10 s sooner" (100 km/h in metric):
+// a clause for each milestone that either configuration reaches, the second without its subject
+// when it repeats.
 std::string LeaderLine(const AccelerationResult& xxR1, const AccelerationResult& xxR2, TUnits xxUnits) {
   std::string wrk;
   std::optional<TClause> last;
-  const std::string to60 = Milestone(xxUnits, 60) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
-  for (const std::optional<TClause>& c :
-       {Compare(to60, xxR1.To60, xxR2.To60), Compare("the quarter mile", QuarterTime(xxR1), QuarterTime(xxR2))}) {
+  const std::string middle =
+      Milestone(xxUnits, RoadTestMilestones(xxUnits).ToSpeed[1]) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
+  for (const std::optional<TClause>& c : {Compare(middle, xxR1.ToSpeed[1], xxR2.ToSpeed[1]),
+                                          Compare("the quarter mile", QuarterTime(xxR1), QuarterTime(xxR2))}) {
     if (!c) continue;
     if (last) wrk += ", ";
     if (last && last->Subject == c->Subject) wrk += c->Rest;
@@ -95,15 +97,16 @@ struct TBlockRow {
 std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollout, TUnits xxUnits) {
   using Field = std::function<std::string(const AccelerationResult&)>;
   const std::string dash = "\xE2\x80\x93", unit = " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
-  auto mile = [&](int xxMPH) { return Milestone(xxUnits, xxMPH); };
+  const TMilestones m = RoadTestMilestones(xxUnits);
+  auto mile = [&](double xxMPH) { return Milestone(xxUnits, xxMPH); };
   const std::array<std::pair<std::string, Field>, 7> fields = {{
-      {"0" + dash + mile(30) + unit, [](const AccelerationResult& r) { return Seconds(r.To30); }},
-      {"0" + dash + mile(60) + unit, [](const AccelerationResult& r) { return Seconds(r.To60); }},
-      {"0" + dash + mile(100) + unit, [](const AccelerationResult& r) { return Seconds(r.To100); }},
+      {"0" + dash + mile(m.ToSpeed[0]) + unit, [](const AccelerationResult& r) { return Seconds(r.ToSpeed[0]); }},
+      {"0" + dash + mile(m.ToSpeed[1]) + unit, [](const AccelerationResult& r) { return Seconds(r.ToSpeed[1]); }},
+      {"0" + dash + mile(m.ToSpeed[2]) + unit, [](const AccelerationResult& r) { return Seconds(r.ToSpeed[2]); }},
       {"1/8 mile", [xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.EighthMile, xxUnits); }},
       {"1/4 mile", [xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.QuarterMile, xxUnits); }},
-      {mile(50) + dash + mile(70) + unit + " in top gear",
-       [](const AccelerationResult& r) { return Seconds(r.TopGear50To70); }},
+      {mile(m.RollOnFrom) + dash + mile(m.RollOnTo) + unit + " in top gear",
+       [](const AccelerationResult& r) { return Seconds(r.RollOn); }},
       {"Top speed", [xxUnits](const AccelerationResult& r) { return SpeedText(xxUnits, r.TopSpeed); }},
   }};
   // Metric gives the rollout in metres, to the centimetre (1 ft: 0.30 m).
@@ -195,6 +198,9 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
   c.FillRect(c.ClipRect());
   const std::string title = "Road Speed against Time from a Standing Start";
 
+  // Each run is timed at the milestones of the units shown, so the block names whole speeds.
+  SimulationOptions options;
+  options.Milestones = RoadTestMilestones(xxStyle.Units);
   std::vector<TRun> runs;
   std::vector<std::string> notes;
   for (int n : {1, 2}) {
@@ -202,7 +208,7 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
     const EngineCurve& engine = n == 1 ? xxData.Engine1 : xxData.Engine2;
     std::optional<AccelerationResult> r;
     if (cfg.Active && Usable(engine))
-      r = SimulateAcceleration(cfg, n == 1 ? xxData.Vehicle1 : xxData.Vehicle2, engine, xxData.Rollout);
+      r = SimulateAcceleration(cfg, n == 1 ? xxData.Vehicle1 : xxData.Vehicle2, engine, xxData.Rollout, options);
     if (r) runs.push_back({n, cfg, std::move(*r)});
     if (std::string why = Missing(n, cfg, engine, r.has_value()); !why.empty()) notes.push_back(why);
   }

@@ -36,8 +36,8 @@ constexpr double zzLargestTorque = 1e6;  // ft-lb
 constexpr double zzLargestOption = 1e6;
 constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.1;  // s
 constexpr double zzEighth = 660 * zzMPerFt, zzQuarter = 1320 * zzMPerFt;
-constexpr double zz30 = 30 * zzMsPerMph, zz50 = 50 * zzMsPerMph, zz60 = 60 * zzMsPerMph,
-                 zz70 = 70 * zzMsPerMph, zz100 = 100 * zzMsPerMph;
+// Faster than any road car, which keeps the milestones of a run within its 300 s.
+constexpr double zzFastestMilestone = 1000;  // mph
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
 
 double Squared(double xxX) { return xxX * xxX; }
@@ -59,9 +59,17 @@ bool Drivable(const EngineCurve& xxE) {
   return true;
 }
 
+bool MilestoneSpeed(double xxMPH) { return xxMPH > 0 && xxMPH <= zzFastestMilestone; }
+
+bool InRange(const TMilestones& xxM) {
+  return std::all_of(xxM.ToSpeed.begin(), xxM.ToSpeed.end(), MilestoneSpeed) &&
+         MilestoneSpeed(xxM.RollOnFrom) && MilestoneSpeed(xxM.RollOnTo) &&
+         xxM.RollOnFrom < xxM.RollOnTo;
+}
+
 bool InRange(const SimulationOptions& xxO) {
   return xxO.WheelInertia >= 0 && xxO.WheelInertia <= zzLargestOption &&
-         xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep;
+         xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep && InRange(xxO.Milestones);
 }
 
 // Curve torque in ft-lb: linear between the points, held beyond the ends.
@@ -292,8 +300,10 @@ double TimeAt(const TState& xxA, const TState& xxB, double xxFraction) {
 
 // What the standing start gathers, on the clock from standstill, in m/s.
 struct TRecord {
-  double Rollout;  // m
-  std::optional<double> RolloutAt, At30, At60, At100;
+  double Rollout;                // m
+  std::array<double, 3> Speeds;  // the milestones
+  std::optional<double> RolloutAt;
+  std::array<std::optional<double>, 3> AtSpeed;
   std::optional<TTimeAndSpeed> Eighth, Quarter;
   std::vector<TTraceSample> Trace;
   double NextSample = 0;
@@ -321,9 +331,7 @@ void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TSt
 void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
   std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
   if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
-  MarkSpeed(xxR.At30, zz30, xxA, xxB);
-  MarkSpeed(xxR.At60, zz60, xxA, xxB);
-  MarkSpeed(xxR.At100, zz100, xxA, xxB);
+  for (size_t k = 0; k < xxR.Speeds.size(); ++k) MarkSpeed(xxR.AtSpeed[k], xxR.Speeds[k], xxA, xxB);
   MarkDistance(xxR.Eighth, zzEighth, xxA, xxB);
   bool hadQuarter = bool(xxR.Quarter);
   MarkDistance(xxR.Quarter, zzQuarter, xxA, xxB);
@@ -350,9 +358,11 @@ bool Shift(const TCar& xxCar, TState& xxS) {
   return false;
 }
 
-TRecord StandingStart(const TCar& xxCar, double xxRollout, double xxStep) {
+TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptions& xxO) {
   TRecord r;
   r.Rollout = xxRollout;
+  for (size_t k = 0; k < r.Speeds.size(); ++k) r.Speeds[k] = xxO.Milestones.ToSpeed[k] * zzMsPerMph;
+  const double fastest = *std::max_element(r.Speeds.begin(), r.Speeds.end());
   if (xxRollout <= 0) r.RolloutAt = 0.0;
   TState s;
   Sample(r, s);
@@ -365,9 +375,9 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, double xxStep) {
     double a = Accel(xxCar, s.V, s.Gear, phase);
     bool driving = phase != TPhase::Shifting;
     bool standing = driving && s.V <= 0 && a <= 0;
-    bool finished = r.Quarter && (s.V >= zz100 || (driving && a <= zzNoGain));
+    bool finished = r.Quarter && (s.V >= fastest || (driving && a <= zzNoGain));
     if (s.T >= zzLongestRun || standing || finished) break;
-    TState next = Step(xxCar, s, phase, xxStep);
+    TState next = Step(xxCar, s, phase, xxO.Step);
     Record(r, s, next);
     s = next;
   }
@@ -430,18 +440,26 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
   if (!(xxRollout >= 0 && xxRollout <= zzLargestOption)) return std::nullopt;
   TCar car = MakeCar(xxC, xxV, xxE, xxO);
-  TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO.Step);
+  TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
   AccelerationResult wrk;
   wrk.RolloutTime = r.RolloutAt;
-  wrk.To30 = FromRollout(r.At30, r.RolloutAt);
-  wrk.To60 = FromRollout(r.At60, r.RolloutAt);
-  wrk.To100 = FromRollout(r.At100, r.RolloutAt);
+  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
+    wrk.ToSpeed[k] = FromRollout(r.AtSpeed[k], r.RolloutAt);
   wrk.EighthMile = FromRollout(r.Eighth, r.RolloutAt);
   wrk.QuarterMile = FromRollout(r.Quarter, r.RolloutAt);
-  wrk.TopGear50To70 = RollOn(car, zz50, zz70, xxO.Step);
+  const TMilestones& m = xxO.Milestones;
+  wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step);
   SetTopSpeed(car, wrk);
   wrk.Trace = std::move(r.Trace);
   return wrk;
+}
+
+TMilestones RoadTestMilestones(TUnits xxUnits) {
+  if (xxUnits == TUnits::Imperial) return {};
+  auto mph = [](double xxKmh) {
+    return double(Stored(TUnits::Metric, TQuantity::RoadSpeed, xxKmh));
+  };
+  return {{mph(50), mph(100), mph(160)}, mph(80), mph(120)};
 }
 
 std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE) {

@@ -1,5 +1,5 @@
 // Standing-start acceleration of a configuration: full throttle on a level road, one driver,
-// times taken as US road tests take them. docs/ACCELERATION.md describes the model.
+// times taken as road tests take them. docs/ACCELERATION.md describes the model.
 #pragma once
 #include <array>
 #include <optional>
@@ -7,12 +7,24 @@
 
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
+#include "model/Units.h"
 #include "model/Vehicle.h"
+
+// The road speeds a run is timed at, mph: three from the rollout, and a roll-on in top gear.
+struct TMilestones {
+  std::array<double, 3> ToSpeed = {30, 60, 100};
+  double RollOnFrom = 50, RollOnTo = 70;
+};
+
+// The milestones road tests use in xxUnits: US ones 0–30, 60 and 100 mph and 50–70 mph in top
+// gear; metric ones 0–50, 100 and 160 km/h and 80–120 km/h, converted to mph.
+TMilestones RoadTestMilestones(TUnits xxUnits);
 
 // What the caller may tune beyond the vehicle; the defaults are the program's.
 struct SimulationOptions {
   double WheelInertia = 4.0;  // kg·m², the four road wheels with their tires
   double Step = 0.02;         // s; halving it moves no result by more than 0.01 s
+  TMilestones Milestones;
 };
 
 struct TTimeAndSpeed {
@@ -31,13 +43,13 @@ struct TTraceSample {
 
 // An absent milestone was not reached; no field is ever NaN.
 struct AccelerationResult {
-  std::optional<double> To30, To60, To100;   // s from the rollout
-  std::optional<TTimeAndSpeed> EighthMile;   // 660 ft
-  std::optional<TTimeAndSpeed> QuarterMile;  // 1320 ft
-  std::optional<double> TopGear50To70;       // s, a roll-on in top gear from 50 mph
-  double TopSpeed = 0;                       // mph, in the best gear
-  bool TopSpeedAtRevLimit = false;           // true: the engine, not the drag, sets TopSpeed
-  std::optional<double> RolloutTime;         // s from standstill to the rollout
+  std::array<std::optional<double>, 3> ToSpeed;  // s from the rollout to each Milestones.ToSpeed
+  std::optional<TTimeAndSpeed> EighthMile;       // 660 ft
+  std::optional<TTimeAndSpeed> QuarterMile;      // 1320 ft
+  std::optional<double> RollOn;                  // s, the roll-on of the Milestones in top gear
+  double TopSpeed = 0;                           // mph, in the best gear
+  bool TopSpeedAtRevLimit = false;               // true: the engine, not the drag, sets TopSpeed
+  std::optional<double> RolloutTime;             // s from standstill to the rollout
   // A sample at the first step 0.05 s or more after the last, and at each shift's start and
   // end, from standstill to the quarter mile, or to the end of the run when that is out of reach.
   std::vector<TTraceSample> Trace;
@@ -48,7 +60,8 @@ struct AccelerationResult {
 // stops at the rev limit (the shift point, or the curve's last rpm when lower) and the car
 // holds that speed. No result when the curve is not Usable or has a torque beyond a million
 // ft-lb, the vehicle is not Valid, the rollout is negative or above a million feet, the options
-// are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.1), or the configuration cannot
+// are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.1, each milestone speed above 0
+// and at most 1000 mph, the roll-on's from below its to), or the configuration cannot
 // drive: nGears outside 1..6 (1 runs a single gear), or a ratio, the final drive or the tire
 // diameter outside 0.001..1000.
 std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,

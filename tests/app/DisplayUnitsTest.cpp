@@ -125,3 +125,19 @@ TEST_F(DisplayUnits, TheTireListShowsMillimetresAndAppliesInches) {
   EXPECT_NE(c.FindText("589 mm"), nullptr);
   EXPECT_EQ(c.FindText("23.2\""), nullptr);
 }
+
+// The acceleration block is computed at each paint, so a switch times the other units' milestones.
+TEST_F(DisplayUnits, TheAccelerationBlockFollowsTheUnitsSwitch) {
+  StartWith("[config]\r\ngraphmode=4\r\nc1engine=M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata\r\n");
+  const std::string dash = "\xE2\x80\x93";
+  ASSERT_TRUE(GraphShows("0" + dash + "60 mph"));
+  EXPECT_TRUE(GraphShows("6.04 s"));
+  Item().OnClick();
+  EXPECT_TRUE(GraphShows("0" + dash + "100 km/h"));
+  EXPECT_TRUE(GraphShows("80" + dash + "120 km/h in top gear"));
+  EXPECT_FALSE(GraphShows("97 km/h"));
+  EXPECT_FALSE(GraphShows("6.04 s")) << "the 0-60 mph time is not relabelled";
+  Item().OnClick();
+  EXPECT_TRUE(GraphShows("0" + dash + "60 mph"));
+  EXPECT_TRUE(GraphShows("6.04 s"));
+}

@@ -75,11 +75,26 @@ TEST_F(Render, MetricPicturesAndAccelerationSpeeds) {
   EXPECT_EQ(Folder.Read("wheel.svg").find("ft-lbs"), std::string::npos);
   TRun i = Run(std::string("--accel --engine1 ") + kZ3), m = Run(std::string("--accel --units metric --engine1 ") + kZ3);
   ASSERT_EQ(m.Code, 0) << m.Err;
-  const std::vector<std::string> ri = Split(Split(i.Out, '\n')[1], ','), rm = Split(Split(m.Out, '\n')[1], ',');
+  const std::vector<std::string> li = Split(i.Out, '\n'), lm = Split(m.Out, '\n');
+  ASSERT_EQ(lm.size(), 3u) << m.Out;
+  EXPECT_EQ(li[0], "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax");
+  EXPECT_EQ(lm[0], "config,t50,t100,t160,t_eighth,v_eighth,t_quarter,v_quarter,t80_120,vmax");
+  const std::vector<std::string> ri = Split(li[1], ','), rm = Split(lm[1], ',');
   ASSERT_EQ(ri.size(), 10u);
   ASSERT_EQ(rm.size(), 10u);
-  for (size_t k : {1u, 2u, 3u, 4u, 6u, 8u}) EXPECT_EQ(rm[k], ri[k]) << "times stay seconds, field " << k;
+  for (size_t k : {4u, 6u}) EXPECT_EQ(rm[k], ri[k]) << "the distances are timed alike, field " << k;
   for (size_t k : {5u, 7u, 9u}) EXPECT_NEAR(std::stod(rm[k]), std::stod(ri[k]) * 1.609344, 0.01) << "km/h, field " << k;
+  // The milestones are the model's run at the metric ones: 0-100 km/h after 0-60 mph.
+  const Settings s = ReadSettings([](const std::string&) { return std::string(); });
+  SimulationOptions o;
+  o.Milestones = RoadTestMilestones(TUnits::Metric);
+  const EngineCurve z3 = ReadEngineCurve(LibraryEngineLines("M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata"));
+  const AccelerationResult a = *SimulateAcceleration(s.Config(1), s.VehicleOf(1), z3, s.Rollout, o);
+  EXPECT_EQ(rm[1], Fixed2(a.ToSpeed[0]));
+  EXPECT_EQ(rm[2], Fixed2(a.ToSpeed[1]));
+  EXPECT_EQ(rm[3], Fixed2(a.ToSpeed[2]));
+  EXPECT_EQ(rm[8], Fixed2(a.RollOn));
+  EXPECT_GT(std::stod(rm[2]), std::stod(ri[2]));
 }
 
 TEST_F(Render, EachModeAsPngAndSvg) {
@@ -124,8 +139,8 @@ TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
     auto time = [](const std::optional<TTimeAndSpeed>& x) { return x ? std::optional<double>(x->Time) : std::nullopt; };
     auto speed = [](const std::optional<TTimeAndSpeed>& x) { return x ? std::optional<double>(x->Speed) : std::nullopt; };
     std::string row = std::to_string(n);
-    for (const std::optional<double>& v : {a.To30, a.To60, a.To100, time(a.EighthMile), speed(a.EighthMile),
-                                           time(a.QuarterMile), speed(a.QuarterMile), a.TopGear50To70,
+    for (const std::optional<double>& v : {a.ToSpeed[0], a.ToSpeed[1], a.ToSpeed[2], time(a.EighthMile),
+                                           speed(a.EighthMile), time(a.QuarterMile), speed(a.QuarterMile), a.RollOn,
                                            std::optional<double>(a.TopSpeed)})
       row += "," + Fixed2(v);
     EXPECT_EQ(lines[n], row);

@@ -22,17 +22,23 @@ struct TScene {
   EngineCurve E1, E2;
   Vehicle V1, V2;
   double Rollout = DefaultRollout;
+  TUnits Units = TUnits::Imperial;
   TRecordingCanvas Rec{976, 624};
   std::optional<TFrameEdges> Edges;
 
   TScene& Paint(int xxMode = GraphModeAcceleration) {
     Rec.Calls.clear();
     std::vector<TRect> cells;
-    Edges = PaintGraph(Rec, xxMode, {C1, C2, 7000, 5000, E1, E2, V1, V2, Rollout}, DefaultGraphStyle(), cells);
+    GraphStyle style = DefaultGraphStyle();
+    style.Units = Units;
+    Edges = PaintGraph(Rec, xxMode, {C1, C2, 7000, 5000, E1, E2, V1, V2, Rollout}, style, cells);
     return *this;
   }
-  AccelerationResult Run(int xxN) const {
-    return *SimulateAcceleration(xxN == 1 ? C1 : C2, xxN == 1 ? V1 : V2, xxN == 1 ? E1 : E2, Rollout);
+  // The run timed at xxM's milestones, by default those of the scene's units.
+  AccelerationResult Run(int xxN, std::optional<TMilestones> xxM = std::nullopt) const {
+    SimulationOptions o;
+    o.Milestones = xxM.value_or(RoadTestMilestones(Units));
+    return *SimulateAcceleration(xxN == 1 ? C1 : C2, xxN == 1 ? V1 : V2, xxN == 1 ? E1 : E2, Rollout, o);
   }
   bool Has(const std::string& s) const { return Rec.FindText(s) != nullptr; }
   // The results block: the texts in the statistics' olive and the configurations' colours.
@@ -119,7 +125,7 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
     const Call* head = s.Rec.FindText("Config #" + std::to_string(n));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->Color, (n == 1 ? s.C1 : s.C2).Color1);
-    for (const std::optional<double>& t : {r.To30, r.To60, r.To100, r.TopGear50To70}) {
+    for (const std::optional<double>& t : {r.ToSpeed[0], r.ToSpeed[1], r.ToSpeed[2], r.RollOn}) {
       ASSERT_TRUE(t);
       EXPECT_TRUE(s.Has(Secs(*t))) << Secs(*t);
     }
@@ -134,6 +140,32 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
   EXPECT_TRUE(s.Has("14.71 s @ 91.7 mph"));
   s.Rollout = 0;
   EXPECT_TRUE(s.Paint().Has("Times from standstill"));
+}
+
+// Metric times its own milestones rather than naming the mph ones in km/h: the block holds the
+// times to 50, 100 and 160 km/h and 80-120 km/h, and the leader line compares at 100 km/h.
+TEST(AccelerationGraph, MetricTimesTheMetricRoadTestMilestones) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Units = TUnits::Metric;
+  s.Paint();
+  for (const char* label : {"0\xE2\x80\x93" "50 km/h", "0\xE2\x80\x93" "100 km/h", "0\xE2\x80\x93" "160 km/h",
+                            "80\xE2\x80\x93" "120 km/h in top gear"})
+    EXPECT_TRUE(s.Has(label)) << label;
+  for (const char* gone : {"48 km/h", "97 km/h", "161 km/h", "113 km/h", "mph"})
+    EXPECT_FALSE(HasTextContaining(s.Rec, gone)) << gone;
+  const AccelerationResult r1 = s.Run(1), r2 = s.Run(2), us1 = s.Run(1, TMilestones{});
+  for (const AccelerationResult& r : {r1, r2})
+    for (const std::optional<double>& t : {r.ToSpeed[0], r.ToSpeed[1], r.ToSpeed[2], r.RollOn}) {
+      ASSERT_TRUE(t);
+      EXPECT_TRUE(s.Has(Secs(*t))) << Secs(*t);
+    }
+  EXPECT_GT(*r1.ToSpeed[1], *us1.ToSpeed[1]) << "100 km/h comes after 60 mph (96.6 km/h)";
+  EXPECT_FALSE(s.Has(Secs(*us1.ToSpeed[1])));
+  ASSERT_LT(*r2.ToSpeed[1], *r1.ToSpeed[1]);
+  const std::string leader = "Config #2 reaches 100 km/h " + FloatToStrF(*r1.ToSpeed[1] - *r2.ToSpeed[1], 2) +
+                             " s sooner, the quarter mile " +
+                             FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) + " s sooner";
+  EXPECT_TRUE(s.Has(leader)) << leader;
 }
 
 TEST(AccelerationGraph, TheBlockStaysInTheLowerRightClearOfTheReadOutAndTheCurves) {
@@ -164,8 +196,8 @@ TEST(AccelerationGraph, TheBlockStaysInTheLowerRightClearOfTheReadOutAndTheCurve
 TEST(AccelerationGraph, TheLeaderLineNamesWhoIsAheadAtSixtyAndAtTheQuarterMile) {
   TScene s = ZThreeAgainstAlpina();
   AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
-  ASSERT_LT(*r2.To60, *r1.To60);
-  std::string expected = "Config #2 reaches 60 mph " + FloatToStrF(*r1.To60 - *r2.To60, 2) +
+  ASSERT_LT(*r2.ToSpeed[1], *r1.ToSpeed[1]);
+  std::string expected = "Config #2 reaches 60 mph " + FloatToStrF(*r1.ToSpeed[1] - *r2.ToSpeed[1], 2) +
                          " s sooner, the quarter mile " + FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) +
                          " s sooner";
   EXPECT_TRUE(s.Paint().Has(expected)) << expected;
@@ -182,7 +214,7 @@ TEST(AccelerationGraph, TheLeaderLineNamesWhoIsAheadAtSixtyAndAtTheQuarterMile) 
   s.V1.Area = 60;
   r1 = s.Run(1);
   r2 = s.Run(2);
-  ASSERT_FALSE(r1.To60);
+  ASSERT_FALSE(r1.ToSpeed[1]);
   ASSERT_TRUE(r1.QuarterMile);
   expected = "Config #2 alone reaches 60 mph, the quarter mile " +
              FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) + " s sooner";
@@ -204,9 +236,9 @@ TEST(AccelerationGraph, OneFasterToSixtyAndTheOtherOverTheQuarterMile) {
   s.C2.FinalRatio = 1.3L;
   s.V2.LaunchRPM = 1600;
   const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
-  ASSERT_LT(*r1.To60, *r2.To60);
+  ASSERT_LT(*r1.ToSpeed[1], *r2.ToSpeed[1]);
   ASSERT_GT(r1.QuarterMile->Time, r2.QuarterMile->Time);
-  const std::string expected = "Config #1 reaches 60 mph " + FloatToStrF(*r2.To60 - *r1.To60, 2) +
+  const std::string expected = "Config #1 reaches 60 mph " + FloatToStrF(*r2.ToSpeed[1] - *r1.ToSpeed[1], 2) +
                                " s sooner, Config #2 reaches the quarter mile " +
                                FloatToStrF(r1.QuarterMile->Time - r2.QuarterMile->Time, 2) + " s sooner";
   EXPECT_TRUE(s.Paint().Has(expected)) << expected;
@@ -334,6 +366,6 @@ TEST_F(ProgramFixture, TheAccelerationModeRunsTheWindowsVehiclesAndEngines) {
   EXPECT_NE(rec.FindText("6.04 s"), nullptr);
   m->Vehicle1.Weight = 4000;
   const AccelerationResult heavy = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout);
-  EXPECT_NE(PaintGraph(m).FindText(FloatToStrF(*heavy.To60, 2) + " s"), nullptr);
+  EXPECT_NE(PaintGraph(m).FindText(FloatToStrF(*heavy.ToSpeed[1], 2) + " s"), nullptr);
   EXPECT_EQ(PaintGraph(m).FindText("6.04 s"), nullptr);
 }

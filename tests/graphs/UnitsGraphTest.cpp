@@ -104,11 +104,11 @@ TEST(MetricGraphs, EveryTitleAndLabelNamesTheMetricUnitAndNoneTheImperial) {
   EXPECT_NE(wheel.Rec.FindText("Torque at Rear Wheels (N\xC2\xB7m)"), nullptr);
   const Painted accel = Paint(GraphModeAcceleration, TUnits::Metric);
   EXPECT_NE(accel.Rec.FindText("Road  Speed  (km/h)"), nullptr);
-  // The model's milestones (30, 60, 100 mph, 50-70 mph) by their whole km/h; the rollout in m.
-  for (const char* label : {"0\xE2\x80\x93" "48 km/h", "0\xE2\x80\x93" "97 km/h", "0\xE2\x80\x93" "161 km/h",
-                            "80\xE2\x80\x93" "113 km/h in top gear", "Times after a 0.30 m rollout"})
+  // The metric road tests' milestones; the rollout in m.
+  for (const char* label : {"0\xE2\x80\x93" "50 km/h", "0\xE2\x80\x93" "100 km/h", "0\xE2\x80\x93" "160 km/h",
+                            "80\xE2\x80\x93" "120 km/h in top gear", "Times after a 0.30 m rollout"})
     EXPECT_NE(accel.Rec.FindText(label), nullptr) << label;
-  EXPECT_TRUE(accel.Has("97 km/h")) << "the leader line";
+  EXPECT_TRUE(accel.Has("reaches 100 km/h")) << "the leader line";
 }
 
 TEST(MetricGraphs, TheReadOutShowsKilometresPerHour) {

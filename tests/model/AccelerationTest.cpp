@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -60,12 +62,12 @@ std::vector<std::pair<const char*, std::optional<double>>> Times(const Accelerat
   auto time = [](const std::optional<TTimeAndSpeed>& xxM) {
     return xxM ? std::optional<double>(xxM->Time) : std::nullopt;
   };
-  return {{"0-30", xxR.To30},
-          {"0-60", xxR.To60},
-          {"0-100", xxR.To100},
+  return {{"0-30", xxR.ToSpeed[0]},
+          {"0-60", xxR.ToSpeed[1]},
+          {"0-100", xxR.ToSpeed[2]},
           {"1/8 mile", time(xxR.EighthMile)},
           {"1/4 mile", time(xxR.QuarterMile)},
-          {"50-70", xxR.TopGear50To70}};
+          {"50-70", xxR.RollOn}};
 }
 
 // Rounding alone may part two runs by this much.
@@ -159,14 +161,19 @@ TEST_P(PhysicsTest, TimesAndTopSpeedMatchTheClosedForm) {
     if (drag == 0) return mass * v / force;
     return mass / std::sqrt(force * drag) * std::atanh(v * std::sqrt(drag / force));
   };
-  for (double mph : {30.0, 60.0, 100.0}) {
-    std::optional<double> got = mph == 30 ? r.To30 : mph == 60 ? r.To60 : r.To100;
-    ASSERT_TRUE(got) << mph;
-    EXPECT_NEAR(*got, timeTo(mph), timeTo(mph) * 1e-3) << mph;
+  for (TUnits u : {TUnits::Imperial, TUnits::Metric}) {
+    SCOPED_TRACE(UnitsText(u));
+    o.Milestones = RoadTestMilestones(u);
+    AccelerationResult timed = Simulate(c, v, Straight(0, 100, 20000, 100), 0, o);
+    for (size_t k = 0; k < timed.ToSpeed.size(); ++k) {
+      double mph = o.Milestones.ToSpeed[k];
+      ASSERT_TRUE(timed.ToSpeed[k]) << mph;
+      EXPECT_NEAR(*timed.ToSpeed[k], timeTo(mph), timeTo(mph) * 1e-3) << mph;
+    }
+    ASSERT_TRUE(timed.RollOn);
+    double rollOn = timeTo(o.Milestones.RollOnTo) - timeTo(o.Milestones.RollOnFrom);
+    EXPECT_NEAR(*timed.RollOn, rollOn, rollOn * 1e-3);
   }
-  ASSERT_TRUE(r.TopGear50To70);
-  double rollOn = timeTo(70) - timeTo(50);
-  EXPECT_NEAR(*r.TopGear50To70, rollOn, rollOn * 1e-3);
 
   double limit = double(RoadSpeed(c, c.Ratios[1], 20000));
   double top = drag == 0 ? limit : std::min(limit, std::sqrt(force / drag) / zzMsPerMph);
@@ -208,8 +215,8 @@ TEST(Acceleration, ClutchSlipsAtTheLaunchSpeed) {
     double force = k.SlipTorque * 1.3558179483314004 * 7.0 / radius;
     double slipMass = 3100 * zzKg + SimulationOptions{}.WheelInertia / (radius * radius);
     double expected = slipMass * 30 * zzMsPerMph / force;  // 30 mph is below every launch speed
-    ASSERT_TRUE(r.To30);
-    EXPECT_NEAR(*r.To30, expected, expected * 1e-3);
+    ASSERT_TRUE(r.ToSpeed[0]);
+    EXPECT_NEAR(*r.ToSpeed[0], expected, expected * 1e-3);
   }
 }
 
@@ -253,9 +260,9 @@ TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
     SimulationOptions o;
     o.WheelInertia = 0;
     AccelerationResult r = Simulate(c, v, Straight(0, 5000, 20000, 5000), 0, o);
-    ASSERT_TRUE(r.To60);
+    ASSERT_TRUE(r.ToSpeed[1]);
     double expected = 60 * zzMsPerMph / (t.AccelG * zzGravity);
-    EXPECT_NEAR(*r.To60, expected, expected * 1e-3);
+    EXPECT_NEAR(*r.ToSpeed[1], expected, expected * 1e-3);
   }
 }
 
@@ -324,9 +331,9 @@ TEST(Acceleration, TopGearHoldsTheRevLimitSpeed) {
   double limit = double(RoadSpeed(c, c.Ratios[5], 6480));
   EXPECT_NEAR(r.TopSpeed, limit, 1e-9);
   EXPECT_TRUE(r.TopSpeedAtRevLimit);
-  ASSERT_TRUE(r.To30 && r.QuarterMile);
-  EXPECT_FALSE(r.To60);
-  EXPECT_FALSE(r.TopGear50To70) << "50 mph is beyond the rev limit in top gear";
+  ASSERT_TRUE(r.ToSpeed[0] && r.QuarterMile);
+  EXPECT_FALSE(r.ToSpeed[1]);
+  EXPECT_FALSE(r.RollOn) << "50 mph is beyond the rev limit in top gear";
   EXPECT_NEAR(r.QuarterMile->Speed, limit, 1e-6);
   for (const TTraceSample& s : r.Trace) EXPECT_LE(s.Speed, limit + 1e-9);
 }
@@ -436,8 +443,8 @@ TEST(Acceleration, MilestonesOutOfReachAreAbsentNeverNaN) {
     c.FinalRatio = k.Final;
     AccelerationResult r = Simulate(c, Vehicle{}, Scaled(z3, k.TorqueFactor));
     EXPECT_EQ(r.RolloutTime.has_value(), k.Moves);
-    EXPECT_EQ(r.To30.has_value(), k.Reaches30);
-    EXPECT_EQ(r.To60.has_value(), k.Reaches60);
+    EXPECT_EQ(r.ToSpeed[0].has_value(), k.Reaches30);
+    EXPECT_EQ(r.ToSpeed[1].has_value(), k.Reaches60);
     EXPECT_EQ(r.QuarterMile.has_value(), k.ReachesQuarter);
     EXPECT_EQ(r.TopSpeed > 0, k.Moves);
     EXPECT_FALSE(r.Trace.empty());
@@ -445,11 +452,71 @@ TEST(Acceleration, MilestonesOutOfReachAreAbsentNeverNaN) {
   }
 }
 
+TEST(Acceleration, MilestonesAreTheRoadTestsOfEachUnits) {
+  const TMilestones us = RoadTestMilestones(TUnits::Imperial), metric = RoadTestMilestones(TUnits::Metric);
+  EXPECT_EQ(us.ToSpeed, (std::array<double, 3>{30, 60, 100}));
+  EXPECT_EQ(us.RollOnFrom, 50);
+  EXPECT_EQ(us.RollOnTo, 70);
+  const double kmh[] = {50, 100, 160};
+  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(metric.ToSpeed[k] * 1.609344, kmh[k], 1e-12) << kmh[k];
+  EXPECT_NEAR(metric.RollOnFrom * 1.609344, 80, 1e-12);
+  EXPECT_NEAR(metric.RollOnTo * 1.609344, 120, 1e-12);
+}
+
+// Whatever speeds are asked for, a run is timed at each: the times rise with the speed, and a
+// speed asked for twice (62.137 mph, or the metric 100 km/h) reads the same.
+TEST(Acceleration, MilestoneTimesRiseWithTheirSpeeds) {
+  const Configuration c = DefaultConfiguration(1);
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  const TMilestones metric = RoadTestMilestones(TUnits::Metric);
+  const std::array<double, 3> asked[] = {
+      {30, 60, 100}, metric.ToSpeed, {20, 62.137, 110}, {59.9, 60.1, 96}, {10, 45, 80}, {120, 40, 75},
+  };
+  std::vector<std::pair<double, double>> timed;  // mph, s
+  SimulationOptions o;
+  for (const std::array<double, 3>& speeds : asked) {
+    o.Milestones.ToSpeed = speeds;
+    const AccelerationResult r = Simulate(c, Vehicle{}, z3, DefaultRollout, o);
+    for (size_t k = 0; k < 3; ++k) {
+      ASSERT_TRUE(r.ToSpeed[k]) << speeds[k];
+      timed.push_back({speeds[k], *r.ToSpeed[k]});
+    }
+  }
+  std::sort(timed.begin(), timed.end());
+  for (size_t k = 1; k < timed.size(); ++k) {
+    SCOPED_TRACE(std::to_string(timed[k - 1].first) + " and " + std::to_string(timed[k].first) + " mph");
+    EXPECT_LT(timed[k - 1].second, timed[k].second);
+  }
+  auto at = [&](double xxMPH) {
+    return std::lower_bound(timed.begin(), timed.end(), std::pair{xxMPH, 0.0})->second;
+  };
+  EXPECT_NEAR(at(62.137), at(metric.ToSpeed[1]), 1e-3);
+}
+
+// In top gear the acceleration depends on the speed alone, so roll-ons add up, and a wider one
+// takes longer.
+TEST(Acceleration, RollOnsAddUpAndWidenWithTheirSpeeds) {
+  const Configuration c = DefaultConfiguration(1);
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  auto rollOn = [&](double xxFrom, double xxTo) {
+    SimulationOptions o;
+    o.Milestones.RollOnFrom = xxFrom;
+    o.Milestones.RollOnTo = xxTo;
+    std::optional<double> wrk = Simulate(c, Vehicle{}, z3, DefaultRollout, o).RollOn;
+    EXPECT_TRUE(wrk) << xxFrom << "-" << xxTo;
+    return wrk.value_or(0);
+  };
+  EXPECT_NEAR(rollOn(50, 70), rollOn(50, 60) + rollOn(60, 70), 0.01);
+  const TMilestones metric = RoadTestMilestones(TUnits::Metric);
+  EXPECT_GT(rollOn(metric.RollOnFrom, metric.RollOnTo), rollOn(50, 70)) << "80-120 km/h spans 50-70 mph";
+  EXPECT_GT(rollOn(50, 70), rollOn(55, 65));
+}
+
 TEST(Acceleration, MilestonesBeforeTheRolloutReadZero) {
   AccelerationResult r = Simulate(DefaultConfiguration(1), Vehicle{}, LibraryCurve(zzZ3), 200);
-  ASSERT_TRUE(r.To30 && r.To60 && r.EighthMile);
-  EXPECT_EQ(*r.To30, 0);  // 30 mph comes within the first 200 ft
-  EXPECT_GT(*r.To60, 0);
+  ASSERT_TRUE(r.ToSpeed[0] && r.ToSpeed[1] && r.EighthMile);
+  EXPECT_EQ(*r.ToSpeed[0], 0);  // 30 mph comes within the first 200 ft
+  EXPECT_GT(*r.ToSpeed[1], 0);
 }
 
 TEST(Acceleration, InputsItCannotUseGiveNoResult) {
@@ -488,6 +555,17 @@ TEST(Acceleration, InputsItCannotUseGiveNoResult) {
   EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Step = 0; }));
   EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Step = 1; }));
   EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.WheelInertia = -1; }));
+  EXPECT_TRUE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones = RoadTestMilestones(TUnits::Metric); }));
+  EXPECT_TRUE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.ToSpeed = {100, 1000, 0.001}; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.ToSpeed[0] = 0; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.ToSpeed[1] = -60; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.ToSpeed[2] = zzNaN; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.ToSpeed[2] = 1001; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.RollOnFrom = 0; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.RollOnFrom = zzNaN; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.RollOnTo = 1e300; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones.RollOnTo = o.Milestones.RollOnFrom; }));
+  EXPECT_FALSE(simulate([](C&, V&, E&, double&, O& o) { o.Milestones = {{30, 60, 100}, 70, 50}; }));
 }
 
 // Odd but legal settings still give finite numbers: an engine speed range below zero, a shift
@@ -579,8 +657,8 @@ TEST(Acceleration, BestShiftPointIsTheFirstRPMWhenTheNextGearAlwaysLeads) {
 // 6.3 s.
 TEST(Acceleration, DefaultZ3IsWithinTenPercentOfItsRoadTest) {
   AccelerationResult r = Simulate(DefaultConfiguration(1), Vehicle{}, LibraryCurve(zzZ3));
-  ASSERT_TRUE(r.To60);
-  EXPECT_NEAR(*r.To60, 6.3, 0.63);
+  ASSERT_TRUE(r.ToSpeed[1]);
+  EXPECT_NEAR(*r.ToSpeed[1], 6.3, 0.63);
 }
 
 // Other library engines in their cars, with US road-test 0-60 mph figures.
@@ -614,8 +692,8 @@ TEST(Acceleration, OtherCarsAreWithinTenPercentOfTheirRoadTests) {
     v.Weight = t.Weight;
     v.DrivenShare = t.RearShare;
     AccelerationResult r = Simulate(c, v, LibraryCurve(t.Engine));
-    ASSERT_TRUE(r.To60);
-    EXPECT_NEAR(*r.To60, t.ZeroToSixty, t.ZeroToSixty * 0.10);
+    ASSERT_TRUE(r.ToSpeed[1]);
+    EXPECT_NEAR(*r.ToSpeed[1], t.ZeroToSixty, t.ZeroToSixty * 0.10);
   }
 }
 
