@@ -1,6 +1,7 @@
 // Reading a painted graph back from the recording canvas.
 #pragma once
 #include <algorithm>
+#include <utility>
 
 #include "Fixture.h"
 #include "support/RecordingCanvas.h"
@@ -27,6 +28,12 @@ inline std::vector<Call> TextsIn(const vcl::TRecordingCanvas& rec, vcl::TColor c
   for (const Call& t : rec.Of(Op::Text))
     if (t.Color == c) wrk.push_back(t);
   return wrk;
+}
+
+// The plot area's right and bottom edges: the frame's fifth navy line runs along the X axis.
+inline std::pair<int, int> PlotEdges(const vcl::TRecordingCanvas& rec) {
+  const std::vector<Call> navy = LinesIn(rec, vcl::clNavy);
+  return {navy.at(4).X2, navy.at(4).Y2};
 }
 
 inline bool HasTextContaining(const vcl::TRecordingCanvas& rec, const std::string& s) {

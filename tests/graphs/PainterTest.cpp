@@ -6,11 +6,9 @@
 #include "graphs/Graphs.h"
 #include "model/Settings.h"
 #include "model/TorqueStats.h"
-#include "support/RecordingCanvas.h"
+#include "GraphTestHelpers.h"
 
 using namespace vcl;
-using Op = TRecordingCanvas::Op;
-using Call = TRecordingCanvas::Call;
 
 namespace {
 
@@ -24,21 +22,12 @@ struct Painted {
   }
 };
 
-// The plot area's edges from the frame: its fifth navy line runs along the X axis.
-void Edges(Painted& p) {
-  std::vector<Call> navy;
-  for (const Call& l : p.Rec.Of(Op::Line))
-    if (l.Color == clNavy) navy.push_back(l);
-  p.pxlDR = navy.at(4).X2;
-  p.pxlDB = navy.at(4).Y2;
-}
-
 Painted Paint(int xxMode, const Configuration& xxC1, const Configuration& xxC2, const EngineCurve& xxE) {
   Painted p;
   std::vector<TRect> cells;
   const Vehicle v;
   PaintGraph(p.Rec, xxMode, {xxC1, xxC2, 7000, 5000, xxE, xxE, v, v, DefaultRollout}, DefaultGraphStyle(), cells);
-  Edges(p);
+  std::tie(p.pxlDR, p.pxlDB) = PlotEdges(p.Rec);
   return p;
 }
 

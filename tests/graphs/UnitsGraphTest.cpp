@@ -10,22 +10,16 @@
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
 #include "model/TorqueStats.h"
-#include "support/RecordingCanvas.h"
+#include "GraphTestHelpers.h"
 
 using namespace vcl;
-using Op = TRecordingCanvas::Op;
-using Call = TRecordingCanvas::Call;
 
 namespace {
 
 struct Painted {
   TRecordingCanvas Rec{976, 624};
   int pxlDR = 0, pxlDB = 0;
-  bool Has(const std::string& s) const {
-    for (const std::string& t : Rec.Texts())
-      if (t.find(s) != std::string::npos) return true;
-    return false;
-  }
+  bool Has(const std::string& s) const { return HasTextContaining(Rec, s); }
   // The major tick labels under the X axis, or right of the Y axis, as numbers, in drawing order.
   std::vector<long> XLabels() const { return Labels(true); }
   std::vector<long> YLabels() const { return Labels(false); }
@@ -56,10 +50,7 @@ Painted Paint(int xxMode, TUnits xxUnits, bool xxBoth = true) {
   Painted p;
   std::vector<TRect> cells;
   PaintGraph(p.Rec, xxMode, {c1, c2, 7000, 5000, z3, b10, v, v, DefaultRollout}, style, cells);
-  std::vector<Call> navy;
-  for (const Call& l : p.Rec.Of(Op::Line))
-    if (l.Color == clNavy) navy.push_back(l);
-  if (navy.size() >= 5) p.pxlDR = navy[4].X2, p.pxlDB = navy[4].Y2;
+  std::tie(p.pxlDR, p.pxlDB) = PlotEdges(p.Rec);
   return p;
 }
 
@@ -73,7 +64,7 @@ void ExpectRound(const std::vector<long>& xxLabels, const std::string& xxWhat) {
   EXPECT_TRUE(steps.count(step)) << xxWhat << ": step " << step;
   for (size_t k = 0; k < xxLabels.size(); ++k) {
     EXPECT_EQ(xxLabels[k] % step, 0) << xxWhat << ": " << xxLabels[k];
-    if (k) EXPECT_EQ(xxLabels[k] - xxLabels[k - 1], step) << xxWhat;
+    if (k) { EXPECT_EQ(xxLabels[k] - xxLabels[k - 1], step) << xxWhat; }
   }
 }
 
