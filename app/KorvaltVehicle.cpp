@@ -58,7 +58,7 @@ void TVehicleForm::CreateControls() {
     AddLabel(zzCaptionLeft, top + 3, d.Caption, WindowFont);
     TEdit* e = NumberEds[i] = Add<TEdit>();
     e->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
-    AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, d.Unit, WindowFont);
+    UnitLbls[i] = AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, d.Unit, WindowFont);
     e->OnExit = [this, i] { NumberEdExit(i); };
   }
   WeightEd = NumberEds[0], CdEd = NumberEds[1], AreaEd = NumberEds[2], RollResEd = NumberEds[3];
@@ -76,7 +76,7 @@ void TVehicleForm::CreateControls() {
   AddLabel(zzCaptionLeft, RowTop(zzRolloutRow) + 3, "Rollout (both configurations)", WindowFont);
   RolloutEd = Add<TEdit>();
   RolloutEd->SetBounds(zzFieldLeft, RowTop(zzRolloutRow), zzFieldWidth, 20);
-  AddLabel(zzFieldLeft + zzFieldWidth + 6, RowTop(zzRolloutRow) + 3, "ft, 0: from standstill", WindowFont);
+  RolloutUnitLbl = AddLabel(zzFieldLeft + zzFieldWidth + 6, RowTop(zzRolloutRow) + 3, "ft, 0: from standstill", WindowFont);
 
   ShiftPointsLbl = AddLabel(zzCaptionLeft, RowTop(zzRolloutRow + 1) + 6, "", Tahoma(-11, clNavy));
   RefusedLbl = AddLabel(zzCaptionLeft, RowTop(zzRolloutRow + 2) + 6, "", Tahoma(-11, clRed));
@@ -106,10 +106,23 @@ int TVehicleForm::ShowFor(int xxN) {
 
 void TVehicleForm::ShowValues() {
   const Vehicle& v = Owner->VehicleOf(ConfigN);
-  for (int i = 0; i < kNumberFields; ++i) NumberEds[i]->SetText(VehicleValueText(v, zzNumberFields[i].Suffix));
+  for (int i = 0; i < kNumberFields; ++i) {
+    const char* suffix = zzNumberFields[i].Suffix;
+    NumberEds[i]->SetText(Shown(suffix, VehicleValueText(v, suffix)));
+    if (const std::string unit = VehicleUnitLabel(Owner->ShownUnits(), suffix); !unit.empty()) UnitLbls[i]->SetCaption(unit);
+  }
   DriveCB->SetItemIndex(int(v.Drive));
   ShiftModeCB->SetItemIndex(v.ShiftMode == TShiftMode::AtShiftPoint ? 0 : 1);
-  RolloutEd->SetText(RolloutText(Owner->RolloutFeet()));
+  RolloutEd->SetText(Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet())));
+  RolloutUnitLbl->SetCaption(VehicleUnitLabel(Owner->ShownUnits(), kRolloutSuffix) + ", 0: from standstill");
+}
+
+std::string TVehicleForm::Shown(const std::string& xxSuffix, const std::string& xxStored) const {
+  return ShownVehicleText(Owner->ShownUnits(), xxSuffix, xxStored);
+}
+
+std::string TVehicleForm::Stored(const std::string& xxSuffix, const std::string& xxShown) const {
+  return StoredVehicleText(Owner->ShownUnits(), xxSuffix, xxShown);
 }
 
 void TVehicleForm::ShowShiftPoints() {
@@ -130,25 +143,26 @@ void TVehicleForm::Refuse(TEdit* xxField, const std::string& xxCaption, const st
                          xxKept + ".");
 }
 
+// Text left as it was shown changes nothing: a value shown rounded in metric is not saved rounded.
 void TVehicleForm::NumberEdExit(int xxField) {
   const TNumberField& d = zzNumberFields[xxField];
   TEdit* e = NumberEds[xxField];
-  const std::string text = e->Text();
-  if (!Owner->ChangeVehicleValue(ConfigN, d.Suffix, text)) {
-    Refuse(e, d.Caption, text, d.Wants, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
+  const std::string text = e->Text(), kept = Shown(d.Suffix, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
+  if (text != kept && !Owner->ChangeVehicleValue(ConfigN, d.Suffix, Stored(d.Suffix, text))) {
+    Refuse(e, d.Caption, text, d.Wants, kept);
     return;
   }
-  e->SetText(VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
+  e->SetText(Shown(d.Suffix, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix)));
   RefusedLbl->SetCaption("");
 }
 
 void TVehicleForm::RolloutEdExit() {
-  const std::string text = RolloutEd->Text();
-  if (!Owner->ChangeRollout(text)) {
-    Refuse(RolloutEd, "Rollout", text, "a distance of 0 or more", RolloutText(Owner->RolloutFeet()));
+  const std::string text = RolloutEd->Text(), kept = Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet()));
+  if (text != kept && !Owner->ChangeRollout(Stored(kRolloutSuffix, text))) {
+    Refuse(RolloutEd, "Rollout", text, "a distance of 0 or more", kept);
     return;
   }
-  RolloutEd->SetText(RolloutText(Owner->RolloutFeet()));
+  RolloutEd->SetText(Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet())));
   RefusedLbl->SetCaption("");
 }
 

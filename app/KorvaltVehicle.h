@@ -18,6 +18,7 @@ class IVehicleOwner {
   virtual const EngineCurve& EngineOf(int xxN) const = 0;
   virtual const Vehicle& VehicleOf(int xxN) const = 0;
   virtual double RolloutFeet() const = 0;
+  virtual TUnits ShownUnits() const = 0;
   // One value from its settings text (xxSuffix one of VehicleKeySuffixes()): saved and the
   // graph repainted when it differs. False, and nothing changed, when the value is refused.
   virtual bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) = 0;
@@ -33,10 +34,11 @@ class TVehicleForm : public vcl::TForm {
   // The number fields, in the order the settings file lists their keys.
   static constexpr int kNumberFields = 10;
   std::array<vcl::TEdit*, kNumberFields> NumberEds{};
+  std::array<vcl::TLabel*, kNumberFields> UnitLbls{};  // beside each number field
   vcl::TEdit *WeightEd, *CdEd, *AreaEd, *RollResEd, *DriveLossEd, *ShiftTimeEd, *LaunchRPMEd, *DrivenShareEd,
       *GripEd, *InertiaEd, *RolloutEd;
   vcl::TComboBox *DriveCB, *ShiftModeCB;
-  vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl;
+  vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl, *RolloutUnitLbl;
   vcl::TBitBtn* CloseBB;
 
   // Shows configuration xxN's values and best shift points, modally.
@@ -51,6 +53,9 @@ class TVehicleForm : public vcl::TForm {
  private:
   void CreateControls();
   void ShowValues();
+  // A value's settings text as this window shows it, and what was typed as settings text.
+  std::string Shown(const std::string& xxSuffix, const std::string& xxStored) const;
+  std::string Stored(const std::string& xxSuffix, const std::string& xxShown) const;
   void ShowShiftPoints();
   // A refused entry: the field shows its last good value again and the window says why.
   void Refuse(vcl::TEdit* xxField, const std::string& xxCaption, const std::string& xxText,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "model/Numbers.h"
 
@@ -115,3 +116,59 @@ bool SetRollout(double& xxFeet, const std::string& xxText) {
 }
 
 std::string RolloutText(double xxFeet) { return NumberText(xxFeet); }
+
+namespace {
+
+// A value the window shows in other units when they are metric: metric units per imperial unit,
+// and the decimals that show it as closely as the imperial text does.
+struct TMetricValue {
+  const char* Suffix;
+  double Factor;
+  int Decimals;
+  const char* Imperial;
+  const char* Metric;
+};
+
+constexpr TMetricValue zzMetricValues[] = {
+    {"weight", 0.45359237, 1, "lb", "kg"},
+    {"area", 0.09290304, 3, "sq ft", "m\xC2\xB2"},
+    {"inertia", 0.45359237 * 0.09290304, 3, "lb ft\xC2\xB2", "kg m\xC2\xB2"},
+    {kRolloutSuffix, 0.3048, 2, "ft", "m"},
+};
+
+const TMetricValue* FindMetricValue(TUnits xxUnits, const std::string& xxSuffix) {
+  if (xxUnits != TUnits::Metric) return nullptr;
+  for (const TMetricValue& m : zzMetricValues)
+    if (xxSuffix == m.Suffix) return &m;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string VehicleUnitLabel(TUnits xxUnits, const std::string& xxSuffix) {
+  for (const TMetricValue& m : zzMetricValues)
+    if (xxSuffix == m.Suffix) return xxUnits == TUnits::Metric ? m.Metric : m.Imperial;
+  return "";
+}
+
+std::string ShownVehicleText(TUnits xxUnits, const std::string& xxSuffix, const std::string& xxStored) {
+  const TMetricValue* m = FindMetricValue(xxUnits, xxSuffix);
+  double wrk;
+  if (!m || !ParseNumber(xxStored, wrk)) return xxStored;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", m->Decimals, wrk * m->Factor);
+  std::string shown = buf;
+  // 1406.0 reads as 1406, as the imperial texts do.
+  if (shown.find('.') != std::string::npos) {
+    shown.erase(shown.find_last_not_of('0') + 1);
+    if (shown.back() == '.') shown.pop_back();
+  }
+  return shown == "-0" ? "0" : shown;
+}
+
+std::string StoredVehicleText(TUnits xxUnits, const std::string& xxSuffix, const std::string& xxShown) {
+  const TMetricValue* m = FindMetricValue(xxUnits, xxSuffix);
+  double wrk;
+  if (!m || !ParseNumber(xxShown, wrk)) return xxShown;
+  return NumberText(wrk / m->Factor);
+}

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "model/Units.h"
+
 enum class TDrive { Rear, Front, All };
 enum class TShiftMode { AtShiftPoint, BestShiftPoints };
 
@@ -41,3 +43,17 @@ bool Valid(const Vehicle& xxV);
 constexpr double DefaultRollout = 1.0;
 bool SetRollout(double& xxFeet, const std::string& xxText);  // false unchanged when negative
 std::string RolloutText(double xxFeet);
+
+// The vehicle window shows a few values in the display units: in metric, the weight in kg, the
+// frontal area in m², the inertia in kg m² and the rollout (suffix kRolloutSuffix) in m. The
+// settings keep them imperial.
+inline constexpr const char* kRolloutSuffix = "rollout";
+// The unit shown beside a value: "lb"/"kg", "sq ft"/"m²", "lb ft²"/"kg m²" (UTF-8), "ft"/"m";
+// "" for a value whose unit is the same in both.
+std::string VehicleUnitLabel(TUnits xxUnits, const std::string& xxSuffix);
+// A value's settings text as the window shows it: converted and rounded for reading in metric,
+// as it is otherwise.
+std::string ShownVehicleText(TUnits xxUnits, const std::string& xxSuffix, const std::string& xxStored);
+// What was typed, back to settings text; text that is no number is passed on as it is, for the
+// setter to refuse.
+std::string StoredVehicleText(TUnits xxUnits, const std::string& xxSuffix, const std::string& xxShown);

@@ -220,3 +220,42 @@ TEST_F(VehicleWindow, AValueTheMainWindowSavesIsReadAtTheNextStart) {
   EXPECT_EQ(m->Vehicle1.Area, 18.25);
   EXPECT_EQ(m->Vehicle2.Weight, Vehicle{}.Weight);
 }
+
+TEST_F(VehicleWindow, InMetricWeightAreaInertiaAndRolloutAreTypedInMetricAndSavedImperial) {
+  m->ChooseUnits(TUnits::Metric);
+  const std::string before = Ini();
+  Open(1, [&] {
+    EXPECT_EQ(v->WeightEd->Text(), "1406.1");
+    EXPECT_EQ(v->UnitLbls[0]->Caption(), "kg");
+    EXPECT_EQ(v->AreaEd->Text(), "1.812");
+    EXPECT_EQ(v->UnitLbls[2]->Caption(), "m\xC2\xB2");
+    EXPECT_EQ(v->InertiaEd->Text(), "0.147");
+    EXPECT_EQ(v->RolloutEd->Text(), "0.3");
+    EXPECT_EQ(v->RolloutUnitLbl->Caption(), "m, 0: from standstill");
+    EXPECT_EQ(v->CdEd->Text(), "0.4") << "a value without a unit shows as it is";
+    // Leaving the rounded values as shown keeps the exact ones.
+    for (TEdit* e : v->NumberEds) e->Submit(e->Text());
+    v->RolloutEd->Submit(v->RolloutEd->Text());
+    EXPECT_EQ(Ini(), before);
+    EXPECT_EQ(m->Vehicle1.Weight, Vehicle{}.Weight);
+    EXPECT_EQ(m->Rollout, DefaultRollout);
+
+    v->WeightEd->Submit("1500");
+    EXPECT_EQ(v->WeightEd->Text(), "1500");
+    EXPECT_NEAR(m->Vehicle1.Weight, 1500 / 0.45359237, 1e-9);
+    EXPECT_NEAR(std::stod(IniValue(Ini(), "c1weight")), 1500 / 0.45359237, 1e-9) << "the file keeps pounds";
+    v->RolloutEd->Submit("0.61");
+    EXPECT_NEAR(m->Rollout, 0.61 / 0.3048, 1e-9);
+    EXPECT_EQ(v->RolloutEd->Text(), "0.61");
+
+    v->WeightEd->Submit("-5");
+    EXPECT_EQ(v->WeightEd->Text(), "1500") << "a refused value shows the last good one in kg";
+    EXPECT_NE(v->RefusedLbl->Caption().find("kept 1500."), std::string::npos) << v->RefusedLbl->Caption();
+  });
+  m->ChooseUnits(TUnits::Imperial);
+  Open(1, [&] {
+    EXPECT_EQ(v->WeightEd->Text(), IniValue(Ini(), "c1weight"));
+    EXPECT_EQ(v->UnitLbls[0]->Caption(), "lb");
+    EXPECT_EQ(v->RolloutUnitLbl->Caption(), "ft, 0: from standstill");
+  });
+}

@@ -5,6 +5,7 @@
 #include "model/Numbers.h"
 #include "model/Settings.h"
 #include "model/Units.h"
+#include "model/Vehicle.h"
 
 TEST(Units, SettingsTextReadsMetricOnlyWhenItSaysSo) {
   const struct {
@@ -84,4 +85,50 @@ TEST(Units, TheSettingsFileChoosesMetricAndAnythingElseIsImperial) {
   EXPECT_EQ(m.C1.TireDiam, i.C1.TireDiam);
   EXPECT_EQ(m.C1.Ratios, i.C1.Ratios);
   EXPECT_EQ(m.Vehicle1.Weight, i.Vehicle1.Weight);
+}
+
+TEST(Units, TheVehicleWindowShowsWeightAreaInertiaAndRolloutInMetric) {
+  struct TCase {
+    const char* Suffix;
+    const char* Stored;
+    const char* Metric;  // as shown
+    const char* Label;
+  };
+  // 3100 lb × 0.45359237 = 1406.14 kg; 19.5 ft² × 0.09290304 = 1.812 m²;
+  // 3.5 lb ft² × 0.0421401 = 0.147 kg m²; 1 ft × 0.3048 = 0.30 m.
+  const TCase zzCases[] = {
+      {"weight", "3100", "1406.1", "kg"},
+      {"area", "19.5", "1.812", "m\xC2\xB2"},
+      {"inertia", "3.5", "0.147", "kg m\xC2\xB2"},
+      {kRolloutSuffix, "1", "0.3", "m"},
+      {kRolloutSuffix, "0", "0", "m"},
+      {"weight", "2204.6226218487757", "1000", "kg"},
+  };
+  for (const TCase& c : zzCases) {
+    SCOPED_TRACE(std::string(c.Suffix) + " " + c.Stored);
+    EXPECT_EQ(ShownVehicleText(TUnits::Metric, c.Suffix, c.Stored), c.Metric);
+    EXPECT_EQ(VehicleUnitLabel(TUnits::Metric, c.Suffix), c.Label);
+    EXPECT_EQ(ShownVehicleText(TUnits::Imperial, c.Suffix, c.Stored), c.Stored);
+    EXPECT_EQ(StoredVehicleText(TUnits::Imperial, c.Suffix, c.Metric), c.Metric);
+    // What is typed in metric is stored exactly enough to show again as typed.
+    const std::string stored = StoredVehicleText(TUnits::Metric, c.Suffix, c.Metric);
+    EXPECT_EQ(ShownVehicleText(TUnits::Metric, c.Suffix, stored), c.Metric);
+  }
+  // 1500 kg is 1500 / 0.45359237 lb, kept to the double.
+  EXPECT_NEAR(std::stod(StoredVehicleText(TUnits::Metric, "weight", "1500")), 1500 / 0.45359237, 1e-9);
+  EXPECT_EQ(VehicleUnitLabel(TUnits::Imperial, "weight"), "lb");
+  EXPECT_EQ(VehicleUnitLabel(TUnits::Imperial, kRolloutSuffix), "ft");
+}
+
+TEST(Units, VehicleValuesWithoutAMetricUnitAndTextThatIsNoNumberPassAsTheyAre) {
+  for (const char* suffix : {"cd", "rollres", "driveloss", "shifttime", "launchrpm", "drivenshare", "grip"}) {
+    EXPECT_EQ(ShownVehicleText(TUnits::Metric, suffix, "0.35"), "0.35") << suffix;
+    EXPECT_EQ(StoredVehicleText(TUnits::Metric, suffix, "0.35"), "0.35") << suffix;
+    EXPECT_EQ(VehicleUnitLabel(TUnits::Metric, suffix), "") << suffix;
+  }
+  for (const char* text : {"", "heavy", "1e999", "12kg"}) {
+    EXPECT_EQ(StoredVehicleText(TUnits::Metric, "weight", text), text);
+    Vehicle v;
+    EXPECT_FALSE(SetVehicleValue(v, "weight", StoredVehicleText(TUnits::Metric, "weight", text))) << text;
+  }
 }
