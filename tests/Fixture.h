@@ -26,6 +26,12 @@
 
 namespace fs = std::filesystem;
 
+// Library engines and the example dyno export that several suites choose.
+inline constexpr const char* kB10 = "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata";
+inline constexpr const char* kZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
+inline const std::string kExample = std::string(KORVALT_SOURCE_DIR) + "/docs/engine-example.csv";
+inline constexpr size_t kLibraryItems = 76;
+
 // The value of a key in the settings file's text, or "<absent>".
 inline std::string IniValue(const std::string& xxText, const std::string& xxKey) {
   std::istringstream in(xxText);

@@ -5,7 +5,6 @@ using namespace vcl;
 
 namespace {
 
-const char* kB10 = "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata";
 const char* kN46 = "N46B20 - BMW 320i euro 1995cc 148hp 148ftlb.dynodata";
 
 class RefEngine : public ProgramFixture {

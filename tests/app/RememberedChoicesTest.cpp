@@ -4,10 +4,6 @@ using namespace vcl;
 
 namespace {
 
-const char* kB10 = "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata";
-const std::string kExample = std::string(KORVALT_SOURCE_DIR) + "/docs/engine-example.csv";
-constexpr size_t kLibraryItems = 76;
-
 class RememberedChoices : public ProgramFixture {
  protected:
   TMainForm* m = nullptr;

@@ -27,9 +27,10 @@ class Render : public ::testing::Test {
   TempFolder Folder;
 };
 
-const char* kB10 = "\"B10 Alpina 1997 auto 4222cc 335hp 347ftlb\"";
-const char* kS54 = "\"S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb.dynodata\"";
-const char* kZ3 = "\"M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb\"";
+// Engine names as korvalt-render's command line takes them, quoted for the shell.
+const char* kB10Arg = "\"B10 Alpina 1997 auto 4222cc 335hp 347ftlb\"";
+const char* kS54Arg = "\"S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb.dynodata\"";
+const char* kZ3Arg = "\"M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb\"";
 
 std::vector<std::string> Split(const std::string& xxText, char xxSep) {
   std::vector<std::string> wrk(1);
@@ -69,11 +70,11 @@ TEST_F(Render, TheMetricTableAtFiveThousandRpm) {
 
 TEST_F(Render, MetricPicturesAndAccelerationSpeeds) {
   const std::string svg = Folder.File("wheel.svg");
-  TRun w = Run("--mode wheel --units metric --out '" + svg + "' --engine1 " + kB10);
+  TRun w = Run("--mode wheel --units metric --out '" + svg + "' --engine1 " + kB10Arg);
   ASSERT_EQ(w.Code, 0) << w.Err;
   EXPECT_NE(Folder.Read("wheel.svg").find("Torque at Rear Wheels (N\xC2\xB7m)"), std::string::npos);
   EXPECT_EQ(Folder.Read("wheel.svg").find("ft-lbs"), std::string::npos);
-  TRun i = Run(std::string("--accel --engine1 ") + kZ3), m = Run(std::string("--accel --units metric --engine1 ") + kZ3);
+  TRun i = Run(std::string("--accel --engine1 ") + kZ3Arg), m = Run(std::string("--accel --units metric --engine1 ") + kZ3Arg);
   ASSERT_EQ(m.Code, 0) << m.Err;
   const std::vector<std::string> li = Split(i.Out, '\n'), lm = Split(m.Out, '\n');
   ASSERT_EQ(lm.size(), 3u) << m.Out;
@@ -98,7 +99,7 @@ TEST_F(Render, MetricPicturesAndAccelerationSpeeds) {
 }
 
 TEST_F(Render, EachModeAsPngAndSvg) {
-  const std::string engines = std::string(" --engine1 ") + kB10 + " --engine2 " + kS54;
+  const std::string engines = std::string(" --engine1 ") + kB10Arg + " --engine2 " + kS54Arg;
   Folder.Write("both.ini", "[config]\r\nc2active=1\r\nc2final=3.64\r\n");
   for (const char* mode : {"speed", "torque", "wheel", "accel"})
     for (const char* ext : {"png", "svg"}) {
@@ -121,7 +122,7 @@ TEST_F(Render, EachModeAsPngAndSvg) {
 TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
   const std::string ini = "[config]\r\nc2active=1\r\nc2final=3.64\r\nc2weight=2900\r\nc2drive=all\r\nrollout=0.5\r\n";
   Folder.Write("both.ini", ini);
-  TRun r = Run("--accel --ini '" + Folder.File("both.ini") + "' --engine1 " + kZ3 + " --engine2 " + kS54);
+  TRun r = Run("--accel --ini '" + Folder.File("both.ini") + "' --engine1 " + kZ3Arg + " --engine2 " + kS54Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   const std::vector<std::string> lines = Split(r.Out, '\n');
@@ -147,7 +148,7 @@ TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
     for (const std::string& field : Split(lines[n], ',')) EXPECT_EQ(field.find_first_not_of("0123456789."), std::string::npos) << field;
   }
   // The defaults and the Z3: the documented figures.
-  TRun z3 = Run(std::string("--accel --engine1 ") + kZ3);
+  TRun z3 = Run(std::string("--accel --engine1 ") + kZ3Arg);
   ASSERT_EQ(z3.Code, 0) << z3.Err;
   EXPECT_EQ(Split(z3.Out, '\n')[1].substr(0, 12), "1,1.80,6.04,") << z3.Out;
   EXPECT_NE(z3.Out.find(",9.39,74.5"), std::string::npos) << z3.Out;
@@ -156,7 +157,7 @@ TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
 
 TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
   Folder.Write("brick.ini", "[config]\r\nc1cd=5\r\nc1area=60\r\n");
-  TRun r = Run("--accel --ini '" + Folder.File("brick.ini") + "' --engine1 " + kZ3);
+  TRun r = Run("--accel --ini '" + Folder.File("brick.ini") + "' --engine1 " + kZ3Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
   const std::vector<std::string> f = Split(Split(r.Out, '\n')[1], ',');
   ASSERT_EQ(f.size(), 10u) << r.Out;
@@ -169,11 +170,11 @@ TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
 }
 
 TEST_F(Render, BestShiftPointsAsCsv) {
-  TRun r = Run(std::string("--shifts --engine1 ") + kZ3);
+  TRun r = Run(std::string("--shifts --engine1 ") + kZ3Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Out, "config,gear,rpm\n1,1,6480\n1,2,6480\n1,3,6283\n1,4,6060\n");
   Folder.Write("six.ini", "[config]\r\nc1active=0\r\nc2active=1\r\nc2ngears=6\r\n");
-  r = Run("--shifts --ini '" + Folder.File("six.ini") + "' --engine1 " + kZ3 + " --engine2 " + kZ3);
+  r = Run("--shifts --ini '" + Folder.File("six.ini") + "' --engine1 " + kZ3Arg + " --engine2 " + kZ3Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
   const std::vector<std::string> lines = Split(r.Out, '\n');
   ASSERT_EQ(lines.size(), 7u) << r.Out;
@@ -189,7 +190,7 @@ TEST_F(Render, AnActiveConfigurationWithoutAnEngineIsToldOnStandardError) {
     EXPECT_EQ(none.Out, "") << what;
     EXPECT_NE(none.Err.find("configuration 1 is active but has no engine (--engine1)"), std::string::npos) << none.Err;
 
-    TRun one = Run(std::string(what) + both + " --engine2 " + kZ3);
+    TRun one = Run(std::string(what) + both + " --engine2 " + kZ3Arg);
     EXPECT_EQ(one.Code, 0) << what << one.Err;
     EXPECT_NE(one.Err.find("configuration 1 is active but has no engine"), std::string::npos) << one.Err;
     EXPECT_EQ(one.Err.find("configuration 2"), std::string::npos) << one.Err;
@@ -198,7 +199,7 @@ TEST_F(Render, AnActiveConfigurationWithoutAnEngineIsToldOnStandardError) {
     for (size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 2), "2,") << one.Out;
   }
   Folder.Write("off.ini", "[config]\r\nc1active=0\r\n");
-  TRun off = Run("--accel --engine1 " + std::string(kZ3) + " --ini '" + Folder.File("off.ini") + "'");
+  TRun off = Run("--accel --engine1 " + std::string(kZ3Arg) + " --ini '" + Folder.File("off.ini") + "'");
   EXPECT_EQ(off.Code, 2) << "no active configuration, no row";
   EXPECT_EQ(off.Out, "");
 }
@@ -274,7 +275,7 @@ TEST_F(Render, ATireCodeSetsTheDiameterAsTheSettingsFileWould) {
 
 TEST_F(Render, AnEngineFileRunsLikeTheLibraryEngineItHolds) {
   const std::string file = std::string(KORVALT_SOURCE_DIR) + "/dyno/data/M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
-  TRun byName = Run(std::string("--shifts --engine1 ") + kZ3);
+  TRun byName = Run(std::string("--shifts --engine1 ") + kZ3Arg);
   TRun byFile = Run("--shifts --engine1 '" + file + "'");
   ASSERT_EQ(byFile.Code, 0) << byFile.Err;
   EXPECT_EQ(byFile.Out, byName.Out);

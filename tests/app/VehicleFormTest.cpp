@@ -10,8 +10,6 @@ using namespace vcl;
 
 namespace {
 
-const char* kZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
-
 class VehicleWindow : public ProgramFixture {
  protected:
   TMainForm* m = nullptr;

@@ -10,8 +10,6 @@ using namespace vcl;
 
 namespace {
 
-const char* kZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
-const char* kB10 = "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata";
 const char* const kDash = "\xE2\x80\x93";
 
 EngineCurve Library(const std::string& xxName) { return ReadEngineCurve(LibraryEngineLines(xxName)); }
