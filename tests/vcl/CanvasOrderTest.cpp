@@ -59,16 +59,18 @@ struct TPicture {
 
 const TWay kWays[] = {TWay::OwnRgb32Image, TWay::HandedPainter, TWay::OwnArgbImage};
 
+// Something drawn, and the colour one pixel must have afterwards.
+struct TDrawnPixel {
+  const char* What;
+  std::function<void(TCanvas&)> Draw;
+  int X, Y;
+  TColor Expected;
+};
+
 }  // namespace
 
 TEST(CanvasOrder, EachDrawingCoversWhatWasDrawnBeforeIt) {
-  struct TCase {
-    const char* What;
-    std::function<void(TCanvas&)> Draw;
-    int X, Y;
-    TColor Expected;
-  };
-  const std::vector<TCase> cases = {
+  const std::vector<TDrawnPixel> cases = {
       {"a line over a dot", [](TCanvas& c) {
          c.SetPixel(5, 5, clRed);
          c.Pen.Color = clBlue;
@@ -119,7 +121,7 @@ TEST(CanvasOrder, EachDrawingCoversWhatWasDrawnBeforeIt) {
        }, 0, 0, clWhite},
   };
   for (TWay way : kWays)
-    for (const TCase& k : cases) {
+    for (const TDrawnPixel& k : cases) {
       TPicture p(way, 30, 20);
       p.Canvas->Brush.Color = clWhite;
       p.Canvas->FillRect({0, 0, 30, 20});
@@ -170,13 +172,7 @@ TEST(CanvasOrder, TheWaysDrawTheSamePixels) {
 }
 
 TEST(CanvasOrder, AFirstFillIsDoneOnceBeforeAnythingShows) {
-  struct TCase {
-    const char* What;
-    std::function<void(TCanvas&)> Draw;
-    int X, Y;
-    TColor Expected;
-  };
-  const std::vector<TCase> cases = {
+  const std::vector<TDrawnPixel> cases = {
       {"nothing drawn: all filled", [](TCanvas&) {}, 7, 7, clWhite},
       {"a dot first: filled around it", [](TCanvas& c) { c.SetPixel(1, 1, clRed); }, 2, 1, clWhite},
       {"a dot first: the dot on the fill", [](TCanvas& c) { c.SetPixel(1, 1, clRed); }, 1, 1, clRed},
@@ -196,7 +192,7 @@ TEST(CanvasOrder, AFirstFillIsDoneOnceBeforeAnythingShows) {
        }, 1, 1, clBlue},
   };
   for (TWay way : kWays)
-    for (const TCase& k : cases) {
+    for (const TDrawnPixel& k : cases) {
       TPicture p(way, 20, 12);
       p.Canvas->FillFirst(clWhite);
       k.Draw(*p.Canvas);
