@@ -775,7 +775,8 @@ void TMainForm::LoadRefEngine(int xxN) {
 }
 
 // The start-up choice of a remembered engine. A file that is gone or no longer usable leaves no
-// engine, and only the data-range label says so: a message box at every start would nag.
+// engine, and only the data-range label says so: a message box at every start would nag. A file
+// that is there gets the reader's reason, as "file not found" would send the user looking for it.
 void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
   if (xxName.empty()) return;
   const std::vector<std::string> items = Row(xxN).RefEngCB->Items();
@@ -785,7 +786,7 @@ void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
     Row(xxN).RefEngCB->SetItemIndex(int(found - items.begin()));
   } else {
     const TEngineFile f = ReadEngineAt(xxName);
-    if (!f.Error.empty()) return ShowRangeText(xxN, "file not found");
+    if (!f.Error.empty()) return ShowRangeText(xxN, FileExists(xxName) ? f.Error : "file not found");
     Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(xxName, f.Curve));
   }
   LoadRefEngine(xxN);
