@@ -162,8 +162,8 @@ EngineCurve NamedEngine(const std::string& xxName) {
   for (const std::string& item : LibraryEngineNames())
     if (item == xxName || item == xxName + ".dynodata") return ReadEngineCurve(LibraryEngineLines(item));
   if (!vcl::FileExists(xxName))
-    throw std::runtime_error("unknown engine " + Quote(xxName) +
-                             " (neither a name of the program's engine list nor a file)");
+    throw std::runtime_error("unknown engine \"" + Shortened(xxName, 255) +
+                             "\" (neither a name of the program's engine list nor a file)");
   const TEngineFile f = ReadEngineFile(xxName, vcl::ReadFileBytes(xxName, kMaxEngineFileBytes + 1));
   if (!f.Error.empty()) throw std::runtime_error(f.Error);
   if (!f.Note.empty()) std::cerr << "korvalt-render: " << vcl::ExtractFileName(xxName) << ": " << f.Note << "\n";
