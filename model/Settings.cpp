@@ -32,30 +32,34 @@ struct TReader {
   const TSettingsLookup& Lookup;
   std::vector<TSettingsFallback>& Fallbacks;
 
-  void Refused(const std::string& xxKey, const std::string& xxText, const std::string& xxDefault,
-               const std::string& xxWanted) const {
-    if (!Trim(xxText).empty()) Fallbacks.push_back({xxKey, Trim(xxText), xxDefault, xxWanted});
+  // The texts of a fallback are made only for a value that is there: most keys are absent, and
+  // the reader runs for every settings file the program or a fuzzer reads.
+  template <class TDefault, class TWanted>
+  void Refused(const std::string& xxKey, const std::string& xxText, TDefault xxDefault, TWanted xxWanted) const {
+    std::string value = Trim(xxText);
+    if (!value.empty()) Fallbacks.push_back({xxKey, std::move(value), xxDefault(), xxWanted()});
   }
 
-  int Integer(const std::string& xxKey, int xxDefault, const std::string& xxWanted, int xxMin, int xxMax) const {
+  template <class TWanted>
+  int Integer(const std::string& xxKey, int xxDefault, TWanted xxWanted, int xxMin = INT_MIN,
+              int xxMax = INT_MAX) const {
     const std::string text = Lookup(xxKey);
     int v;
     if (TryStrToInt(text, v) && v >= xxMin && v <= xxMax) return v;
-    Refused(xxKey, text, IntToStr(xxDefault), xxWanted);
+    Refused(xxKey, text, [&] { return IntToStr(xxDefault); }, xxWanted);
     return xxDefault;
   }
-  int Integer(const std::string& xxKey, int xxDefault, const std::string& xxWanted) const {
-    return Integer(xxKey, xxDefault, xxWanted, INT_MIN, INT_MAX);
-  }
   bool Bool(const std::string& xxKey, bool xxDefault) const {
-    return Integer(xxKey, xxDefault ? 1 : 0, "a whole number: 0 for off, any other for on") != 0;
+    return Integer(xxKey, xxDefault ? 1 : 0, [] { return "a whole number: 0 for off, any other for on"; }) != 0;
   }
   // The graphs index by the gear count.
-  int Count(const std::string& xxKey, int xxDefault) const { return Integer(xxKey, xxDefault, "4, 5 or 6", 4, 6); }
+  int Count(const std::string& xxKey, int xxDefault) const {
+    return Integer(xxKey, xxDefault, [] { return "4, 5 or 6"; }, 4, 6);
+  }
   // A ratio or diameter (xxScale positions per unit) that its up-down can hold. A value that
   // does not parse gives the default through the file's double precision.
   long double Scaled(const std::string& xxKey, long double xxDefault, int xxScale, const TPositionRange& xxUD,
-                     const std::string& xxWhat) const {
+                     const char* xxWhat) const {
     const std::string text = Lookup(xxKey);
     double v;
     const bool parsed = TryStrToFloat(text, v);
@@ -63,19 +67,23 @@ struct TReader {
     if (parsed && v > 0 && Fits(Round((long double)v * xxScale), 1))
       value = v;
     else
-      Refused(xxKey, text, FloatToStr(double(xxDefault)),
-              xxWhat + " from " + FloatToStr(1.0 / xxScale) + " to " + FloatToStr(double(kMaxPosition) / xxScale));
+      Refused(
+          xxKey, text, [&] { return FloatToStr(double(xxDefault)); },
+          [&] {
+            return xxWhat + (" from " + FloatToStr(1.0 / xxScale)) + " to " + FloatToStr(double(kMaxPosition) / xxScale);
+          });
     const long long position = Round(value * xxScale);
     return Moves(position, xxUD) ? (long double)position / xxScale : value;
   }
   // An engine speed whose up-down position (xxPerPosition rpm each) fits 16 bits.
   int Speed(const std::string& xxKey, int xxDefault, int xxPerPosition) const {
     const TSpeedRange r = SpeedRange(xxPerPosition);
-    return Integer(xxKey, xxDefault, "a whole number of rpm from " + IntToStr(r.Min) + " to " + IntToStr(r.Max),
-                   int(std::max<long long>(r.Min, INT_MIN)), int(std::min<long long>(r.Max, INT_MAX)));
+    return Integer(
+        xxKey, xxDefault, [&] { return "a whole number of rpm from " + IntToStr(r.Min) + " to " + IntToStr(r.Max); },
+        int(std::max<long long>(r.Min, INT_MIN)), int(std::min<long long>(r.Max, INT_MAX)));
   }
   TRGB Color(const std::string& xxKey, TRGB xxDefault) const {
-    return TRGB(Integer(xxKey, int(xxDefault), "a colour as a whole number ($BBGGRR)"));
+    return TRGB(Integer(xxKey, int(xxDefault), [] { return "a colour as a whole number ($BBGGRR)"; }));
   }
 
   void Configuration(int xxN, ::Configuration& c) const {
@@ -95,18 +103,20 @@ struct TReader {
     for (const char* suffix : VehicleKeySuffixes()) {
       const std::string key = ConfigKey(xxN, suffix), text = Lookup(key);
       if (!SetVehicleValue(xxV, suffix, text))
-        Refused(key, text, VehicleValueText(xxV, suffix), VehicleValueRule(suffix));
+        Refused(key, text, [&] { return VehicleValueText(xxV, suffix); }, [&] { return VehicleValueRule(suffix); });
     }
   }
 
   void Rollout(double& xxFeet) const {
     const std::string text = Lookup(kRolloutSuffix);
-    if (!SetRollout(xxFeet, text)) Refused(kRolloutSuffix, text, RolloutText(xxFeet), "a rollout of 0 ft or more");
+    if (!SetRollout(xxFeet, text))
+      Refused(kRolloutSuffix, text, [&] { return RolloutText(xxFeet); }, [] { return "a rollout of 0 ft or more"; });
   }
 
   TUnits Units() const {
     const std::string text = Lookup(kUnitsKey), word = UpperCase(Trim(text));
-    if (word != "METRIC" && word != "IMPERIAL") Refused(kUnitsKey, text, UnitsText(TUnits::Imperial), "imperial or metric");
+    if (word != "METRIC" && word != "IMPERIAL")
+      Refused(kUnitsKey, text, [] { return UnitsText(TUnits::Imperial); }, [] { return "imperial or metric"; });
     return ReadUnits(text);
   }
 };
@@ -135,8 +145,9 @@ TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup) {
   // Moved, the graph's up-down takes any value in whole hundreds.
   s.MaxGraphRPM = r.Speed("maxgraphrpm", s.MaxGraphRPM, 100);
   if (Moves(s.MaxGraphRPM / 100, kMaxRPMPositions)) s.MaxGraphRPM = s.MaxGraphRPM / 100 * 100;
-  s.GraphMode = r.Integer("graphmode", s.GraphMode, "a graph mode from 1 to 4", GraphModeSpeedRPMgears,
-                          GraphModeAcceleration);
+  s.GraphMode = r.Integer(
+      "graphmode", s.GraphMode, [] { return "a graph mode from 1 to 4"; }, GraphModeSpeedRPMgears,
+      GraphModeAcceleration);
   s.Units = r.Units();
   s.Engine1 = xxLookup(ConfigKey(1, "engine"));
   s.Engine2 = xxLookup(ConfigKey(2, "engine"));
