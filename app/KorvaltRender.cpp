@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Version.h"
 #include "dyno/KorvaltRawData.h"
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
@@ -53,11 +54,18 @@ const char* kUsage =
     "  --shifts          print each active configuration's best shift points as CSV: config,gear,rpm\n"
     "                    (gear: the gear shifted out of)\n"
     "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
-    "  --strict          exit with 2 when a value of the --ini file is replaced by its default\n"
-    "  --help            this text\n"
-    "Each value of the --ini file that cannot be used is named on stderr with the default used in\n"
-    "its place. The engines stored in the file (c1engine, c2engine) are used when --engine1 or\n"
-    "--engine2 is not given. Exit codes: 0 done, 2 a usage error or a failure.\n";
+    "  --strict          exit with 2 when a value of the --ini file is replaced by its default
+"
+    "  --version         print the version
+"
+    "  --help            this text
+"
+    "Each value of the --ini file that cannot be used is named on stderr with the default used in
+"
+    "its place. The engines stored in the file (c1engine, c2engine) are used when --engine1 or
+"
+    "--engine2 is not given. Exit codes: 0 done, 2 a usage error or a failure.
+";
 
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
@@ -334,6 +342,12 @@ int Run(const TOptions& o) {
   if (o.Accel || o.Shifts) return PrintRuns(s, e1, e2, o.Shifts);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2, s.Vehicle1, s.Vehicle2,
                         s.Rollout};
+  // A picture of nothing but a note is no graph: say why instead.
+  if (GraphMode(o.Mode) == GraphModeWheelTorqueEngine)
+    if (const std::vector<std::string> notes = WheelTorqueNotes(data); !notes.empty()) {
+      for (const std::string& n : notes) std::cerr << "korvalt-render: " << n << "\n";
+      return 2;
+    }
   vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
     std::vector<vcl::TRect> readoutCells;
     GraphStyle style = DefaultGraphStyle();
@@ -349,6 +363,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help") {
       std::cout << kUsage;
+      return 0;
+    } else if (std::string(argv[i]) == "--version") {
+      std::cout << "korvalt-render " << kKorvaltVersion << "\n";
       return 0;
     }
   TOptions o;

@@ -401,3 +401,30 @@ TEST_F(Render, AUsageErrorIsOneLineAndAPointerToTheHelp) {
   EXPECT_EQ(tire.Code, 2);
   EXPECT_EQ(tire.Err.rfind("korvalt-render: tire \"" + longCode.substr(0, 40) + "...\": ", 0), 0u) << tire.Err;
 }
+TEST_F(Render, TheWheelTorqueGraphWithoutAnEngineWritesNoPictureAndSaysWhich) {
+  Folder.Write("both.ini", "[config]\r\nc2active=1\r\n");
+  const std::string both = "--ini '" + Folder.File("both.ini") + "'";
+  struct Case {
+    std::string args;
+    int code;
+    std::vector<std::string> needing;  // the configurations the errors name
+  };
+  const std::vector<Case> cases = {
+      {"", 2, {"#1"}},
+      {both, 2, {"#1", "#2"}},
+      {both + " --engine1 " + kB10Arg, 0, {}},  // one curve is a graph
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string out = Folder.File("wheel.png");
+    fs::remove(out);
+    TRun r = Run("--mode wheel --out '" + out + "' " + c.args);
+    EXPECT_EQ(r.Code, c.code) << r.Err;
+    EXPECT_EQ(fs::exists(out), c.code == 0);
+    for (const std::string& n : c.needing)
+      EXPECT_NE(r.Err.find("korvalt-render: Configuration " + n + " needs a reference engine"), std::string::npos) << r.Err;
+    if (c.code == 0) {
+      EXPECT_EQ(r.Err, "");
+    }
+  }
+}
