@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Numbers.h"
+#include "model/TypedValues.h"
 
 namespace {
 
@@ -33,11 +34,18 @@ struct TReader {
   long double Scaled(const std::string& xxKey, long double xxDefault, int xxScale,
                      const TPositionRange& xxUD) const {
     double v;
-    long double value = xxDefault;
-    if (!TryStrToFloat(Lookup(xxKey), v)) value = double(xxDefault);
-    else if (v > 0 && Fits(Round((long double)v * xxScale), 1)) value = v;
-    const long long position = Round(value * xxScale);
-    return Moves(position, xxUD) ? (long double)position / xxScale : value;
+    const bool parsed = TryStrToFloat(Lookup(xxKey), v);
+    const bool taken = parsed && v > 0 && Fits(Round((long double)v * xxScale), 1);
+    const long double value = taken ? (long double)v : parsed ? xxDefault : (long double)double(xxDefault);
+    // A value finer than the up-down's step was typed so: it keeps its decimals.
+    const long double kept = KeepDecimals(value, kMostDecimals);
+    if (taken && kept != KeepDecimals(value, xxScale == 10 ? 1 : 2)) return kept;
+    return Moved(value, xxScale, xxUD);
+  }
+  // The value as its up-down's handler leaves it when start-up moves the up-down.
+  static long double Moved(long double xxValue, int xxScale, const TPositionRange& xxUD) {
+    const long long position = Round(xxValue * xxScale);
+    return Moves(position, xxUD) ? (long double)position / xxScale : xxValue;
   }
   // An engine speed whose up-down position (xxPerPosition rpm each) fits 16 bits.
   int Speed(const std::string& xxKey, int xxDefault, int xxPerPosition) const {
