@@ -83,6 +83,7 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   TireSizeEd = Add<vcl::TEdit>();
   TireSizeEd->SetBounds(0, 0, 130, 20);
   TireSizeEd->SetHint("A size as on the sidewall, such as 225/45R17 or 31x10.50R15; Enter uses it");
+  TireSizeEd->SelectOnEntry = true;  // a new code replaces the old one
   TireSizeResultLbl = Add<vcl::TLabel>();
   TireSizeResultLbl->SetFont(vcl::Tahoma(-11, vcl::clNavy));
   TireSizeResultLbl->SetCaption("");

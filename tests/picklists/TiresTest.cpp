@@ -287,17 +287,17 @@ TEST_F(PickListFixture, ATireSizeCodeSetsItsDiameterToATenthLikeAPick) {
     std::string code;
     long double diam;  // worked by hand from the code
     std::string shown, saved;
-    int position;  // of the up-down, which stops at its ends
+    int position;  // of the up-down, whose range takes in a diameter beyond it
   };
   const std::vector<Case> cases = {
       // 17 + 2 × 225 × 0.45 / 25.4 = 24.97
       {1, "225/45R17", 25.0L, "25.0", "25", 250},
       // 17 + 2 × 215 × 0.40 / 25.4 = 23.77: below the up-down's range, kept
-      {2, "P215/40ZR17 94W", 23.8L, "23.8", "23.8", 240},
+      {2, "P215/40ZR17 94W", 23.8L, "23.8", "23.8", 238},
       // 18 + 2 × 275 × 0.40 / 25.4 = 26.66
       {1, "275/40 r 18", 26.7L, "26.7", "26.7", 267},
       // flotation: the first number
-      {2, "31x10.50R15LT", 31.0L, "31.0", "31", 290},
+      {2, "31x10.50R15LT", 31.0L, "31.0", "31", 310},
   };
   TMainForm* m = Start();
   for (const Case& c : cases) {
