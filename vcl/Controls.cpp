@@ -22,6 +22,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -56,15 +57,35 @@ void ShowBox(QMessageBox::Icon xxIcon, const std::string& xxText) {
   box.exec();
 }
 
+bool gErrorShown = false;  // an error report is open
+
+void Report(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  if (Application) Application->ShowException(e);
+  else ShowError(e.what());
+}
+
 }  // namespace
 
 void Guard(const std::function<void()>& xxHandler) {
   try {
     xxHandler();
   } catch (const std::exception& e) {
-    if (Application) Application->ShowException(e);
-    else ShowBox(QMessageBox::Critical, e.what());
+    Report(e);
   }
+}
+
+void ShowError(const std::string& xxText) {
+  if (gErrorShown) return;
+  gErrorShown = true;
+  struct TShown {
+    ~TShown() { gErrorShown = false; }
+  } shown;
+  ShowBox(QMessageBox::Critical, xxText);
+}
+
+void Queue(const TNotifyEvent& xxHandler) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [xxHandler] { Guard(xxHandler); });
 }
 
 void ShowMessage(const std::string& xxText) { ShowBox(QMessageBox::Information, xxText); }
@@ -174,20 +195,32 @@ class KUpDown : public QWidget {
       Buttons[i]->setAutoRepeatInterval(50);
       Buttons[i]->setFocusPolicy(Qt::NoFocus);
       TUpDownDirection d = i == 0 ? TUpDownDirection::updUp : TUpDownDirection::updDown;
+      Buttons[i]->installEventFilter(this);
       QObject::connect(Buttons[i], &QToolButton::clicked, this, [this, d] {
+        if (Halted) return;
         setFocus();
         owner_->Step(d);
       });
     }
   }
   QToolButton* Buttons[2];  // [0] steps up, [1] steps down
+  // A step failed: the arrows and keys do nothing until the user presses one anew.
+  bool Halted = false;
+  void Halt() {
+    Halted = true;
+    for (QToolButton* b : Buttons) b->setDown(false);  // stops the button's repeat timer
+  }
  protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress) Halted = false;
+    return false;
+  }
   void keyPressEvent(QKeyEvent* e) override {
-    switch (e->key()) {
-      case Qt::Key_Up: case Qt::Key_Right: owner_->Step(TUpDownDirection::updUp); break;
-      case Qt::Key_Down: case Qt::Key_Left: owner_->Step(TUpDownDirection::updDown); break;
-      default: QWidget::keyPressEvent(e);
-    }
+    if (!e->isAutoRepeat()) Halted = false;
+    const bool up = e->key() == Qt::Key_Up || e->key() == Qt::Key_Right;
+    const bool down = e->key() == Qt::Key_Down || e->key() == Qt::Key_Left;
+    if (!up && !down) return QWidget::keyPressEvent(e);
+    if (!Halted) owner_->Step(up ? TUpDownDirection::updUp : TUpDownDirection::updDown);
   }
   void resizeEvent(QResizeEvent*) override { owner_->LayOutButtons(); }
  private:
@@ -388,7 +421,33 @@ void TUpDown::SetPosition(int xxP) {
 }
 
 void TUpDown::Step(TUpDownDirection xxDirection) {
-  Guard([&] { Propose(position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment), xxDirection); });
+  try {
+    Propose(position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment), xxDirection);
+  } catch (const std::exception& e) {
+    // The repeat stops first: a report that waits for the user must not see the next step.
+    static_cast<KUpDown*>(widget_)->Halt();
+    Report(e);
+  }
+}
+
+namespace {
+
+void SendMouse(QWidget* xxButton, QEvent::Type xxType) {
+  const QPointF at(xxButton->width() / 2.0, xxButton->height() / 2.0);
+  QMouseEvent e(xxType, at, xxButton->mapToGlobal(at), Qt::LeftButton,
+                xxType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(xxButton, &e);
+}
+
+}  // namespace
+
+void TUpDown::Hold(TUpDownDirection xxDirection) {
+  auto* k = static_cast<KUpDown*>(widget_);
+  SendMouse(k->Buttons[xxDirection == TUpDownDirection::updUp ? 0 : 1], QEvent::MouseButtonPress);
+}
+
+void TUpDown::Release() {
+  for (QToolButton* b : static_cast<KUpDown*>(widget_)->Buttons) SendMouse(b, QEvent::MouseButtonRelease);
 }
 
 // A handler's error leaves the position as it was.
@@ -701,6 +760,7 @@ void TForm::Show() {
   }
   visible_ = true;
   widget_->show();
+  if (OnShow) Guard(OnShow);
 }
 
 void TForm::Close() { widget_->close(); }
@@ -813,7 +873,7 @@ int TApplication::Run() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TApplication::ShowException(const std::exception& e) { ShowBox(QMessageBox::Critical, e.what()); }
+void TApplication::ShowException(const std::exception& e) { ShowError(e.what()); }
 
 // ---- TListBox ----
 

@@ -2,6 +2,7 @@
 // program uses. Nothing outside this folder sees Qt.
 #pragma once
 #include <functional>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,8 +135,12 @@ class TUpDown : public TControl {
   // Proposes the new value through OnChangingEx when it differs from the position.
   void SetPosition(int xxP);
   // A click on an arrow (or an arrow key): proposes Position +/- Increment; an error in the
-  // handler is reported there.
+  // handler is reported there. A step that fails stops a held arrow or key from repeating until
+  // it is pressed anew, before the error is shown.
   void Step(TUpDownDirection xxDirection);
+  // A mouse button pressed and held on an arrow, then let go (tests drive the auto-repeat so).
+  void Hold(TUpDownDirection xxDirection);
+  void Release();
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
 
@@ -299,6 +304,7 @@ class TForm : public TControl {
   TLabel* AddLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont);
 
   void Show();
+  TNotifyEvent OnShow;  // after the window is shown
   void Close();
   int ShowModal();
   int ModalResult() const { return modalResult_; }
@@ -327,6 +333,19 @@ class TForm : public TControl {
 
 // Runs a handler so that an exception becomes the error report and the program goes on.
 void Guard(const std::function<void()>& xxHandler);
+
+// Stops a handler without a report: the failure was reported before.
+class EAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// The error report for a failure found outside a handler. While one error report is open, no
+// other is shown: a timer or a repeat firing under it must not stack reports on each other.
+void ShowError(const std::string& xxText);
+
+// Runs a handler from the message loop, after the events already waiting (a window just shown).
+void Queue(const TNotifyEvent& xxHandler);
 
 class TApplication {
  public:
