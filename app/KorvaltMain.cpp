@@ -59,9 +59,10 @@ std::string ReasonIn(const std::string& xxPath, const std::string& xxReason) {
   return xxReason + " (" + folder + ")";
 }
 
-std::string SaveFailureText(const std::string& xxPath, const std::string& xxReason) {
-  return "Unable to save " + ExtractFileName(xxPath) + ": " + ReasonIn(xxPath, xxReason) +
-         ". Your change is shown but not saved.";
+// xxWhat: what the window shows that is not saved.
+std::string SaveFailureText(const std::string& xxPath, const std::string& xxReason, const std::string& xxWhat) {
+  return "Unable to save " + ExtractFileName(xxPath) + ": " + ReasonIn(xxPath, xxReason) + ". " + xxWhat +
+         " not saved.";
 }
 
 std::string NotReadText(const std::string& xxPath, const std::string& xxReason) {
@@ -343,7 +344,7 @@ void TMainForm::WriteSetting(const std::function<void(TIniFile&)>& xxWrite) {
     xxWrite(lclIni);
   } catch (const EWriteError& e) {
     if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
-    throw std::runtime_error(SaveFailureText(IniFN, e.Reason));
+    throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "Your change is shown but"));
   }
   reportedFailure_.clear();
 }
@@ -421,7 +422,7 @@ void TMainForm::FormCreate() {
     written->UpdateFile();
     reportedFailure_.clear();
   } catch (const EWriteError& e) {
-    if (NewSaveFailure(IniFN, e.Reason)) startUpReport_ = SaveFailureText(IniFN, e.Reason);
+    if (NewSaveFailure(IniFN, e.Reason)) startUpReport_ = SaveFailureText(IniFN, e.Reason, "The values shown are");
   }
 }
 

@@ -19,8 +19,9 @@ void Spin(int xxMilliseconds) {
   }
 }
 
-std::string SaveFailure(const std::string& xxFolder, const std::string& xxReason) {
-  return "Unable to save Korvalt.ini: " + xxReason + " (" + xxFolder + "). Your change is shown but not saved.";
+std::string SaveFailure(const std::string& xxFolder, const std::string& xxReason,
+                        const std::string& xxWhat = "Your change is shown but") {
+  return "Unable to save Korvalt.ini: " + xxReason + " (" + xxFolder + "). " + xxWhat + " not saved.";
 }
 
 class SettingsSave : public ProgramFixture {
@@ -149,7 +150,8 @@ TEST_F(SettingsSave, AStartUpSaveThatFailsIsToldOnceTheWindowShows) {
   m->Show();
   Spin(100);
   EXPECT_EQ(Messages,
-            std::vector<std::string>{SaveFailure(Folder.File("not-a-folder/korvalt"), "the folder is missing")});
+            std::vector<std::string>{
+                SaveFailure(Folder.File("not-a-folder/korvalt"), "the folder is missing", "The values shown are")});
   EXPECT_TRUE(shownWhenTold);
   EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
   m->C1Gear1ud->Step(TUpDownDirection::updUp);
