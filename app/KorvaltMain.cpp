@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/Version.h"
+
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
@@ -35,6 +37,20 @@ TEngineFile ReadEngineAt(const std::string& xxPath) {
   }
 }
 
+// An engine list's item as the list shows it: without ".dynodata".
+std::string ShownEngineName(std::string xxItem) {
+  const size_t ext = UpperCase(xxItem).find(".DYNO");
+  if (ext != std::string::npos) xxItem.erase(ext);
+  return xxItem;
+}
+
+bool SameCurve(const EngineCurve& xxA, const EngineCurve& xxB) {
+  if (xxA.N != xxB.N) return false;
+  for (int k = 1; k <= xxA.N; ++k)
+    if (xxA.RPM[k] != xxB.RPM[k] || xxA.HP[k] != xxB.HP[k] || xxA.Torque[k] != xxB.Torque[k]) return false;
+  return true;
+}
+
 // A value column of a configuration row: the gears 1..6, then the final ratio and the tire.
 constexpr int kFinalColumn = 7, kTireColumn = 8;
 
@@ -62,7 +78,7 @@ bool OnStep(long double xxV, int xxColumn) {
 
 TMainForm::TMainForm() {
   SetFont(WindowFont);
-  SetCaption("Korvalt  (v3.1)");
+  SetCaption(std::string("Korvalt  (v") + kKorvaltVersion + ")");
   SetColor(clKorvaltWindow);
   SetClientSize(992, 873);
   SetMinSize(1000, 800);
@@ -872,11 +888,8 @@ void TMainForm::RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect
   Canvas.FillRect(Rect);
   const std::vector<std::string> items = cb->Items();
   if (Index < 0 || Index >= int(items.size())) return;
-  std::string text = items[Index];
-  size_t ext = UpperCase(text).find(".DYNO");
-  if (ext != std::string::npos) text.erase(ext);
   Canvas.Font.Color = Selected ? clRed : clBlack;
-  Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, text);
+  Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, ShownEngineName(items[Index]));
 }
 
 void TMainForm::C1RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) {
@@ -913,7 +926,8 @@ void TMainForm::LoadRefEngine(int xxN) {
 }
 
 // The start-up choice of a remembered engine. A file that is gone or no longer usable leaves no
-// engine, and only the data-range label says so: a message box at every start would nag.
+// engine, and only the data-range label says so: a message box at every start would nag. A file
+// that is there gets the reader's reason, as "file not found" would send the user looking for it.
 void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
   if (xxName.empty()) return;
   const std::vector<std::string> items = Row(xxN).RefEngCB->Items();
@@ -923,8 +937,8 @@ void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
     Row(xxN).RefEngCB->SetItemIndex(int(found - items.begin()));
   } else {
     const TEngineFile f = ReadEngineAt(xxName);
-    if (!f.Error.empty()) return ShowRangeText(xxN, "file not found");
-    Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(xxName, f.Curve));
+    if (!f.Error.empty()) return ShowRangeText(xxN, FileExists(xxName) ? f.Error : "file not found");
+    Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxName, f.Curve));
   }
   LoadRefEngine(xxN);
 }
@@ -941,30 +955,70 @@ void TMainForm::ShowRangeText(int xxN, const std::string& xxText) {
   if (!xxText.empty()) r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
 }
 
-// A file the program cannot use changes nothing: its message names the file and the line.
 void TMainForm::OpenEngineFile(int xxN) {
   TOpenDialog lclDialog;
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
-  if (!lclDialog.Execute()) return;
-  const std::string path = lclDialog.FileName;
-  const TEngineFile f = ReadEngineAt(path);
-  if (!f.Error.empty()) return ShowMessage(f.Error);
-  Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(path, f.Curve));
-  SelectRefEngine(xxN);
-  if (!f.Note.empty()) ShowMessage(ExtractFileName(path) + ": " + f.Note);
+  if (lclDialog.Execute()) OpenEngine(xxN, lclDialog.FileName);
 }
 
-// The item of xxPath in both lists, added at their ends the first time; a file opened again is
-// read again, as it may have changed.
-int TMainForm::AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve) {
+// A file the program cannot use changes nothing: its message names the file and the line.
+bool TMainForm::OpenEngine(int xxN, const std::string& xxPath) {
+  const TEngineFile f = ReadEngineAt(xxPath);
+  if (!f.Error.empty()) {
+    ShowMessage(f.Error);
+    return false;
+  }
+  Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxPath, f.Curve));
+  SelectRefEngine(xxN);
+  if (!f.Note.empty()) ShowMessage(ExtractFileName(xxPath) + ": " + f.Note);
+  return true;
+}
+
+// The engine is remembered by its whole path, as the working folder of a later start may differ.
+// A graph without engines would hide it, so the wheel torque graph shows it then.
+void TMainForm::OpenEngineArgument(const std::string& xxPath) {
+  if (!OpenEngine(1, ExpandFileName(xxPath))) return;
+  if (GraphMode != GraphModeWheelTorqueEngine && GraphMode != GraphModeAcceleration)
+    WheelTorquegivenBasisEngineinGears1Click();
+}
+
+// The item of the engine read from xxPath. A copy of a library engine under its own file name
+// is that library item; any other file gets its own item at the end of both lists the first
+// time, and a file opened again is read again, as it may have changed.
+int TMainForm::EngineItem(const std::string& xxPath, const EngineCurve& xxCurve) {
+  const std::vector<std::string> items = C1RefEngCB->Items();
+  const auto library = items.begin() + libraryEngines_;
+  const auto named = std::find(items.begin(), library, ExtractFileName(xxPath));
+  if (named != library) {
+    TStringList lclTSL;
+    LoadTSLfromRawData(lclTSL, *named);
+    if (SameCurve(ReadEngineCurve(lclTSL.Strings), xxCurve)) return int(named - items.begin());
+  }
   for (size_t k = 0; k < ownEngines_.size(); ++k)
     if (ownEngines_[k].Path == xxPath) {
       ownEngines_[k].Curve = xxCurve;
       return libraryEngines_ + int(k);
     }
+  const std::string name = OwnEngineName(xxPath);
   ownEngines_.push_back({xxPath, xxCurve});
-  for (const TRow& r : rows_) r.RefEngCB->AddItem(EngineDisplayName(xxPath));
+  for (const TRow& r : rows_) r.RefEngCB->AddItem(name);
   return libraryEngines_ + int(ownEngines_.size()) - 1;
+}
+
+// The file's name, unless an item already shows it: then with its folder's name, or else its
+// path, which no other item has.
+std::string TMainForm::OwnEngineName(const std::string& xxPath) const {
+  const std::vector<std::string> items = C1RefEngCB->Items();
+  auto taken = [&items](const std::string& xxName) {
+    return std::any_of(items.begin(), items.end(), [&](const std::string& i) { return ShownEngineName(i) == xxName; });
+  };
+  const std::string name = EngineDisplayName(xxPath);
+  std::string folder = ExtractFilePath(xxPath);
+  if (!folder.empty()) folder.pop_back();
+  const std::string withFolder = name + " (" + ExtractFileName(folder) + ")";
+  if (!taken(name)) return name;
+  if (!ExtractFileName(folder).empty() && !taken(withFolder)) return withFolder;
+  return xxPath;
 }
 
 void TMainForm::C1RefEngCBSelect() { SelectRefEngine(1); }

@@ -238,6 +238,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C2RefEngCBSelect();
   void C1OpenEngineLblClick();
   void C2OpenEngineLblClick();
+  // The file the program was started with, read as Open engine file… reads it for configuration 1.
+  void OpenEngineArgument(const std::string& xxPath);
 
   // ---- graphs ----
   void UpdateSpeedAtRPMoutput();
@@ -298,7 +300,9 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowRangeText(int xxN, const std::string& xxText);
   void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);
-  int AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve);
+  bool OpenEngine(int xxN, const std::string& xxPath);
+  int EngineItem(const std::string& xxPath, const EngineCurve& xxCurve);
+  std::string OwnEngineName(const std::string& xxPath) const;
   // The user's files in the engine lists, after the library's items, in the lists' order. Their
   // curves are kept, so choosing one again needs no file.
   struct TOwnEngine {

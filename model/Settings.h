@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/Configuration.h"
 #include "model/Units.h"
@@ -53,6 +54,20 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // as imperial); a vehicle value or rollout that
 // SetVehicleValue or SetRollout refuses.
 Settings ReadSettings(const TSettingsLookup& xxLookup);
+
+// A value of the file that ReadSettings could not use: the key, its text (blanks around it
+// trimmed), the default that took its place, and what the key takes ("a weight above 0 lb").
+struct TSettingsFallback {
+  std::string Key, Value, Default, Wanted;
+};
+struct TSettingsReading {
+  Settings Values;
+  std::vector<TSettingsFallback> Fallbacks;  // in the read order; an empty or absent value is none
+};
+// ReadSettings, and each value it replaced by its default.
+TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup);
+// "c1weight=0 is not usable (a weight above 0 lb); using 3100"; a value is cut after 255 bytes.
+std::string FallbackMessage(const TSettingsFallback& xxF);
 
 // The up-downs that show the values, in up-down positions: their ranges and the positions they
 // have in the window design, before start-up shows a value.

@@ -154,7 +154,8 @@ void TKorvaltTiresForm::TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl:
   part("-", zzOtherColor, 1);
   part(wrkSize, RimDiamColor(wrkSize), 0);
   x = Rect.Left + Canvas.TextWidth(zzSizeColumn);
-  part("=   ", zzOtherColor, 0);
+  // Millimetres are wider than inches: with one space after the "=" they end inside the column.
+  part(Units() == TUnits::Metric ? "= " : "=   ", zzOtherColor, 0);
   part(DiamText(wrkDiam, TireDiamLB->Items()[Index]), zzTireDiamColor, 0);
 }
 

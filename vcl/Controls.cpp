@@ -655,11 +655,13 @@ void TComboBox::ClearItems() {
   static_cast<QComboBox*>(widget_)->clear();
 }
 
+// An item added keeps the choice shown; Qt would choose the first item added to an empty list.
 void TComboBox::AddItem(const std::string& s) {
   items_.push_back(s);
   auto* k = static_cast<QComboBox*>(widget_);
+  const int shown = k->currentIndex();
   k->addItem(QString::fromStdString(s));
-  k->setCurrentIndex(-1);
+  k->setCurrentIndex(shown);
 }
 
 void TComboBox::AddStrings(const std::vector<std::string>& xxItems) {
@@ -975,6 +977,10 @@ TApplication::~TApplication() {
   forms_.clear();
   Application = nullptr;
   delete static_cast<QApplication*>(app_);
+}
+
+void TApplication::SetDesktopFileName(const std::string& xxName) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(xxName));
 }
 
 int TApplication::Run() {

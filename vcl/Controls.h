@@ -388,6 +388,8 @@ class TApplication {
     Guard([f] { f->FormCreate(); });
   }
   TForm* MainForm() const { return mainForm_; }
+  // The desktop entry's name without ".desktop", by which docks match the windows to it.
+  void SetDesktopFileName(const std::string& xxName);
   int Run();
   // Handles pending window messages (the library builder calls it between files).
   static void ProcessMessages();

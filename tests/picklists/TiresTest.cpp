@@ -2,6 +2,8 @@
 
 #include "PickListFixture.h"
 #include "support/RecordingCanvas.h"
+#include "support/PictureInspection.h"
+#include "vcl/Pictures.h"
 
 using namespace vcl;
 
@@ -348,4 +350,36 @@ TEST_F(PickListFixture, TheTireSizeFieldSitsBelowTheListAndOverlapsNothing) {
   }
   EXPECT_LT(f->TireSizeLbl->Left() + f->TireSizeLbl->Width(), f->TireSizeEd->Left());
   EXPECT_LT(f->TireSizeEd->Left() + f->TireSizeEd->Width(), f->TireSizeResultLbl->Left());
+}
+
+// Nothing of an item is drawn past its cell as the list lays the columns out, in inches or in
+// millimetres: the list would cut it off ("589 mi").
+TEST_F(PickListFixture, EveryDiameterFitsItsColumnInEitherUnits) {
+  TMainForm* m = Start();
+  TListBox* lb = KorvaltTiresForm->TireDiamLB;
+  KorvaltTiresForm->Setters = m;
+  KorvaltTiresForm->Show();
+  TApplication::ProcessMessages();
+  const int cell = lb->ItemRect(0).Width();
+  KorvaltTiresForm->Close();
+  ASSERT_GT(cell, 100);
+  const std::string png = Folder.File("item.png");
+  // Item i drawn in its cell on a wider white picture; with xxCoverCell the cell is then
+  // painted white, so that only what reaches past it is left.
+  auto draw = [&](int xxItem, bool xxCoverCell) {
+    SavePicture(png, cell + 40, 16, [&](TCanvas& c) {
+      c.Brush.Color = clWhite;
+      c.FillRect({0, 0, cell + 40, 16});
+      KorvaltTiresForm->TireDiamLBDrawItem(c, xxItem, {0, 0, cell, 16}, false);
+      c.Brush.Color = clWhite;
+      if (xxCoverCell) c.FillRect({0, 0, cell, 16});
+    });
+    return InspectPicture(png).NonWhite;
+  };
+  for (TUnits units : {TUnits::Imperial, TUnits::Metric}) {
+    m->ChooseUnits(units);
+    ASSERT_GT(draw(0, false), 0) << "the item is drawn";
+    for (int i = 0; i < lb->Count(); ++i)
+      EXPECT_EQ(draw(i, true), 0) << lb->Items()[size_t(i)] << (units == TUnits::Metric ? " in mm" : " in inches");
+  }
 }
