@@ -865,7 +865,9 @@ void TMainForm::ValueEdExit() {
   CloseValueEditor();
   if (text == typingFrom_) return;
   const std::string wants = f.Apply(text);
-  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + text + "\" refused, it takes " + wants +
+  // One line that ends before the controls on the right, however much was typed.
+  const std::string typed = text.size() > 16 ? text.substr(0, 16) + "\xE2\x80\xA6" : text;
+  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + typed + "\" refused, it takes " + wants +
                                                        "; kept " + typingFrom_ + ".");
   TypedValueMsgLbl->SetVisible(!wants.empty());
 }

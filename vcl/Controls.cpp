@@ -767,11 +767,11 @@ class KEdit : public QLineEdit {
     QLineEdit::mousePressEvent(e);
     if (entering && owner_->SelectOnEntry) selectAll();
   }
-  // Its editing-finished signal included.
+  // Its editing-finished signal included. The field's own context menu does not leave it.
   void focusOutEvent(QFocusEvent* e) override {
     if (Detached(this)) return;
     QLineEdit::focusOutEvent(e);
-    if (owner_->OnLeave) Guard(owner_->OnLeave);
+    if (e->reason() != Qt::PopupFocusReason && owner_->OnLeave) Guard(owner_->OnLeave);
   }
  private:
   TEdit* owner_;
