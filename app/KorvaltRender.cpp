@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Version.h"
 #include "dyno/KorvaltRawData.h"
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
@@ -54,6 +55,7 @@ const char* kUsage =
     "                    (gear: the gear shifted out of)\n"
     "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
     "  --strict          exit with 2 when a value of the --ini file is replaced by its default\n"
+    "  --version         print the version\n"
     "  --help            this text\n"
     "Each value of the --ini file that cannot be used is named on stderr with the default used in\n"
     "its place. The engines stored in the file (c1engine, c2engine) are used when --engine1 or\n"
@@ -179,12 +181,13 @@ void SetTire(Configuration& xxC, const std::string& xxCode) {
 }
 
 // The settings as the program reads them, with each value it replaced by a default; the file is
-// only read, and a missing one must be told.
+// only read. A missing one must be told, and so must one that is not read at all (a FIFO, a
+// device, a huge file).
 TSettingsReading ReadSettingsFile(const std::string& xxPath) {
   if (xxPath.empty()) return ReadSettingsChecked([](const std::string&) { return std::string(); });
-  vcl::TStringList check;
-  check.LoadFromFile(xxPath);
   const vcl::TIniFile ini(xxPath);
+  if (!ini.Refusal().empty()) throw std::runtime_error("settings file \"" + xxPath + "\" not read: " + ini.Refusal());
+  if (!vcl::FileExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
   return ReadSettingsChecked([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
 }
 
@@ -334,6 +337,12 @@ int Run(const TOptions& o) {
   if (o.Accel || o.Shifts) return PrintRuns(s, e1, e2, o.Shifts);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2, s.Vehicle1, s.Vehicle2,
                         s.Rollout};
+  // A picture of nothing but a note is no graph: say why instead.
+  if (GraphMode(o.Mode) == GraphModeWheelTorqueEngine)
+    if (const std::vector<std::string> notes = WheelTorqueNotes(data); !notes.empty()) {
+      for (const std::string& n : notes) std::cerr << "korvalt-render: " << n << "\n";
+      return 2;
+    }
   vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
     std::vector<vcl::TRect> readoutCells;
     GraphStyle style = DefaultGraphStyle();
@@ -349,6 +358,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help") {
       std::cout << kUsage;
+      return 0;
+    } else if (std::string(argv[i]) == "--version") {
+      std::cout << "korvalt-render " << kKorvaltVersion << "\n";
       return 0;
     }
   TOptions o;

@@ -5,6 +5,7 @@
 
 #include "model/Numbers.h"
 #include "model/Quote.h"
+#include "model/TypedValues.h"
 
 namespace {
 
@@ -63,17 +64,23 @@ struct TReader {
     const std::string text = Lookup(xxKey);
     double v;
     const bool parsed = TryStrToFloat(text, v);
-    long double value = parsed ? xxDefault : (long double)double(xxDefault);
-    if (parsed && v > 0 && Fits(Round((long double)v * xxScale), 1))
-      value = v;
-    else
+    const bool taken = parsed && v > 0 && Fits(Round((long double)v * xxScale), 1);
+    const long double value = taken ? (long double)v : parsed ? xxDefault : (long double)double(xxDefault);
+    if (!taken)
       Refused(
           xxKey, text, [&] { return FloatToStr(double(xxDefault)); },
           [&] {
             return xxWhat + (" from " + FloatToStr(1.0 / xxScale)) + " to " + FloatToStr(double(kMaxPosition) / xxScale);
           });
-    const long long position = Round(value * xxScale);
-    return Moves(position, xxUD) ? (long double)position / xxScale : value;
+    // A value finer than the up-down's step was typed so: it keeps its decimals.
+    const long double kept = KeepDecimals(value, kMostDecimals);
+    if (taken && kept != KeepDecimals(value, xxScale == 10 ? 1 : 2)) return kept;
+    return Moved(value, xxScale, xxUD);
+  }
+  // The value as its up-down's handler leaves it when start-up moves the up-down.
+  static long double Moved(long double xxValue, int xxScale, const TPositionRange& xxUD) {
+    const long long position = Round(xxValue * xxScale);
+    return Moves(position, xxUD) ? (long double)position / xxScale : xxValue;
   }
   // An engine speed whose up-down position (xxPerPosition rpm each) fits 16 bits.
   int Speed(const std::string& xxKey, int xxDefault, int xxPerPosition) const {

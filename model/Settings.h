@@ -47,7 +47,8 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // The values as the main window holds them once start-up has shown them on its up-downs: an
 // up-down that moves stores its position's value (ratios at 0.01, the tire diameter at 0.1 in,
 // the engine speeds in hundreds), one that stays at its design position leaves the value as
-// read. Values that do not parse, or that the program cannot use, read as the default: a gear
+// read. A ratio or diameter read finer than its up-down's step (typed so) keeps three decimals
+// instead. Values that do not parse, or that the program cannot use, read as the default: a gear
 // count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
 // 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..4; units other than "metric" (read
 // as imperial); a vehicle value or rollout that

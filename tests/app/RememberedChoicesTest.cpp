@@ -118,3 +118,29 @@ TEST_F(RememberedChoices, ARememberedFileThatIsGoneOrUnusableLeavesNoEngineQuiet
     EXPECT_EQ(IniValue(Ini(), "c1engine"), c.Path) << "kept for when the file is back";
   }
 }
+
+TEST_F(RememberedChoices, BothListsShowTheirRememberedEngineAfterARestart) {
+  Folder.Write("other.csv", "RPM,Torque (Nm)\n2000,200\n5000,250\n");
+  struct Case {
+    std::string engine1, engine2;
+    int item1, item2;  // what each list shows; -1 none
+  };
+  const int own = int(kLibraryItems);
+  const std::vector<Case> cases = {
+      {kExample, "", own, -1},
+      {"", kExample, -1, own},
+      {kExample, kB10, own, 1},
+      {kB10, kExample, 1, own},
+      {kExample, Folder.File("other.csv"), own, own + 1},
+      {kExample, kExample, own, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine1 + " | " + c.engine2);
+    StartWith("[config]\r\ngraphmode=3\r\nc1engine=" + c.engine1 + "\r\nc2engine=" + c.engine2 + "\r\n");
+    EXPECT_EQ(m->C1RefEngCB->ItemIndex(), c.item1);
+    EXPECT_EQ(m->C2RefEngCB->ItemIndex(), c.item2);
+    EXPECT_EQ(m->C1engRawDataPtsN > 0, c.item1 >= 0);
+    EXPECT_EQ(m->C2engRawDataPtsN > 0, c.item2 >= 0);
+    EXPECT_TRUE(Messages.empty());
+  }
+}

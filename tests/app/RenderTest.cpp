@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdlib>
 
@@ -253,6 +255,25 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 
+TEST_F(Render, AnIniThatIsNoSettingsFileIsRefusedUnreadWithTwo) {
+  ::mkfifo(Folder.File("fifo.ini").c_str(), 0644);
+  Folder.Write("big.ini", "[config]\r\n" + std::string(vcl::TIniFile::kMaxFileBytes, ';'));
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {Folder.File("fifo.ini"), "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},
+      {Folder.File("big.ini"), "it is larger than 1 MiB"},
+      {Folder.Path, "it is a directory"},
+  };
+  for (const Case& c : cases) {
+    TRun r = Run("--table --ini '" + c.path + "'");
+    EXPECT_EQ(r.Code, 2) << c.path;
+    EXPECT_NE(r.Err.find("settings file \"" + c.path + "\" not read: " + c.reason), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "") << c.path;
+  }
+}
+
 TEST_F(Render, ATireCodeSetsTheDiameterAsTheSettingsFileWould) {
   struct Case {
     std::string tires, keys;
@@ -400,4 +421,31 @@ TEST_F(Render, AUsageErrorIsOneLineAndAPointerToTheHelp) {
   const TRun tire = Run("--table --tire1 " + longCode);
   EXPECT_EQ(tire.Code, 2);
   EXPECT_EQ(tire.Err.rfind("korvalt-render: tire \"" + longCode.substr(0, 40) + "...\": ", 0), 0u) << tire.Err;
+}
+TEST_F(Render, TheWheelTorqueGraphWithoutAnEngineWritesNoPictureAndSaysWhich) {
+  Folder.Write("both.ini", "[config]\r\nc2active=1\r\n");
+  const std::string both = "--ini '" + Folder.File("both.ini") + "'";
+  struct Case {
+    std::string args;
+    int code;
+    std::vector<std::string> needing;  // the configurations the errors name
+  };
+  const std::vector<Case> cases = {
+      {"", 2, {"#1"}},
+      {both, 2, {"#1", "#2"}},
+      {both + " --engine1 " + kB10Arg, 0, {}},  // one curve is a graph
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string out = Folder.File("wheel.png");
+    fs::remove(out);
+    TRun r = Run("--mode wheel --out '" + out + "' " + c.args);
+    EXPECT_EQ(r.Code, c.code) << r.Err;
+    EXPECT_EQ(fs::exists(out), c.code == 0);
+    for (const std::string& n : c.needing)
+      EXPECT_NE(r.Err.find("korvalt-render: Configuration " + n + " needs a reference engine"), std::string::npos) << r.Err;
+    if (c.code == 0) {
+      EXPECT_EQ(r.Err, "");
+    }
+  }
 }
