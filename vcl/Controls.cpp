@@ -919,9 +919,7 @@ void TForm::Show() {
     const QRect g = s->availableGeometry();
     return ShowIn({g.left(), g.top(), g.right() + 1, g.bottom() + 1});
   }
-  visible_ = true;
-  widget_->show();
-  if (OnShow) Guard(OnShow);
+  Shown();
 }
 
 // A window too large for the area gives up client area; its minimum size follows, so the
@@ -934,8 +932,13 @@ void TForm::ShowIn(const TRect& xxArea) {
     widget_->resize(p.ClientWidth, p.ClientHeight);
   }
   widget_->move(p.Left, p.Top);
+  Shown();
+}
+
+void TForm::Shown() {
   visible_ = true;
   widget_->show();
+  if (OnShow) Guard(OnShow);
 }
 
 void TForm::Close() { widget_->close(); }

@@ -183,6 +183,7 @@ TEST_F(UpDownTest, AHeldArrowRepeatsUntilAStepFailsAndStopsBeforeTheReport) {
 }
 
 TEST_F(UpDownTest, AHeldKeyStopsAtAFailedStepUntilPressedAnew) {
+  ud->SetDesignPosition(100);  // below the top, where an arrow still steps
   struct Case {
     const char* name;
     std::function<void()> fail;
