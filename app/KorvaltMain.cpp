@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dyno/EngineComboBox.h"
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
@@ -715,7 +716,7 @@ bool TMainForm::ChangeRollout(const std::string& xxText) {
   if (!SetRollout(wrk, xxText)) return false;
   if (RolloutText(wrk) == RolloutText(Rollout)) return true;
   Rollout = wrk;
-  SaveIniString("rollout", RolloutText(Rollout));
+  SaveIniString(kRolloutSuffix, RolloutText(Rollout));
   graphPB->Invalidate();
   return true;
 }

@@ -22,7 +22,7 @@
 #include "model/SpeedReadout.h"
 #include "model/TireCode.h"
 #include "model/Units.h"
-#include "vcl/Controls.h"
+#include "vcl/GuiSession.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
@@ -257,7 +257,22 @@ int GraphMode(const std::string& xxMode) {
   return GraphModeSpeedRPMgears;
 }
 
-int Run(const TOptions& o) {
+// The picture, in a Gui application of its own; Qt wants a platform even offscreen.
+void SavePicture(const TOptions& o, const Settings& s, const Comparison& xxData, int& argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const TRuntimeFolder runtime;
+  const vcl::TGuiSession session(argc, argv);
+  vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
+    std::vector<vcl::TRect> readoutCells;
+    GraphStyle style = DefaultGraphStyle();
+    style.Units = s.Units;
+    PaintGraph(c, GraphMode(o.Mode), xxData, style, readoutCells);
+  });
+}
+
+// The text outputs start no Gui application and load no font.
+int Run(const TOptions& o, int& argc, char** argv) {
+  vcl::UseSystemDecimalSeparator();
   Settings s = ReadSettingsFile(o.Ini);
   SetTire(s.C1, o.Tire1);
   SetTire(s.C2, o.Tire2);
@@ -274,12 +289,7 @@ int Run(const TOptions& o) {
   if (o.Accel || o.Shifts) return PrintRuns(s, e1, e2, o.Shifts);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2, s.Vehicle1, s.Vehicle2,
                         s.Rollout};
-  vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
-    std::vector<vcl::TRect> readoutCells;
-    GraphStyle style = DefaultGraphStyle();
-    style.Units = s.Units;
-    PaintGraph(c, GraphMode(o.Mode), data, style, readoutCells);
-  });
+  SavePicture(o, s, data, argc, argv);
   return 0;
 }
 
@@ -299,10 +309,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const TRuntimeFolder runtime;
-    vcl::TApplication app(argc, argv);
-    return Run(o);
+    return Run(o, argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "korvalt-render: " << e.what() << "\n";
     return 2;

@@ -77,7 +77,7 @@ Settings ReadSettings(const TSettingsLookup& xxLookup) {
   r.Configuration(2, s.C2);
   r.Car(1, s.Vehicle1);
   r.Car(2, s.Vehicle2);
-  SetRollout(s.Rollout, xxLookup("rollout"));
+  SetRollout(s.Rollout, xxLookup(kRolloutSuffix));
   // Moved, the read-out's up-down takes whole hundreds within its range and refuses the rest.
   s.SpeedRPM = r.Speed("speedrpm", s.SpeedRPM, 100);
   const int speedPosition = s.SpeedRPM / 100;
