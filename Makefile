@@ -5,6 +5,8 @@ FUZZ  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = Settings DynoLine Library PickItems Memo EngineCurve Builder Canvas Paint MemoText EngineFile TireCode Deflate
 JOBS  ?= $(shell nproc)
+# Extra CMake options for both builds, such as -DKORVALT_WERROR=ON (CI sets it).
+CMAKE_OPTIONS ?=
 # Any sanitizer report fails the run; leaks in the system's font and display libraries are not ours.
 SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -20,7 +22,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_OPTIONS)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,7 +35,7 @@ test: build
 	$(MAKE) sanitize
 
 $(SAN)/build.ninja:
-	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_SANITIZE=ON
+	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_SANITIZE=ON $(CMAKE_OPTIONS)
 
 sanitize: deps $(SAN)/build.ninja
 	cmake --build $(SAN) -j $(JOBS)

@@ -4,6 +4,7 @@
 
 #include "app/Version.h"
 
+#include "dyno/EngineComboBox.h"
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
@@ -917,7 +918,7 @@ bool TMainForm::ChangeRollout(const std::string& xxText) {
   if (!SetRollout(wrk, xxText)) return false;
   if (RolloutText(wrk) == RolloutText(Rollout)) return true;
   Rollout = wrk;
-  SaveIniString("rollout", RolloutText(Rollout));
+  SaveIniString(kRolloutSuffix, RolloutText(Rollout));
   graphPB->Invalidate();
   return true;
 }

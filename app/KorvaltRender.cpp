@@ -26,7 +26,7 @@
 #include "model/SpeedReadout.h"
 #include "model/TireCode.h"
 #include "model/Units.h"
-#include "vcl/Controls.h"
+#include "vcl/GuiSession.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
@@ -318,7 +318,22 @@ int GraphMode(const std::string& xxMode) {
   return GraphModeSpeedRPMgears;
 }
 
-int Run(const TOptions& o) {
+// The picture, in a Gui application of its own; Qt wants a platform even offscreen.
+void SavePicture(const TOptions& o, const Settings& s, const Comparison& xxData, int& argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const TRuntimeFolder runtime;
+  const vcl::TGuiSession session(argc, argv);
+  vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
+    std::vector<vcl::TRect> readoutCells;
+    GraphStyle style = DefaultGraphStyle();
+    style.Units = s.Units;
+    PaintGraph(c, GraphMode(o.Mode), xxData, style, readoutCells);
+  });
+}
+
+// The text outputs start no Gui application and load no font.
+int Run(const TOptions& o, int& argc, char** argv) {
+  vcl::UseSystemDecimalSeparator();
   TSettingsReading r = ReadSettingsFile(o.Ini);
   Settings& s = r.Values;
   SetTire(s.C1, o.Tire1);
@@ -343,12 +358,7 @@ int Run(const TOptions& o) {
       for (const std::string& n : notes) std::cerr << "korvalt-render: " << n << "\n";
       return 2;
     }
-  vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
-    std::vector<vcl::TRect> readoutCells;
-    GraphStyle style = DefaultGraphStyle();
-    style.Units = s.Units;
-    PaintGraph(c, GraphMode(o.Mode), data, style, readoutCells);
-  });
+  SavePicture(o, s, data, argc, argv);
   return 0;
 }
 
@@ -371,10 +381,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const TRuntimeFolder runtime;
-    vcl::TApplication app(argc, argv);
-    const int code = Run(o);
+    const int code = Run(o, argc, argv);
     if (o.Table || o.Accel || o.Shifts) FinishOutput();
     return code;
   } catch (const std::exception& e) {

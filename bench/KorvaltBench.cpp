@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <libdeflate.h>
 #include <zlib.h>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "model/DynoLine.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
+#include "dyno/EngineComboBox.h"
 #include "dyno/KorvaltRawData.h"
 #include "vcl/Deflate.h"
 #include "vcl/Pictures.h"
@@ -117,11 +119,10 @@ void BM_SavePng(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePng)->Apply(Sizes);
 
-// The PNG rows of the speed graph packed by the program's deflater (/0) and by zlib's fastest
-// level (/1), which it replaced; the counter is the packed size.
-void BM_PackRows(benchmark::State& state) {
+// The PNG rows (filter byte, then RGB) of a graph at 1080p, as the PNG writer packs them.
+std::vector<uint8_t> GraphRows(int xxMode) {
   TMainForm& m = Form();
-  m.GraphMode = GraphModeSpeedRPMgears;
+  m.GraphMode = xxMode;
   const int w = 1920, h = 1080;
   const std::string path = gFolder.File("rows.png");
   vcl::SavePicture(path, w, h, [&](vcl::TCanvas& c) { m.graphPB->PaintTo(c); });
@@ -131,20 +132,59 @@ void BM_PackRows(benchmark::State& state) {
     rows.push_back(0);
     rows.insert(rows.end(), img.constScanLine(y), img.constScanLine(y) + 3 * w);
   }
-  size_t packed = 0;
-  for (auto _ : state) {
-    if (state.range(0) == 0) {
-      packed = vcl::DeflatePictureRows(rows.data(), rows.size(), 1 + 3 * w, 3).size();
-    } else {
-      std::vector<Bytef> out(compressBound(uLong(rows.size())));
-      uLongf size = uLongf(out.size());
-      compress2(out.data(), &size, rows.data(), uLong(rows.size()), 1);
-      packed = size;
+  return rows;
+}
+
+enum TPacker { pkOwn, pkLibdeflate1, pkLibdeflate6, pkZlib1 };
+
+size_t Pack(TPacker xxPacker, const std::vector<uint8_t>& xxRows, std::vector<uint8_t>& xxOut) {
+  switch (xxPacker) {
+    case pkOwn:
+      return vcl::DeflatePictureRows(xxRows.data(), xxRows.size(), 1 + 3 * 1920, 3).size();
+    case pkLibdeflate1:
+    case pkLibdeflate6: {
+      // A compressor is made per picture, as a writer would make it.
+      libdeflate_compressor* c = libdeflate_alloc_compressor(xxPacker == pkLibdeflate1 ? 1 : 6);
+      xxOut.resize(libdeflate_zlib_compress_bound(c, xxRows.size()));
+      const size_t n = libdeflate_zlib_compress(c, xxRows.data(), xxRows.size(), xxOut.data(), xxOut.size());
+      libdeflate_free_compressor(c);
+      return n;
+    }
+    case pkZlib1: {
+      xxOut.resize(compressBound(uLong(xxRows.size())));
+      uLongf size = uLongf(xxOut.size());
+      compress2(xxOut.data(), &size, xxRows.data(), uLong(xxRows.size()), 1);
+      return size;
     }
   }
+  return 0;
+}
+
+// The rows of each graph (first argument: speed, torque, wheel, acceleration) packed by the
+// program's deflater (/0), libdeflate's levels 1 (/1) and 6 (/2) and zlib's fastest level (/3);
+// the counter is the packed size.
+void BM_PackRows(benchmark::State& state) {
+  static const int modes[] = {GraphModeSpeedRPMgears, GraphModeTorqueMult, GraphModeWheelTorqueEngine,
+                              GraphModeAcceleration};
+  const std::vector<uint8_t> rows = GraphRows(modes[state.range(0)]);
+  std::vector<uint8_t> out;
+  size_t packed = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(packed = Pack(TPacker(state.range(1)), rows, out));
   state.counters["bytes"] = double(packed);
 }
-BENCHMARK(BM_PackRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackRows)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// The checksums of a PNG file over the 1080p speed graph's rows: zlib's CRC-32 (/0) and
+// Adler-32 (/1), libdeflate's Adler-32 (/2).
+void BM_Checksum(benchmark::State& state) {
+  const std::vector<uint8_t> rows = GraphRows(GraphModeSpeedRPMgears);
+  for (auto _ : state) {
+    if (state.range(0) == 0) benchmark::DoNotOptimize(crc32_z(0, rows.data(), rows.size()));
+    else if (state.range(0) == 1) benchmark::DoNotOptimize(adler32_z(1, rows.data(), rows.size()));
+    else benchmark::DoNotOptimize(libdeflate_adler32(1, rows.data(), rows.size()));
+  }
+}
+BENCHMARK(BM_Checksum)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The graph box shown, as it is while a user drags a window edge.
 TMainForm& ShownForm() {

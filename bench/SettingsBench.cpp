@@ -26,7 +26,7 @@ class SettingsFile {
       const std::string p = "c" + std::to_string(c);
       for (int g = 1; g <= 6; ++g) ini.WriteFloat("config", p + "gear" + std::to_string(g), 4.23 - 0.5 * g);
       ini.WriteFloat("config", p + "final", 3.15);
-      ini.WriteFloat("config", p + "tire", 25.3);
+      ini.WriteFloat("config", p + "tirediam", 25.3);
       ini.WriteInteger("config", p + "shiftpt", 6500);
       ini.WriteInteger("config", p + "ngears", 5);
       ini.WriteBool("config", p + "active", c == 1);
@@ -50,7 +50,7 @@ class SettingsFile {
 template <class F>
 void StartUpKeys(F&& xxWrite) {
   for (const char* c : {"c1", "c2"})
-    for (const char* k : {"gear1", "gear2", "final", "tire", "shiftpt", "ngears", "active"})
+    for (const char* k : {"gear1", "gear2", "final", "tirediam", "shiftpt", "ngears", "active"})
       xxWrite(std::string(c) + k);
 }
 

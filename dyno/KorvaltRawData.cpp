@@ -24,9 +24,4 @@ std::vector<std::string> LibraryEngineLines(const std::string& xxfn) {
   return wrk;
 }
 
-void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB) {
-  xxCB.ClearItems();
-  xxCB.AddStrings(LibraryEngineNames());
-}
-
 void LoadTSLfromRawData(vcl::TStringList& xxTSL, const std::string& xxfn) { xxTSL.Strings = LibraryEngineLines(xxfn); }

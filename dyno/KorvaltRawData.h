@@ -1,10 +1,9 @@
 // The engine library: the table DataArray, compiled in from dyno/KorvaltRawData.Pas by the build,
-// and its two accessors.
+// and its readers. Plain C++, so that korvalt-render reads engines without any window code.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "vcl/Controls.h"
 #include "vcl/SysUtils.h"
 
 // The library lines DataArray[1] .. DataArray[DataArrayHigh]; element 0 is an empty dummy so
@@ -18,8 +17,6 @@ std::vector<std::string> LibraryEngineNames();
 // none when there is no such engine.
 std::vector<std::string> LibraryEngineLines(const std::string& xxfn);
 
-// Fills the items with the file-name lines of the library, in library order.
-void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB);
 // Fills the list with the trimmed lines of the engine whose file-name line is xxfn (exact,
 // letter case included); leaves it empty when there is none.
 void LoadTSLfromRawData(vcl::TStringList& xxTSL, const std::string& xxfn);

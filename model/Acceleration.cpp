@@ -5,16 +5,19 @@
 #include <limits>
 #include <numbers>
 
+#include "model/Units.h"
+
 namespace {
 
-constexpr double zzKgPerLb = 0.45359237;
-constexpr double zzGravity = 9.80665;  // m/s²
-constexpr double zzNmPerFtLb = 1.3558179483314004;
-constexpr double zzKgM2PerLbFt2 = 0.0421401100938048;
-constexpr double zzM2PerFt2 = 0.09290304;
-constexpr double zzMPerInch = 0.0254;
-constexpr double zzMPerFt = 0.3048;
-constexpr double zzMsPerMph = 0.44704;
+// The run is in SI units and doubles.
+constexpr double zzKgPerLb = double(kKgPerLb);
+constexpr double zzGravity = double(kStandardGravity);
+constexpr double zzNmPerFtLb = double(kNmPerFtLb);
+constexpr double zzKgM2PerLbFt2 = double(kKgM2PerLbFt2);
+constexpr double zzM2PerFt2 = double(kM2PerFt2);
+constexpr double zzMPerInch = double(kMPerInch);
+constexpr double zzMPerFt = double(kMPerFt);
+constexpr double zzMsPerMph = double(kMsPerMph);
 constexpr double zzAirDensity = 1.204;  // kg/m³, dry air at 20 °C and sea level
 // Centre-of-gravity height over the wheelbase: a fair figure for road cars, which sets how much
 // load the acceleration moves from the front axle to the rear.

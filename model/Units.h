@@ -15,12 +15,21 @@ TUnits ReadUnits(const std::string& xxText);
 // "imperial" or "metric", read back by ReadUnits.
 std::string UnitsText(TUnits xxUnits);
 
-// The conversion factors, shared with the readers of outside files.
+// The conversion factors, the one home of every unit factor: the shown values, the readers of
+// outside files and the acceleration model's SI arithmetic all take theirs from here.
 inline constexpr long double kKmPerMile = 1.609344L;
-inline constexpr long double kFtLbPerNm = 0.737562149L;
+inline constexpr long double kFtLbPerNm = 0.737562149L;  // as shown; 1 / kNmPerFtLb to 9 digits
 inline constexpr long double kHpPerKW = 1.34102209L;
 inline constexpr long double kHpPerPS = 0.98632L;
 inline constexpr long double kMmPerInch = 25.4L;
+inline constexpr long double kKgPerLb = 0.45359237L;
+inline constexpr long double kMPerFt = 0.3048L;
+inline constexpr long double kStandardGravity = 9.80665L;  // m/s²
+inline constexpr long double kMPerInch = kMmPerInch / 1000;
+inline constexpr long double kM2PerFt2 = kMPerFt * kMPerFt;
+inline constexpr long double kKgM2PerLbFt2 = kKgPerLb * kM2PerFt2;
+inline constexpr long double kNmPerFtLb = kMPerFt * kKgPerLb * kStandardGravity;  // a foot times a pound-force
+inline constexpr long double kMsPerMph = kKmPerMile / 3.6L;
 
 // A stored (imperial) value as shown in xxUnits: mph to km/h, ft-lb to N·m, hp to kW, inches
 // to mm; engine speeds are rpm in both.

@@ -138,10 +138,10 @@ struct TMetricValue {
 };
 
 constexpr TMetricValue zzMetricValues[] = {
-    {"weight", 0.45359237, 1, "lb", "kg"},
-    {"area", 0.09290304, 3, "sq ft", "m\xC2\xB2"},
-    {"inertia", 0.45359237 * 0.09290304, 3, "lb ft\xC2\xB2", "kg m\xC2\xB2"},
-    {kRolloutSuffix, 0.3048, 2, "ft", "m"},
+    {"weight", double(kKgPerLb), 1, "lb", "kg"},
+    {"area", double(kM2PerFt2), 3, "sq ft", "m\xC2\xB2"},
+    {"inertia", double(kKgM2PerLbFt2), 3, "lb ft\xC2\xB2", "kg m\xC2\xB2"},
+    {kRolloutSuffix, double(kMPerFt), 2, "ft", "m"},
 };
 
 const TMetricValue* FindMetricValue(TUnits xxUnits, const std::string& xxSuffix) {

@@ -105,3 +105,13 @@ class ProgramFixture : public ::testing::Test {
  private:
   std::vector<std::unique_ptr<vcl::TForm>> forms_;
 };
+
+// The program started, its main window in m.
+class StartedProgram : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    m = Start();
+  }
+  TMainForm* m = nullptr;
+};

@@ -1,7 +1,10 @@
 // The folders depend on each other downward only: model <- vcl <- graphs <- dyno, picklists <-
 // app. A check of the include lines, so that a cycle or a Qt include in the model fails here.
+// Within vcl/ the canvas stays apart from the controls, so that korvalt-render runs without
+// the widget toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,4 +75,54 @@ TEST(Structure, NoFolderReachesItselfThroughItsIncludes) {
     std::set<std::string> seen;
     EXPECT_FALSE(Reaches(i, folder, folder, seen)) << folder;
   }
+}
+
+namespace {
+
+// The project headers a file includes, as written ("vcl/Controls.h", or "Controls.h" beside it).
+std::vector<std::string> ProjectIncludes(const std::string& xxPath) {
+  std::vector<std::string> wrk;
+  std::ifstream f(std::string(KORVALT_SOURCE_DIR) + "/" + xxPath);
+  EXPECT_TRUE(f) << xxPath;
+  const std::regex include("#include \"([^\"]+)\"");
+  std::string line;
+  while (std::getline(f, line)) {
+    std::smatch m;
+    if (std::regex_search(line, m, include)) wrk.push_back(m[1]);
+  }
+  return wrk;
+}
+
+bool Names(const std::vector<std::string>& xxIncludes, const std::string& xxHeader) {
+  return std::any_of(xxIncludes.begin(), xxIncludes.end(), [&](const std::string& i) {
+    return i == xxHeader || i.ends_with("/" + xxHeader);
+  });
+}
+
+std::string ReadBinary(const std::string& xxPath) {
+  std::ifstream f(xxPath, std::ios::binary);
+  EXPECT_TRUE(f) << xxPath;
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+TEST(Structure, TheGraphsTheCanvasAndTheEngineTableIncludeNoControls) {
+  std::vector<std::string> files = {"dyno/KorvaltRawData.h", "dyno/KorvaltRawData.cpp"};
+  for (const char* canvas : {"Graphics", "QtCanvas", "Pictures", "Deflate", "GuiSession", "SysUtils", "IniFiles"})
+    for (const char* ext : {".h", ".cpp"}) files.push_back(std::string("vcl/") + canvas + ext);
+  for (const auto& e : std::filesystem::directory_iterator(std::string(KORVALT_SOURCE_DIR) + "/graphs"))
+    files.push_back("graphs/" + e.path().filename().string());
+  for (const std::string& file : files) EXPECT_FALSE(Names(ProjectIncludes(file), "Controls.h")) << file;
+  // The engine table is plain C++ over the model and the file helpers.
+  for (const std::string& i : ProjectIncludes("dyno/KorvaltRawData.h"))
+    EXPECT_TRUE(i.starts_with("model/") || i == "vcl/SysUtils.h") << "dyno/KorvaltRawData.h includes " << i;
+}
+
+// The dynamic section names every shared library a program needs.
+TEST(Structure, TheRendererNeedsNoWidgetsButTheWindowsDo) {
+  const std::string render = ReadBinary(KORVALT_RENDER), windows = ReadBinary(KORVALT_EXE);
+  EXPECT_EQ(render.find("libQt6Widgets.so"), std::string::npos);
+  EXPECT_NE(render.find("libQt6Gui.so"), std::string::npos) << "pictures need Qt Gui";
+  EXPECT_NE(windows.find("libQt6Widgets.so"), std::string::npos);
 }

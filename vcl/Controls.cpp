@@ -7,12 +7,10 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -36,6 +34,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "GuiSession.h"
 #include "QtCanvas.h"
 #include "SysUtils.h"
 
@@ -1027,13 +1026,8 @@ std::string TApplication::DisplayProblem() {
 TApplication::TApplication(int& argc, char** argv) {
   app_ = new QApplication(argc, argv);
   QApplication::setApplicationName("Korvalt");
-  // The window design names Tahoma and Small Fonts; Debian ships metric-compatible ones with Wine.
-  for (const char* f : {"tahoma.ttf", "tahomabd.ttf", "small_fonts.ttf"}) {
-    std::string path = std::string("/usr/share/wine/fonts/") + f;
-    if (FileExists(path)) QFontDatabase::addApplicationFont(QString::fromStdString(path));
-  }
-  QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point[0].unicode() < 128) SetDecimalSeparator(char(point[0].unicode()));
+  AddDesignFonts();
+  UseSystemDecimalSeparator();
   Application = this;
 }
 

@@ -20,9 +20,6 @@ using TNotifyEvent = std::function<void()>;
 enum class TCursor { crDefault, crHandPoint };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-// Measures a control's caption as Windows does: whole-pixel hinted advances, the Windows cell.
-int MeasureTextWidth(const TFont& xxFont, const std::string& s);
-int MeasureTextHeight(const TFont& xxFont);
 // Where a window of that size goes when shown centred in xxArea (a screen's work area).
 TPoint CentredIn(const TRect& xxArea, int xxWidth, int xxHeight);
 // Where a window goes in xxArea (a screen's work area) and the client size it opens at. With

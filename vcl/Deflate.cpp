@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace vcl {
 
@@ -249,7 +249,8 @@ std::string DeflatePictureRows(const uint8_t* xxData, size_t xxSize, size_t xxRo
   }
   WriteBlock(bits, tokens, true);
   bits.Finish();
-  const uint32_t sum = uint32_t(adler32_z(adler32_z(0, nullptr, 0), xxData, xxSize));
+  // Several times quicker than zlib's adler32, which took about half of the deflating.
+  const uint32_t sum = libdeflate_adler32(1, xxData, xxSize);
   const char tail[4] = {char(sum >> 24), char(sum >> 16), char(sum >> 8), char(sum)};
   out.append(tail, 4);
   return out;

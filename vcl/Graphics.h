@@ -47,6 +47,10 @@ TFont SmallFonts(TColor xxColor);
 // The Windows text cell height of a font: win ascent and win descent, each scaled and rounded.
 int CellHeight(int xxPixelSize, int xxWinAscent, int xxWinDescent, int xxUnitsPerEm);
 
+// Measures a control's caption as Windows does: whole-pixel hinted advances, the Windows cell.
+int MeasureTextWidth(const TFont& xxFont, const std::string& s);
+int MeasureTextHeight(const TFont& xxFont);
+
 struct TPoint {
   int X = 0;
   int Y = 0;

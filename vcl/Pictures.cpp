@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgGenerator>
-#include <array>
+#include <zlib.h>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -35,27 +35,12 @@ void Append32(QByteArray& xxTo, uint32_t v) {
   xxTo.append(b, 4);
 }
 
-uint32_t Crc32(const char* xxData, qsizetype n) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (qsizetype i = 0; i < n; ++i) c = table[(c ^ uint8_t(xxData[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 void AppendChunk(QByteArray& xxTo, const char* xxType, const char* xxData, qsizetype n) {
   Append32(xxTo, uint32_t(n));
   const qsizetype at = xxTo.size();
   xxTo.append(xxType, 4);
   xxTo.append(xxData, n);
-  Append32(xxTo, Crc32(xxTo.constData() + at, n + 4));
+  Append32(xxTo, uint32_t(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(xxTo.constData() + at), size_t(n) + 4)));
 }
 
 // 8-bit RGB rows without filters, deflated by the picture deflater. libpng's filter search and

@@ -1,7 +1,5 @@
 #include "QtCanvas.h"
 
-#include "Controls.h"
-
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>

@@ -6,13 +6,11 @@ using namespace vcl;
 
 namespace {
 
-class GraphExport : public ProgramFixture {
+class GraphExport : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
   std::vector<std::string> asked;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
+    StartedProgram::SetUp();
     m->C2ActiveCB->SetChecked(true);
   }
   // The save dialog answers with this name (empty: cancelled).

@@ -4,13 +4,11 @@ using namespace vcl;
 
 namespace {
 
-class OwnEngine : public ProgramFixture {
+class OwnEngine : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
   std::vector<std::string> filters;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
+    StartedProgram::SetUp();
     m->WheelTorquegivenBasisEngineinGears1Click();
   }
   // Clicks configuration xxN's link and chooses xxPath in the dialog ("" cancels it).

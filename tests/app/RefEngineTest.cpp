@@ -7,12 +7,10 @@ namespace {
 
 const char* kN46 = "N46B20 - BMW 320i euro 1995cc 148hp 148ftlb.dynodata";
 
-class RefEngine : public ProgramFixture {
+class RefEngine : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
+    StartedProgram::SetUp();
     m->WheelTorquegivenBasisEngineinGears1Click();
   }
   int IndexOf(TComboBox* xxCB, const std::string& xxName) {

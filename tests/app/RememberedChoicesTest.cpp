@@ -4,13 +4,8 @@ using namespace vcl;
 
 namespace {
 
-class RememberedChoices : public ProgramFixture {
+class RememberedChoices : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
-  }
   void Restart() {
     TearDown();
     ProgramFixture::SetUp();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "EnvScope.h"
 #include "Fixture.h"
 #include "dyno/KorvaltRawData.h"
 #include "model/Acceleration.h"
@@ -119,6 +120,22 @@ TEST_F(Render, EachModeAsPngAndSvg) {
   EXPECT_NE(Folder.Read("wheel.svg").find("Rear Wheel Torque as a Function of Velocity"), std::string::npos);
   EXPECT_NE(Folder.Read("accel.svg").find("Road Speed against Time from a Standing Start"), std::string::npos);
   EXPECT_NE(Folder.Read("accel.svg").find("Config #2"), std::string::npos);
+}
+
+// With plugin tracing on, a Gui application names the platform plugins it looks at on stderr;
+// the text outputs must start none (and so load no font), a picture must.
+TEST_F(Render, OnlyAPictureStartsAGuiApplication) {
+  EnvScope env;
+  env.Set("QT_DEBUG_PLUGINS", "1");
+  for (const std::string& args : {std::string("--table"), std::string("--accel --engine1 ") + kZ3Arg,
+                                 std::string("--shifts --engine1 ") + kZ3Arg}) {
+    TRun r = Run(args);
+    EXPECT_EQ(r.Code, 0) << args;
+    EXPECT_EQ(r.Err, "") << args;
+  }
+  TRun p = Run("--out '" + Folder.File("speed.png") + "'");
+  EXPECT_EQ(p.Code, 0) << p.Err;
+  EXPECT_NE(p.Err.find("plugins/platforms"), std::string::npos) << p.Err;
 }
 
 TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
@@ -387,7 +404,7 @@ TEST_F(Render, TheEnginesStoredInTheSettingsFileAreUsedUnlessAnOptionNamesOne) {
 }
 
 TEST_F(Render, OutputThatCannotBeWrittenExitsWithTwo) {
-  for (const std::string args : {std::string("--table"), "--shifts --engine1 " + std::string(kZ3Arg)}) {
+  for (const std::string& args : {std::string("--table"), "--shifts --engine1 " + std::string(kZ3Arg)}) {
     const std::string cmd = std::string("'") + KORVALT_RENDER + "' " + args + " > /dev/full 2> '" +
                             Folder.File("err.txt") + "' < /dev/null";
     const int status = std::system(cmd.c_str());

@@ -135,7 +135,9 @@ TEST_F(SettingsSave, AFailedSaveNamesItsCauseOncePerFile) {
     m->IniFN = Folder.File("gone-too/Korvalt.ini");
     m->C1Gear1ud->Step(TUpDownDirection::updUp);
     EXPECT_EQ(Messages.size(), 2u);
-    if (disk) EXPECT_EQ(IniValue(Folder.Read("full/Korvalt.ini"), "c2gear2"), "2.53") << "the old file is whole";
+    if (disk) {
+      EXPECT_EQ(IniValue(Folder.Read("full/Korvalt.ini"), "c2gear2"), "2.53") << "the old file is whole";
+    }
   }
 }
 
@@ -187,6 +189,8 @@ TEST_F(SettingsSave, ASettingsFileThatIsNotAFileStartsOnTheDefaultsAndSaysSoOnce
                                                  "). The window starts on the defaults, and changes are shown but not "
                                                  "saved."});
     EXPECT_EQ(fs::symlink_status(Folder.File("Korvalt.ini")).type(), type);
-    if (type == fs::file_type::regular) EXPECT_EQ(Ini(), big);
+    if (type == fs::file_type::regular) {
+      EXPECT_EQ(Ini(), big);
+    }
   }
 }

@@ -10,13 +10,11 @@ using namespace vcl;
 
 namespace {
 
-class VehicleWindow : public ProgramFixture {
+class VehicleWindow : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
   TVehicleForm* v = nullptr;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
+    StartedProgram::SetUp();
     v = VehicleForm;
   }
   // Opens configuration xxN's window from its link; xxAct is what the user does in it.

@@ -1,3 +1,4 @@
+#include "dyno/EngineComboBox.h"
 #include "dyno/KorvaltRawData.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "dyno/KorvaltRawData.h"
 #include "graphs/Graphs.h"
 #include "model/Settings.h"
 #include "model/TorqueStats.h"
@@ -27,7 +28,8 @@ Painted Paint(int xxMode, const Configuration& xxC1, const Configuration& xxC2, 
   std::vector<TRect> cells;
   const Vehicle v;
   PaintGraph(p.Rec, xxMode, {xxC1, xxC2, 7000, 5000, xxE, xxE, v, v, DefaultRollout}, DefaultGraphStyle(), cells);
-  std::tie(p.pxlDR, p.pxlDB) = PlotEdges(p.Rec);
+  // A graph with nothing to plot draws no frame.
+  if (LinesIn(p.Rec, clNavy).size() > 4) std::tie(p.pxlDR, p.pxlDB) = PlotEdges(p.Rec);
   return p;
 }
 
@@ -74,6 +76,39 @@ TEST(Painters, TitlesSitWhereTheDesignPutsThem) {
   }
   Painted s = Paint(GraphModeSpeedRPMgears, c1, c2, EngineCurve());
   EXPECT_EQ(s.Text("E n g i n e   S p e e d    (rpm)").Y1, s.pxlDB + 7 + 13 * 20 / 16);
+}
+
+// Every graph's title, where its design puts it: centred over the plot, centred in the box (the
+// acceleration graph without a run) or at a fixed point.
+TEST(Painters, EveryGraphTitleSitsAtItsPlace) {
+  enum TCentred { cnNone, cnPlot, cnBox };
+  const Configuration c1 = DefaultConfiguration(1), c2 = DefaultConfiguration(2);
+  const EngineCurve z3 = ReadEngineCurve(LibraryEngineLines("M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata"));
+  const GraphStyle style = DefaultGraphStyle();
+  const struct {
+    int Mode;
+    bool Engine;
+    const char* Title;
+    TFont Font;
+    TCentred Centred;
+    int X, Y;  // X only where not centred
+  } cases[] = {
+      {GraphModeSpeedRPMgears, false, "Velocity (MPH) as Function of Engine RPM and Gearing", style.SpeedTitleFont, cnPlot, 0, 2},
+      {GraphModeTorqueMult, false, "Torque Multiplication at Speed", style.TorqueTitleFont, cnNone, 6, 4},
+      {GraphModeWheelTorqueEngine, true, "Rear Wheel Torque as a Function of Velocity", style.TorqueTitleFont, cnPlot, 0, 4},
+      {GraphModeAcceleration, true, "Road Speed against Time from a Standing Start", style.TorqueTitleFont, cnPlot, 0, 4},
+      {GraphModeAcceleration, false, "Road Speed against Time from a Standing Start", style.TorqueTitleFont, cnBox, 0, 4},
+  };
+  for (const auto& t : cases) {
+    Painted p = Paint(t.Mode, c1, c2, t.Engine ? z3 : EngineCurve());
+    const Call& title = p.Text(t.Title);
+    p.Rec.Font = t.Font;
+    const int w = p.Rec.TextWidth(t.Title);
+    const int x = t.Centred == cnPlot ? p.pxlDR / 2 - w / 2 : t.Centred == cnBox ? 976 / 2 - w / 2 : t.X;
+    EXPECT_EQ(title.X1, x) << t.Title << " " << t.Engine;
+    EXPECT_EQ(title.Y1, t.Y) << t.Title << " " << t.Engine;
+    EXPECT_EQ(title.Color, t.Font.Color) << t.Title;
+  }
 }
 
 TEST(Painters, TheWindowAndTheRendererDrawWithTheSameStyle) {

@@ -7,13 +7,8 @@ using namespace vcl;
 
 namespace {
 
-class SpeedGraph : public ProgramFixture {
+class SpeedGraph : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
-  void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
-  }
   // The gear lines are the configuration's primary-colour lines that span the rpm range.
   static std::vector<Call> GearLines(const TRecordingCanvas& rec, TColor c, const TMainForm* m) {
     std::vector<Call> wrk;

@@ -11,12 +11,10 @@ namespace {
 // The frame's right plot edge on a 976-pixel recording canvas: 975 - 6 - 10 characters of 6 px.
 constexpr int kPxlDR = 975 - 6 - 60;
 
-class TorqueGraph : public ProgramFixture {
+class TorqueGraph : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
+    StartedProgram::SetUp();
     m->orqueMultiplicationatSpeedinGears1Click();
   }
   // The value drawn right of a statistics label.

@@ -7,12 +7,10 @@ using namespace vcl;
 
 namespace {
 
-class WheelTorque : public ProgramFixture {
+class WheelTorque : public StartedProgram {
  protected:
-  TMainForm* m = nullptr;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
+    StartedProgram::SetUp();
     m->WheelTorquegivenBasisEngineinGears1Click();
   }
   // Gives configuration 1 a reference engine of these points.

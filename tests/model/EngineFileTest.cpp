@@ -201,6 +201,30 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
   }
 }
 
+// A header with as many of two separators is split at the tab, then at the semicolon; the other
+// one is then part of the column names.
+TEST(EngineFile, ASeparatorTieGoesToTheTabThenTheSemicolon) {
+  const EngineCurve expected = ReadEngineFile("example.dynodata", ExampleDynoData()).Curve;
+  const struct {
+    const char* Header;
+    char Sep;
+  } cases[] = {
+      {"RPM;1\tTorque (ft-lb);2\tPower (hp)", '\t'},
+      {"RPM,1;Torque (ft-lb),2;Power (hp)", ';'},
+      {"RPM;1\tTorque (ft-lb),2\tPower (hp);3,4", '\t'},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.Header;
+    for (int i = 1; i <= expected.N; ++i)
+      text += "\n" + Fixed(expected.RPM[i], '.') + c.Sep + Fixed(expected.Torque[i], '.') + c.Sep +
+              Fixed(expected.HP[i], '.');
+    SCOPED_TRACE(text);
+    const TEngineFile f = ReadEngineFile("run.csv", text);
+    ASSERT_EQ(f.Error, "");
+    ExpectSameCurve(f.Curve, expected, 2e-4);
+  }
+}
+
 TEST(EngineFile, ATorqueUnitTheReaderDoesNotKnowIsRefusedNotReadAsFootPounds) {
   const std::string known =
       "(ft-lb or lb-ft, lb-in or in-lb, N\xC2\xB7m or Nm, kgf\xC2\xB7m or kgm, daN\xC2\xB7m or daNm)";

@@ -71,7 +71,9 @@ TEST(SpeedReadoutRows, FifthAndSixthGearRowsNeedAnActiveConfigurationWithThem) {
     for (const TSpeedRow& r : rows) {
       EXPECT_EQ(r.Has1, t.a1 && r.Gear <= t.g1);
       EXPECT_EQ(r.Has2, t.a2 && r.Gear <= t.g2);
-      if (r.Has1) EXPECT_EQ(r.Speed1, RoadSpeed(c1, c1.Ratios[r.Gear], 5000));
+      if (r.Has1) {
+        EXPECT_EQ(r.Speed1, RoadSpeed(c1, c1.Ratios[r.Gear], 5000));
+      }
     }
   }
 }
@@ -110,7 +112,9 @@ TEST(TorqueStatistics, StepsFollowOneAnotherAtTheShiftPoint) {
     EXPECT_EQ(s.Factor[k], c.Ratios[k] * c.FinalRatio);
     EXPECT_EQ(s.EndMPH[k], RoadSpeed(c, c.Ratios[k], 6500));
     // The next gear starts where this one ends, to the whole rpm its engine speed is rounded to.
-    if (k > 1) EXPECT_NEAR(double(s.StartMPH[k]), double(s.EndMPH[k - 1]), double(RoadSpeed(c, c.Ratios[k], 0.5L)));
+    if (k > 1) {
+      EXPECT_NEAR(double(s.StartMPH[k]), double(s.EndMPH[k - 1]), double(RoadSpeed(c, c.Ratios[k], 0.5L)));
+    }
   }
 }
 
@@ -177,6 +181,9 @@ TEST(SettingsMapping, ValuesAreReadOrFallBackToTheDefault) {
       {"c1tirediam", "0.04", [](const Settings& s) { return s.C1.TireDiam; }, 24.9L},
       {"c1ngears", "6", [](const Settings& s) { return (long double)s.C1.nGears; }, 6},
       {"c1ngears", "7", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},
+      {"c1ngears", "4", [](const Settings& s) { return (long double)s.C1.nGears; }, 4},
+      {"c1ngears", "3", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},
+      {"c1ngears", "-4", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},
       {"c2active", "1", [](const Settings& s) { return (long double)s.C2.Active; }, 1},
       {"c2active", "yes", [](const Settings& s) { return (long double)s.C2.Active; }, 0},
       {"c1shiftpt", "8800", [](const Settings& s) { return (long double)s.C1.ShiftPoint; }, 8800},
@@ -275,8 +282,9 @@ TEST(SettingsMapping, VehicleValuesAndTheRolloutAreReadPerConfigurationOrFallBac
     const std::string got = t.config == 0 ? RolloutText(s.Rollout) : VehicleValueText(s.VehicleOf(t.config), t.suffix);
     EXPECT_EQ(got, t.expected) << t.key << "=" << t.text;
     // The other configuration keeps its default.
-    if (t.config != 0)
+    if (t.config != 0) {
       EXPECT_EQ(VehicleValueText(s.VehicleOf(3 - t.config), t.suffix), VehicleValueText(Vehicle{}, t.suffix)) << t.key;
+    }
   }
 }
 

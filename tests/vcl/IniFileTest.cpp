@@ -566,6 +566,8 @@ TEST(TIniFile, AFileThatIsNotASettingsFileIsRefusedUnreadAndNeverReplaced) {
               }),
               "ok");
     EXPECT_EQ(fs::symlink_status(path).type(), type);
-    if (type == fs::file_type::regular && *c.refusal) EXPECT_EQ(fs::file_size(path), big.size());
+    if (type == fs::file_type::regular && *c.refusal) {
+      EXPECT_EQ(fs::file_size(path), big.size());
+    }
   }
 }

@@ -1,0 +1,124 @@
+// The number and text helpers of the model: how values become text and text values, in the
+// locale's decimal separator.
+#include "model/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Runs a block with a given decimal separator and puts the old one back.
+struct SeparatorScope {
+  explicit SeparatorScope(char c) : old(DecimalSeparator()) { SetDecimalSeparator(c); }
+  ~SeparatorScope() { SetDecimalSeparator(old); }
+  char old;
+};
+
+}  // namespace
+
+TEST(FloatToStrF, FixedWithSevenSignificantDigitsHalvesAwayFromZero) {
+  struct Case {
+    long double v;
+    int digits;
+    const char* shown;
+  } cases[] = {
+      {4.23L, 2, "4.23"},     {1, 2, "1.00"},          {0.848L, 2, "0.85"},     {0.125L, 2, "0.13"},
+      {24.9L, 1, "24.9"},     {117.583L, 1, "117.6"},  {5.0L, 2, "5.00"},       {0.5L, 2, "0.50"},
+      {232, 1, "232.0"},      {-0.125L, 2, "-0.13"},   {0.004L, 2, "0.00"},     {0.005L, 2, "0.01"},
+      {-0.001L, 2, "0.00"},   {9.995L, 2, "10.00"},    {0, 1, "0.0"},           {1234567.89L, 2, "1234568.00"},
+      {27.79723L, 1, "27.8"}, {99.95L, 1, "100.0"},    {4.323L, 3, "4.323"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStrF(c.v, c.digits), c.shown) << double(c.v);
+}
+
+TEST(FloatToStrF, UsesTheLocaleSeparatorAndScientificBeyondSevenDigits) {
+  SeparatorScope comma(',');
+  EXPECT_EQ(FloatToStrF(4.23L, 2), "4,23");
+  EXPECT_EQ(FloatToStrF(123456789.0L, 1).find('E') != std::string::npos, true);
+}
+
+TEST(FloatToStr, GeneralFifteenDigits) {
+  struct Case {
+    double v;
+    const char* shown;
+  } cases[] = {
+      {4.23, "4.23"}, {0.848, "0.848"}, {24.9, "24.9"}, {1, "1"},          {3.15, "3.15"},
+      {0.85, "0.85"}, {-2.5, "-2.5"},   {1e-6, "1E-6"}, {0.00001, "0.00001"}, {1e15, "1E15"},
+      {123456789012345.0, "123456789012345"}, {0.1 + 0.2, "0.3"}, {5.01, "5.01"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.v), c.shown) << c.v;
+}
+
+TEST(FloatToStr, RoundTripsThroughTheLocaleParser) {
+  for (char sep : {'.', ','}) {
+    SeparatorScope scope(sep);
+    for (double v : {4.23, 0.848, 24.9, 3.15, 32.8, 5.01, 1e-7}) {
+      double back = 0;
+      ASSERT_TRUE(TryStrToFloat(FloatToStr(v), back)) << FloatToStr(v);
+      EXPECT_DOUBLE_EQ(back, v);
+    }
+  }
+}
+
+TEST(TryStrToFloat, FollowsTheLocaleSeparator) {
+  double v = 0;
+  EXPECT_TRUE(TryStrToFloat(" 1.7 ", v));
+  EXPECT_DOUBLE_EQ(v, 1.7);
+  EXPECT_FALSE(TryStrToFloat("1,7", v));  // another locale's separator
+  EXPECT_FALSE(TryStrToFloat("", v));
+  EXPECT_FALSE(TryStrToFloat("abc", v));
+  EXPECT_FALSE(TryStrToFloat("1e999", v));
+  SeparatorScope comma(',');
+  EXPECT_TRUE(TryStrToFloat("1,7", v));
+  EXPECT_DOUBLE_EQ(v, 1.7);
+  EXPECT_FALSE(TryStrToFloat("1.7", v));
+}
+
+TEST(TryStrToInt, DecimalAndHexadecimal) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"6500", true, 6500},  {"-12", true, -12},      {"0x1A2C", true, 6700}, {"0X1a2c", true, 6700},
+      {"$1A2C", true, 6700}, {" 42 ", true, 42},      {"yes", false, 0},      {"", false, 0},
+      {"12.5", false, 0},    {"99999999999", false, 0}, {"0x", false, 0},     {"$FFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+  };
+  for (const Case& c : cases) {
+    int v = 0;
+    EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+    if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
+  }
+}
+
+TEST(TryParseDecimal, TheDataLineSyntaxOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long double value;
+  } cases[] = {
+      {"2496", true, 2496},    {"123.1", true, 123.1L}, {"-4.5", true, -4.5L},   {"+7", true, 7},
+      {"1e3", true, 1000},     {"2.5E-1", true, 0.25L}, {"200.275.4", false, 0}, {",", false, 0},
+      {"12a", false, 0},       {"", false, 0},          {"1,5", false, 0},       {"e5", false, 0},
+      {"1e", false, 0},        {".5", true, 0.5L},
+  };
+  for (const Case& c : cases) {
+    long double v = 0;
+    EXPECT_EQ(TryParseDecimal(c.text, v), c.ok) << c.text;
+    if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
+  }
+  SeparatorScope comma(',');
+  long double v = 0;
+  EXPECT_TRUE(TryParseDecimal("1.5", v)) << "the point stays '.' whatever the locale";
+}
+
+TEST(Rounding, HalvesToEvenAndTruncTowardZero) {
+  EXPECT_EQ(Round(2496.5L), 2496);
+  EXPECT_EQ(Round(2497.5L), 2498);
+  EXPECT_EQ(Round(-0.5L), 0);
+  EXPECT_EQ(Trunc(-2.7L), -2);
+  EXPECT_EQ(RoundToInt(84.8L), 85);
+  EXPECT_THROW(RoundToInt(3e9L), std::range_error);
+}
