@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/Conditions.h"
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 #include "model/Units.h"
@@ -36,6 +37,7 @@ struct Comparison {
   const Vehicle& Vehicle1;
   const Vehicle& Vehicle2;
   double Rollout;  // feet before the acceleration clock starts
+  TConditions Conditions{};  // the air at the track, for the acceleration graph
 };
 
 // The plot frame's edges as the last graph that framed itself drew them.
@@ -58,6 +60,10 @@ std::optional<TFrameEdges> PaintWheelTorqueGraph(vcl::TCanvas& c, const Comparis
 // with the results block; without a run, the messages that say why.
 std::optional<TFrameEdges> PaintAccelerationGraph(vcl::TCanvas& c, const Comparison& xxData,
                                                   const GraphStyle& xxStyle);
+// The time between the two cars against distance over the quarter mile, above zero where
+// configuration 1 leads, with the slip's marks and each car's shifts; with fewer than two runs,
+// the messages that say which configuration is missing.
+std::optional<TFrameEdges> PaintTimeGapGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle);
 // The read-out over the graph, top left; what each text set (its cell and any glyph reaching past
 // it) and the underline go to xxCells.
 void PaintSpeedReadout(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,

@@ -78,6 +78,7 @@ Settings ReadSettings(const TSettingsLookup& xxLookup) {
   r.Car(1, s.Vehicle1);
   r.Car(2, s.Vehicle2);
   SetRollout(s.Rollout, xxLookup("rollout"));
+  for (const char* key : ConditionKeys()) SetCondition(s.Conditions, key, xxLookup(key));
   // Moved, the read-out's up-down takes whole hundreds within its range and refuses the rest.
   s.SpeedRPM = r.Speed("speedrpm", s.SpeedRPM, 100);
   const int speedPosition = s.SpeedRPM / 100;
@@ -88,7 +89,7 @@ Settings ReadSettings(const TSettingsLookup& xxLookup) {
   s.MaxGraphRPM = r.Speed("maxgraphrpm", s.MaxGraphRPM, 100);
   if (Moves(s.MaxGraphRPM / 100, kMaxRPMPositions)) s.MaxGraphRPM = s.MaxGraphRPM / 100 * 100;
   const int mode = r.Integer("graphmode", s.GraphMode);
-  if (mode >= GraphModeSpeedRPMgears && mode <= GraphModeAcceleration) s.GraphMode = mode;
+  if (mode >= GraphModeSpeedRPMgears && mode <= GraphModeTimeGap) s.GraphMode = mode;
   s.Units = ReadUnits(xxLookup(kUnitsKey));
   s.Engine1 = xxLookup(ConfigKey(1, "engine"));
   s.Engine2 = xxLookup(ConfigKey(2, "engine"));
