@@ -285,7 +285,7 @@ void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const Acce
     if (!t[k].Shifting && (!numbered || (k > 0 && t[k - 1].Shifting))) {
       const std::string gear = IntToStr(t[k].Gear);
       c.Font.Color = xxC.Color1;
-      c.TextOut(x1 - 2 - c.TextWidth(gear), y1 - 2 - c.TextHeight(gear), gear);
+      c.TextOut(std::max(x1 - 2 - c.TextWidth(gear), f.pxlL + 2), y1 - 2 - c.TextHeight(gear), gear);
       numbered = true;
     }
   }
