@@ -31,15 +31,14 @@ constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
 struct TConditionField {
   const char* Caption;
   const char* Unit;
-  const char* Wants;
 };
 
 // In the order of ConditionKeys(); the settings keep them in these units whatever is shown.
 constexpr TConditionField zzConditionFields[TVehicleForm::kConditionFields] = {
-    {"Altitude", "ft", "an altitude from -2000 to 20000 ft"},
-    {"Air temperature", "\xC2\xB0" "F", "a temperature from -60 to 140 \xC2\xB0" "F"},
-    {"Barometer at the track", "inHg, empty: from the altitude", "a pressure from 15 to 35 inHg"},
-    {"Relative humidity", "%, empty: dry air", "a humidity from 0 to 100 %"},
+    {"Altitude", "ft"},
+    {"Air temperature", "\xC2\xB0" "F"},
+    {"Barometer at the track", "inHg, empty: from the altitude"},
+    {"Relative humidity", "%, empty: dry air"},
 };
 
 // The rows of the window: the number fields with the two lists among them, as the keys go, then
@@ -227,7 +226,7 @@ void TVehicleForm::ConditionEdExit(int xxField) {
   TEdit* e = ConditionEds[size_t(xxField)];
   const std::string text = e->Text(), kept = ConditionText(Owner->TrackConditions(), key);
   if (text != kept && !Owner->ChangeCondition(key, text)) {
-    Refuse(e, zzConditionFields[xxField].Caption, text, zzConditionFields[xxField].Wants, kept);
+    Refuse(e, zzConditionFields[xxField].Caption, text, ConditionRule(key), kept);
     return;
   }
   e->SetText(ConditionText(Owner->TrackConditions(), key));

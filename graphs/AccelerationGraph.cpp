@@ -27,7 +27,7 @@ struct TRun {
 std::string Missing(int xxN, const Configuration& xxC, const EngineCurve& xxE, bool xxRan) {
   if (!xxC.Active || xxRan) return "";
   const std::string name = "Configuration #" + IntToStr(xxN);
-  if (!Usable(xxE)) return name + " needs a reference engine (pick one in its Reference Engine list)";
+  if (!Usable(xxE)) return NeedsEngineNote(xxN);
   return name + " cannot run with these values";
 }
 
@@ -291,20 +291,6 @@ void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const Acce
   }
 }
 
-// Without a run there is no axis to draw: the title and why, centred.
-void Messages(TCanvas& c, const GraphStyle& xxStyle, const std::string& xxTitle,
-              const std::vector<std::string>& xxLines) {
-  const TRect box = c.ClipRect();
-  c.Font = xxStyle.TorqueTitleFont;
-  c.TextOut(box.Width() / 2 - c.TextWidth(xxTitle) / 2, 4, xxTitle);
-  c.Font = xxStyle.TMvaluesFont;
-  int iy = box.Height() / 2 - int(xxLines.size()) * c.TextHeight("TLY") / 2;
-  for (const std::string& s : xxLines) {
-    c.TextOut(box.Width() / 2 - c.TextWidth(s) / 2, iy, s);
-    iy += c.TextHeight(s);
-  }
-}
-
 // Each active configuration's run, timed at the milestones of the units shown so that the block
 // names whole speeds; why a configuration has none goes to xxNotes.
 std::vector<TRun> Runs(const Comparison& xxData, TUnits xxUnits, std::vector<std::string>& xxNotes) {
@@ -409,7 +395,7 @@ std::optional<TFrameEdges> PaintTimeGapGraph(TCanvas& c, const Comparison& xxDat
       if (!cfg.Active) notes.push_back("Configuration #" + IntToStr(n) + " is not active: tick Active in its row");
     }
     notes.insert(notes.begin(), "The time gap needs both configurations running");
-    Messages(c, xxStyle, title, notes);
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, notes);
     return std::nullopt;
   }
   std::vector<std::pair<double, double>> lead;  // ft, ms
@@ -417,7 +403,7 @@ std::optional<TFrameEdges> PaintTimeGapGraph(TCanvas& c, const Comparison& xxDat
     if (const std::optional<double> l = LeadAt(runs, feet)) lead.push_back({feet, *l});
   if (const std::optional<double> l = LeadAt(runs, zzStripFeet)) lead.push_back({zzStripFeet, *l});
   if (lead.size() < 2) {
-    Messages(c, xxStyle, title, {"Neither car reaches the quarter mile"});
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, {"Neither car reaches the quarter mile"});
     return std::nullopt;
   }
   double lowest = 0, highest = 0;
@@ -452,8 +438,8 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
   std::vector<std::string> notes;
   const std::vector<TRun> runs = Runs(xxData, xxStyle.Units, notes);
   if (runs.empty()) {
-    if (notes.empty()) notes.push_back("No configuration is active: tick Active in a configuration row");
-    Messages(c, xxStyle, title, notes);
+    if (notes.empty()) notes.push_back(kNoneActiveNote);
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, notes);
     return std::nullopt;
   }
 

@@ -23,13 +23,14 @@ struct TKey {
   const char* Name;
   std::optional<double> TConditions::*Field;
   double Lowest, Highest;
+  const char* Rule;
 };
 
 constexpr TKey zzKeys[] = {
-    {"altitude", &TConditions::Altitude, -2000, 20000},
-    {"airtemp", &TConditions::AirTemp, -60, 140},
-    {"baro", &TConditions::Baro, 15, 35},
-    {"humidity", &TConditions::Humidity, 0, 100},
+    {"altitude", &TConditions::Altitude, -2000, 20000, "an altitude from -2000 to 20000 ft"},
+    {"airtemp", &TConditions::AirTemp, -60, 140, "a temperature from -60 to 140 \xC2\xB0" "F"},
+    {"baro", &TConditions::Baro, 15, 35, "a pressure from 15 to 35 inHg"},
+    {"humidity", &TConditions::Humidity, 0, 100, "a humidity from 0 to 100 %"},
 };
 constexpr const char* zzNames[] = {"altitude", "airtemp", "baro", "humidity"};
 
@@ -80,6 +81,11 @@ bool SetCondition(TConditions& xxC, const std::string& xxKey, const std::string&
   if (!TryParseDecimal(Trim(xxText), wrk) || !(wrk >= key->Lowest && wrk <= key->Highest)) return false;
   xxC.*key->Field = double(wrk);
   return true;
+}
+
+std::string ConditionRule(const std::string& xxKey) {
+  const TKey* key = FindKey(xxKey);
+  return key ? key->Rule : "";
 }
 
 std::string ConditionText(const TConditions& xxC, const std::string& xxKey) {
