@@ -269,6 +269,7 @@ void TMainForm::CreateControls() {
       {"WheelTorquegivenBasisEngineinGears1", "Wheel Torque given Basis Engine in Gears",
        [this] { WheelTorquegivenBasisEngineinGears1Click(); }},
       {"Acceleration1", "Acceleration", [this] { Acceleration1Click(); }},
+      {"TimeGap1", "Time Gap", [this] { TimeGap1Click(); }},
       {"N1", "-", nullptr},
       {"MetricUnits1", "Metric Units (km/h, N\xC2\xB7m, mm)", [this] { MetricUnits1Click(); }, true, false},
   };
@@ -410,6 +411,7 @@ Settings TMainForm::ReadIniFile() {
   Vehicle1 = s.Vehicle1;
   Vehicle2 = s.Vehicle2;
   Rollout = s.Rollout;
+  Conditions = s.Conditions;
   SpeedRPM = s.SpeedRPM;
   MaxGraphRPM = s.MaxGraphRPM;
   GraphMode = s.GraphMode;
@@ -511,6 +513,8 @@ void TMainForm::WheelTorquegivenBasisEngineinGears1Click() { ChooseGraphMode(Gra
 
 void TMainForm::Acceleration1Click() { ChooseGraphMode(GraphModeAcceleration); }
 
+void TMainForm::TimeGap1Click() { ChooseGraphMode(GraphModeTimeGap); }
+
 // Only a change is written, so a file the user never changed keeps its first-start keys.
 void TMainForm::ChooseGraphMode(int xxMode) {
   if (xxMode != GraphMode) SaveIniInt("graphmode", xxMode);
@@ -544,10 +548,10 @@ void TMainForm::ShowValue(int xxN, int xxColumn) {
   Row(xxN).Values[xxColumn]->SetCaption(FloatToStrF(v, ShownDecimals(v, 2)));
 }
 
-// Both graphs that run a reference engine show the lists to choose it.
+// The graphs that run a reference engine show the lists to choose it.
 void TMainForm::MakeVisiblePerGraphMode() {
-  if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeAcceleration) return;
-  const bool show = GraphMode == GraphModeWheelTorqueEngine || GraphMode == GraphModeAcceleration;
+  if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeTimeGap) return;
+  const bool show = GraphMode >= GraphModeWheelTorqueEngine;
   for (TControl* c : std::initializer_list<TControl*>{C1RefEngineLbl, C2RefEngineLbl, C1RefEngCB, C2RefEngCB,
                                                       C1datarangeLbl, C2datarangeLbl, C1OpenEngineLbl, C2OpenEngineLbl})
     c->SetVisible(show);
@@ -568,7 +572,7 @@ GraphStyle TMainForm::Style() const {
 }
 
 Comparison TMainForm::GraphData() const {
-  return {C1, C2, maxRPMud->Position() * 100, SpeedRPM, Engine1, Engine2, Vehicle1, Vehicle2, Rollout};
+  return {C1, C2, maxRPMud->Position() * 100, SpeedRPM, Engine1, Engine2, Vehicle1, Vehicle2, Rollout, Conditions};
 }
 
 void TMainForm::graphPBPaint() {
@@ -919,6 +923,18 @@ bool TMainForm::ChangeRollout(const std::string& xxText) {
   if (RolloutText(wrk) == RolloutText(Rollout)) return true;
   Rollout = wrk;
   SaveIniString(kRolloutSuffix, RolloutText(Rollout));
+  graphPB->Invalidate();
+  return true;
+}
+
+// Like the colours, a condition is written only once the user sets it.
+bool TMainForm::ChangeCondition(const std::string& xxKey, const std::string& xxText) {
+  TConditions wrk = Conditions;
+  if (!SetCondition(wrk, xxKey, xxText)) return false;
+  const std::string text = ConditionText(wrk, xxKey);
+  if (text == ConditionText(Conditions, xxKey)) return true;
+  Conditions = wrk;
+  SaveIniString(xxKey, text);
   graphPB->Invalidate();
   return true;
 }

@@ -42,6 +42,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   EngineCurve Engine1, Engine2;
   // The cars around them, which the acceleration graph runs, and the rollout before its clock.
   Vehicle Vehicle1, Vehicle2;
+  TConditions Conditions;  // the air at the track, shared
   double Rollout = DefaultRollout;
   // The configurations' values under the names the other windows and the tests know.
   bool& C1active = C1.Active;
@@ -150,6 +151,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void orqueMultiplicationatSpeedinGears1Click();
   void WheelTorquegivenBasisEngineinGears1Click();
   void Acceleration1Click();
+  void TimeGap1Click();
   void MetricUnits1Click();
   // Shows every value in xxUnits: graph, tire diameter labels, pick lists; the key is written
   // only when it changes.
@@ -231,6 +233,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   double RolloutFeet() const override { return Rollout; }
   bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) override;
   bool ChangeRollout(const std::string& xxText) override;
+  const TConditions& TrackConditions() const override { return Conditions; }
+  bool ChangeCondition(const std::string& xxKey, const std::string& xxText) override;
 
   // ---- reference engines ----
   void FillRefEngineLists();

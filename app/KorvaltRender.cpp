@@ -36,7 +36,7 @@ namespace {
 const char* kUsage =
     "usage: korvalt-render [options]\n"
     "  --ini FILE        settings file in Korvalt.ini format (default: the built-in defaults)\n"
-    "  --mode MODE       speed, torque, wheel or accel (default: speed)\n"
+    "  --mode MODE       speed, torque, wheel, accel or gap (default: speed)\n"
     "  --size WxH        picture size in pixels (default: 976x624)\n"
     "  --out FILE        picture to write, .png or .svg\n"
     "  --engine1 NAME    reference engine of configuration 1: a library name or a dyno file's path\n"
@@ -48,9 +48,11 @@ const char* kUsage =
     "  --table           print each gear's road speed at --rpm as CSV instead of a picture\n"
     "  --rpm N           engine speed of the table (default: the settings' speed-at-rpm)\n"
     "  --accel           print each active configuration's acceleration results as CSV:\n"
-    "                    config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax\n"
-    "                    (s and mph; a milestone not reached is empty); with --units metric in km/h\n"
-    "                    at the metric milestones: config,t50,t100,t160,...,t80_120,vmax\n"
+    "                    config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax,\n"
+    "                    t60ft,t330ft,t1000ft,below_data (s and mph; a milestone not reached is\n"
+    "                    empty; v_eighth and v_quarter timed over the last 66 ft; below_data 1 when\n"
+    "                    the engine ran below its dyno data); with --units metric in km/h at the\n"
+    "                    metric milestones: config,t50,t100,t160,...,t80_120,vmax,...\n"
     "  --shifts          print each active configuration's best shift points as CSV: config,gear,rpm\n"
     "                    (gear: the gear shifted out of)\n"
     "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
@@ -128,8 +130,8 @@ TOptions ParseOptions(int argc, char** argv) {
       o.Height = ParsePositive(s.substr(x + 1), "--size height", 20000);
     } else throw TUsageError("unknown option " + Quote(a));
   }
-  if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel")
-    throw TUsageError("--mode wants speed, torque, wheel or accel, not " + Quote(o.Mode));
+  if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel" && o.Mode != "gap")
+    throw TUsageError("--mode wants speed, torque, wheel, accel or gap, not " + Quote(o.Mode));
   if (int(o.Table) + int(o.Accel) + int(o.Shifts) > 1) throw TUsageError("--table, --accel and --shifts go one at a time");
   if (!o.Table && !o.Accel && !o.Shifts && o.Out.empty())
     throw TUsageError("--out FILE is needed (or --table, --accel or --shifts)");
@@ -260,9 +262,9 @@ std::string AccelRow(int xxN, const AccelerationResult& xxR, TUnits xxUnits) {
   for (const std::optional<double>& v :
        {xxR.ToSpeed[0], xxR.ToSpeed[1], xxR.ToSpeed[2], TimeOf(xxR.EighthMile),
         SpeedIn(xxUnits, SpeedOf(xxR.EighthMile)), TimeOf(xxR.QuarterMile), SpeedIn(xxUnits, SpeedOf(xxR.QuarterMile)),
-        xxR.RollOn, SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed))})
+        xxR.RollOn, SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed)), xxR.Feet60, xxR.Feet330, xxR.Feet1000})
     wrk += "," + Csv2(v);
-  return wrk + "\n";
+  return wrk + (xxR.BelowData ? ",1" : ",0") + "\n";
 }
 
 // The columns are named after the milestones in the shown units: t30 ... t50_70, or t50 ... t80_120.
@@ -270,7 +272,8 @@ std::string AccelHeader(TUnits xxUnits) {
   const TMilestones m = RoadTestMilestones(xxUnits);
   auto name = [xxUnits](double xxMPH) { return std::to_string(Round(Shown(xxUnits, TQuantity::RoadSpeed, xxMPH))); };
   return "config,t" + name(m.ToSpeed[0]) + ",t" + name(m.ToSpeed[1]) + ",t" + name(m.ToSpeed[2]) +
-         ",t_eighth,v_eighth,t_quarter,v_quarter,t" + name(m.RollOnFrom) + "_" + name(m.RollOnTo) + ",vmax\n";
+         ",t_eighth,v_eighth,t_quarter,v_quarter,t" + name(m.RollOnFrom) + "_" + name(m.RollOnTo) +
+         ",vmax,t60ft,t330ft,t1000ft,below_data\n";
 }
 
 std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP) {
@@ -286,6 +289,7 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
   const TUnits units = xxS.Units;
   SimulationOptions options;
   options.Milestones = RoadTestMilestones(units);
+  options.Conditions = xxS.Conditions;
   std::string rows;
   for (int n : {1, 2}) {
     const Configuration& c = xxS.Config(n);
@@ -299,7 +303,7 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
     }
     std::string text;
     if (xxShifts) {
-      if (const auto p = BestShiftPoints(c, e)) text = ShiftRows(n, c, *p);
+      if (const auto p = BestShiftPoints(c, e, xxS.VehicleOf(n), options)) text = ShiftRows(n, c, *p);
     } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout, options)) {
       text = AccelRow(n, *r, units);
     }
@@ -315,6 +319,7 @@ int GraphMode(const std::string& xxMode) {
   if (xxMode == "torque") return GraphModeTorqueMult;
   if (xxMode == "wheel") return GraphModeWheelTorqueEngine;
   if (xxMode == "accel") return GraphModeAcceleration;
+  if (xxMode == "gap") return GraphModeTimeGap;
   return GraphModeSpeedRPMgears;
 }
 
@@ -351,7 +356,7 @@ int Run(const TOptions& o, int& argc, char** argv) {
   }
   if (o.Accel || o.Shifts) return PrintRuns(s, e1, e2, o.Shifts);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2, s.Vehicle1, s.Vehicle2,
-                        s.Rollout};
+                        s.Rollout, s.Conditions};
   // A picture of nothing but a note is no graph: say why instead.
   if (GraphMode(o.Mode) == GraphModeWheelTorqueEngine)
     if (const std::vector<std::string> notes = WheelTorqueNotes(data); !notes.empty()) {

@@ -26,10 +26,26 @@ constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
     {"drivenshare", "Weight on the driven axle", "%", "a share from 0 to 100"},
     {"grip", "Tire grip", "", "a number above 0"},
     {"inertia", "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
+    {"cgratio", "Centre of gravity height", "of the wheelbase", "a ratio from 0 to 1"},
 };
-// The rows of the window: the number fields with the two lists among them, as the keys go.
-constexpr int zzDriveRow = 7, zzShiftModeRow = 11, zzRolloutRow = 12;
-constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10};
+struct TConditionField {
+  const char* Caption;
+  const char* Unit;
+};
+
+// In the order of ConditionKeys(); the settings keep them in these units whatever is shown.
+constexpr TConditionField zzConditionFields[TVehicleForm::kConditionFields] = {
+    {"Altitude", "ft"},
+    {"Air temperature", "\xC2\xB0" "F"},
+    {"Barometer at the track", "inHg, empty: from the altitude"},
+    {"Relative humidity", "%, empty: dry air"},
+};
+
+// The rows of the window: the number fields with the two lists among them, as the keys go, then
+// the conditions that both configurations share.
+constexpr int zzDriveRow = 7, zzBoostRow = 12, zzShiftModeRow = 13, zzRolloutRow = 14, zzConditionsRow = 15;
+constexpr int zzFirstConditionRow = zzConditionsRow + 1, zzShiftPointsRow = zzFirstConditionRow + TVehicleForm::kConditionFields;
+constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
 
 const char* const zzDriveWords[] = {"rear", "front", "all"};  // the settings text, in list order
 
@@ -43,7 +59,7 @@ int RowTop(int xxRow) { return zzTop + xxRow * zzRowHeight; }
 TVehicleForm::TVehicleForm() {
   SetFont(WindowFont);
   SetCaption("Vehicle");
-  SetClientSize(420, 470);
+  SetClientSize(420, RowTop(zzShiftPointsRow + 1) + 76);  // the refusal, then the buttons
   SetColor(clKorvaltWindow);
   SetToolWindow();
   KeyPreview = true;
@@ -63,7 +79,7 @@ void TVehicleForm::CreateControls() {
   }
   WeightEd = NumberEds[0], CdEd = NumberEds[1], AreaEd = NumberEds[2], RollResEd = NumberEds[3];
   DriveLossEd = NumberEds[4], ShiftTimeEd = NumberEds[5], LaunchRPMEd = NumberEds[6];
-  DrivenShareEd = NumberEds[7], GripEd = NumberEds[8], InertiaEd = NumberEds[9];
+  DrivenShareEd = NumberEds[7], GripEd = NumberEds[8], InertiaEd = NumberEds[9], CgRatioEd = NumberEds[10];
 
   AddLabel(zzCaptionLeft, RowTop(zzDriveRow) + 3, "Driven wheels", WindowFont);
   DriveCB = Add<TComboBox>();
@@ -73,15 +89,31 @@ void TVehicleForm::CreateControls() {
   ShiftModeCB = Add<TComboBox>();
   ShiftModeCB->SetBounds(zzFieldLeft, RowTop(zzShiftModeRow), 200, 20);
   ShiftModeCB->AddStrings({"At the shift point", "At the best shift points"});
+  BoostCB = Add<TCheckBox>();
+  BoostCB->SetBounds(zzCaptionLeft, RowTop(zzBoostRow), 380, 20);
+  BoostCB->SetCaption("Turbo or supercharged: power kept in thin or hot air");
   AddLabel(zzCaptionLeft, RowTop(zzRolloutRow) + 3, "Rollout (both configurations)", WindowFont);
   RolloutEd = Add<TEdit>();
   RolloutEd->SetBounds(zzFieldLeft, RowTop(zzRolloutRow), zzFieldWidth, 20);
   RolloutUnitLbl = AddLabel(zzFieldLeft + zzFieldWidth + 6, RowTop(zzRolloutRow) + 3, "ft, 0: from standstill", WindowFont);
 
-  ShiftPointsLbl = AddLabel(zzCaptionLeft, RowTop(zzRolloutRow + 1) + 6, "", Tahoma(-11, clNavy));
-  RefusedLbl = AddLabel(zzCaptionLeft, RowTop(zzRolloutRow + 2) + 6, "", Tahoma(-11, clRed));
+  AddLabel(zzCaptionLeft, RowTop(zzConditionsRow) + 6, "Conditions (both configurations)", Tahoma(-11, clMaroon, true));
+  for (int i = 0; i < kConditionFields; ++i) {
+    const int top = RowTop(zzFirstConditionRow + i);
+    AddLabel(zzCaptionLeft, top + 3, zzConditionFields[i].Caption, WindowFont);
+    TEdit* e = ConditionEds[i] = Add<TEdit>();
+    e->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, zzConditionFields[i].Unit, WindowFont);
+    e->OnExit = [this, i] { ConditionEdExit(i); };
+  }
+
+  ShiftPointsLbl = AddLabel(zzCaptionLeft, RowTop(zzShiftPointsRow) + 6, "", Tahoma(-11, clNavy));
+  RefusedLbl = AddLabel(zzCaptionLeft, RowTop(zzShiftPointsRow + 1) + 6, "", Tahoma(-11, clRed));
   RefusedLbl->SetWordWrap(true);
-  RefusedLbl->SetBounds(zzCaptionLeft, RowTop(zzRolloutRow + 2) + 6, ClientWidth() - 2 * zzCaptionLeft, 30);
+  RefusedLbl->SetBounds(zzCaptionLeft, RowTop(zzShiftPointsRow + 1) + 6, ClientWidth() - 2 * zzCaptionLeft, 30);
+  SameBB = Add<TBitBtn>();
+  SameBB->SetCaption("Same as the other configuration");
+  SameBB->SetBounds(zzCaptionLeft, ClientHeight() - 34, 200, 24);
   CloseBB = Add<TBitBtn>();
   CloseBB->SetCaption("Close");
   CloseBB->SetBounds(ClientWidth() - 88, ClientHeight() - 34, 76, 24);
@@ -90,6 +122,8 @@ void TVehicleForm::CreateControls() {
   RolloutEd->OnExit = [this] { RolloutEdExit(); };
   DriveCB->OnSelect = [this] { DriveCBSelect(); };
   ShiftModeCB->OnSelect = [this] { ShiftModeCBSelect(); };
+  BoostCB->OnClick = [this] { BoostCBClick(); };
+  SameBB->OnClick = [this] { SameBBClick(); };
   CloseBB->OnClick = [this] { CloseBBClick(); };
 }
 
@@ -113,6 +147,11 @@ void TVehicleForm::ShowValues() {
   }
   DriveCB->SetItemIndex(int(v.Drive));
   ShiftModeCB->SetItemIndex(v.ShiftMode == TShiftMode::AtShiftPoint ? 0 : 1);
+  showing_ = true;  // showing the value is no click of the user's
+  BoostCB->SetChecked(v.Boost);
+  showing_ = false;
+  for (int i = 0; i < kConditionFields; ++i)
+    ConditionEds[i]->SetText(ConditionText(Owner->TrackConditions(), ConditionKeys()[size_t(i)]));
   RolloutEd->SetText(Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet())));
   RolloutUnitLbl->SetCaption(VehicleUnitLabel(Owner->ShownUnits(), kRolloutSuffix) + ", 0: from standstill");
 }
@@ -127,7 +166,9 @@ std::string TVehicleForm::Stored(const std::string& xxSuffix, const std::string&
 
 void TVehicleForm::ShowShiftPoints() {
   const Configuration& c = Owner->ConfigurationOf(ConfigN);
-  const std::optional<TShiftPoints> best = BestShiftPoints(c, Owner->EngineOf(ConfigN));
+  SimulationOptions options;
+  options.Conditions = Owner->TrackConditions();
+  const std::optional<TShiftPoints> best = BestShiftPoints(c, Owner->EngineOf(ConfigN), Owner->VehicleOf(ConfigN), options);
   std::string wrk = "Best shift points: ";
   if (!best) wrk += "\xE2\x80\x93 (no reference engine)";
   for (int g = 1; best && g < c.nGears; ++g)
@@ -139,8 +180,8 @@ void TVehicleForm::ShowShiftPoints() {
 void TVehicleForm::Refuse(TEdit* xxField, const std::string& xxCaption, const std::string& xxText,
                           const std::string& xxWants, const std::string& xxKept) {
   xxField->SetText(xxKept);
-  RefusedLbl->SetCaption(xxCaption + ": \"" + xxText + "\" refused, it wants " + xxWants + ", up to a million; kept " +
-                         xxKept + ".");
+  RefusedLbl->SetCaption(xxCaption + ": \"" + xxText + "\" refused, it wants " + xxWants + "; " +
+                         (xxKept.empty() ? std::string("left empty.") : "kept " + xxKept + "."));
 }
 
 // Text left as it was shown changes nothing: a value shown rounded in metric is not saved rounded.
@@ -149,7 +190,7 @@ void TVehicleForm::NumberEdExit(int xxField) {
   TEdit* e = NumberEds[xxField];
   const std::string text = e->Text(), kept = Shown(d.Suffix, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
   if (text != kept && !Owner->ChangeVehicleValue(ConfigN, d.Suffix, Stored(d.Suffix, text))) {
-    Refuse(e, d.Caption, text, d.Wants, kept);
+    Refuse(e, d.Caption, text, std::string(d.Wants) + ", up to a million", kept);
     return;
   }
   e->SetText(Shown(d.Suffix, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix)));
@@ -159,7 +200,7 @@ void TVehicleForm::NumberEdExit(int xxField) {
 void TVehicleForm::RolloutEdExit() {
   const std::string text = RolloutEd->Text(), kept = Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet()));
   if (text != kept && !Owner->ChangeRollout(Stored(kRolloutSuffix, text))) {
-    Refuse(RolloutEd, "Rollout", text, "a distance of 0 or more", kept);
+    Refuse(RolloutEd, "Rollout", text, "a distance of 0 or more, up to a million", kept);
     return;
   }
   RolloutEd->SetText(Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet())));
@@ -176,10 +217,35 @@ void TVehicleForm::ShiftModeCBSelect() {
   if (i >= 0 && i < 2) Owner->ChangeVehicleValue(ConfigN, "shiftmode", IntToStr(i));
 }
 
+void TVehicleForm::BoostCBClick() {
+  if (!showing_) Owner->ChangeVehicleValue(ConfigN, "boost", BoostCB->Checked() ? "1" : "0");
+}
+
+void TVehicleForm::ConditionEdExit(int xxField) {
+  const std::string key = ConditionKeys()[size_t(xxField)];
+  TEdit* e = ConditionEds[size_t(xxField)];
+  const std::string text = e->Text(), kept = ConditionText(Owner->TrackConditions(), key);
+  if (text != kept && !Owner->ChangeCondition(key, text)) {
+    Refuse(e, zzConditionFields[xxField].Caption, text, ConditionRule(key), kept);
+    return;
+  }
+  e->SetText(ConditionText(Owner->TrackConditions(), key));
+  RefusedLbl->SetCaption("");
+}
+
 void TVehicleForm::FormKeyPress(char& Key) {
   if (Key != 27) return;
   Key = 0;
   SetModalResult(mrCancel);
+}
+
+// Every vehicle value of the other configuration, so that the two differ by their gearing alone.
+void TVehicleForm::SameBBClick() {
+  const Vehicle& other = Owner->VehicleOf(3 - ConfigN);
+  for (const char* suffix : VehicleKeySuffixes()) Owner->ChangeVehicleValue(ConfigN, suffix, VehicleValueText(other, suffix));
+  RefusedLbl->SetCaption("");
+  ShowValues();
+  ShowShiftPoints();
 }
 
 void TVehicleForm::CloseBBClick() { SetModalResult(mrOk); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "model/Conditions.h"
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 #include "model/Vehicle.h"
@@ -23,6 +24,10 @@ class IVehicleOwner {
   // graph repainted when it differs. False, and nothing changed, when the value is refused.
   virtual bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) = 0;
   virtual bool ChangeRollout(const std::string& xxText) = 0;
+  // The air at the track, shared by both configurations; a value from its settings text (xxKey
+  // one of ConditionKeys(), "" to clear it): saved and the graph repainted when it differs.
+  virtual const TConditions& TrackConditions() const = 0;
+  virtual bool ChangeCondition(const std::string& xxKey, const std::string& xxText) = 0;
 };
 
 class TVehicleForm : public vcl::TForm {
@@ -32,14 +37,18 @@ class TVehicleForm : public vcl::TForm {
   IVehicleOwner* Owner = nullptr;  // where the values live: the main window
 
   // The number fields, in the order the settings file lists their keys.
-  static constexpr int kNumberFields = 10;
+  static constexpr int kNumberFields = 11;
   std::array<vcl::TEdit*, kNumberFields> NumberEds{};
   std::array<vcl::TLabel*, kNumberFields> UnitLbls{};  // beside each number field
   vcl::TEdit *WeightEd, *CdEd, *AreaEd, *RollResEd, *DriveLossEd, *ShiftTimeEd, *LaunchRPMEd, *DrivenShareEd,
-      *GripEd, *InertiaEd, *RolloutEd;
+      *GripEd, *InertiaEd, *CgRatioEd, *RolloutEd;
   vcl::TComboBox *DriveCB, *ShiftModeCB;
+  vcl::TCheckBox* BoostCB;
+  // Altitude, air temperature, pressure and humidity, in the order of ConditionKeys().
+  static constexpr int kConditionFields = 4;
+  std::array<vcl::TEdit*, kConditionFields> ConditionEds{};
   vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl, *RolloutUnitLbl;
-  vcl::TBitBtn* CloseBB;
+  vcl::TBitBtn *SameBB, *CloseBB;
 
   // Shows configuration xxN's values and best shift points, modally.
   int ShowFor(int xxN);
@@ -48,6 +57,9 @@ class TVehicleForm : public vcl::TForm {
   void RolloutEdExit();
   void DriveCBSelect();
   void ShiftModeCBSelect();
+  void BoostCBClick();
+  void ConditionEdExit(int xxField);
+  void SameBBClick();
   void CloseBBClick();
 
  private:
@@ -57,6 +69,7 @@ class TVehicleForm : public vcl::TForm {
   std::string Shown(const std::string& xxSuffix, const std::string& xxStored) const;
   std::string Stored(const std::string& xxSuffix, const std::string& xxShown) const;
   void ShowShiftPoints();
+  bool showing_ = false;
   // A refused entry: the field shows its last good value again and the window says why.
   void Refuse(vcl::TEdit* xxField, const std::string& xxCaption, const std::string& xxText,
               const std::string& xxWants, const std::string& xxKept);

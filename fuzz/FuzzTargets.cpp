@@ -97,7 +97,7 @@ void FuzzPaint(const std::string& xxData) {
   // The units as the settings give them, so a seed with "units=metric" paints metric.
   GraphStyle style = DefaultGraphStyle();
   style.Units = s.Units;
-  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeAcceleration; ++mode) {
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeTimeGap; ++mode) {
     vcl::TRecordingCanvas rec(400, 300);
     vcl::TBitmap bmp(160, 111);
     std::vector<vcl::TRect> cells;

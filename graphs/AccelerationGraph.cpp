@@ -2,6 +2,8 @@
 // vehicle and reference engine, and a block of the times that decide which one is quicker.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cmath>
 #include <functional>
 
 #include "graphs/GraphFrame.h"
@@ -87,27 +89,81 @@ std::string LeaderLine(const AccelerationResult& xxR1, const AccelerationResult&
   return wrk;
 }
 
-// A line of the results block: a label and one value per run.
+// A line of the results block: a label and one value per run, then with two runs how far
+// configuration 1 is ahead.
 struct TBlockRow {
   std::string Label;
   std::vector<std::string> Values;
   bool Header = false;  // the values in the configurations' colours
 };
 
+// A signed difference: "+0.12", "\xE2\x88\x920.05" (a minus sign), "0.00".
+std::string Signed(double xxX, int xxDecimals) {
+  const std::string shown = FloatToStrF(xxX < 0 ? -xxX : xxX, xxDecimals);
+  if (shown == FloatToStrF(0, xxDecimals)) return shown;
+  return (xxX < 0 ? "\xE2\x88\x92" : "+") + shown;
+}
+
+std::optional<double> TimeOf(const std::optional<TTimeAndSpeed>& xxAt) {
+  return xxAt ? std::optional<double>(xxAt->Time) : std::nullopt;
+}
+
+// How far configuration 1 is ahead on a time: the later time less its own.
+std::string TimeLead(const std::optional<double>& xxT1, const std::optional<double>& xxT2) {
+  return xxT1 && xxT2 ? Signed(*xxT2 - *xxT1, 2) + " s" : zzNone;
+}
+
+std::string SpeedLead(TUnits xxUnits, double xxV1, double xxV2) {
+  return Signed(double(V(xxUnits, xxV1) - V(xxUnits, xxV2)), 1) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
+}
+
+// A line of the slip: ahead in time, and in trap speed.
+std::string TrapLead(const std::optional<TTimeAndSpeed>& xxA1, const std::optional<TTimeAndSpeed>& xxA2, TUnits xxUnits) {
+  if (!xxA1 || !xxA2) return zzNone;
+  return TimeLead(xxA1->Time, xxA2->Time) + " @ " + SpeedLead(xxUnits, xxA1->Speed, xxA2->Speed);
+}
+
+std::string Limit(const AccelerationResult& xxR) { return xxR.TopSpeedAtRevLimit ? "rev limit" : "drag"; }
+
 std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollout, TUnits xxUnits) {
   using Field = std::function<std::string(const AccelerationResult&)>;
+  using Lead = std::function<std::string(const AccelerationResult&, const AccelerationResult&)>;
   const std::string dash = "\xE2\x80\x93", unit = " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
   const TMilestones m = RoadTestMilestones(xxUnits);
   auto mile = [&](double xxMPH) { return Milestone(xxUnits, xxMPH); };
-  const std::array<std::pair<std::string, Field>, 7> fields = {{
-      {"0" + dash + mile(m.ToSpeed[0]) + unit, [](const AccelerationResult& r) { return Seconds(r.ToSpeed[0]); }},
-      {"0" + dash + mile(m.ToSpeed[1]) + unit, [](const AccelerationResult& r) { return Seconds(r.ToSpeed[1]); }},
-      {"0" + dash + mile(m.ToSpeed[2]) + unit, [](const AccelerationResult& r) { return Seconds(r.ToSpeed[2]); }},
-      {"1/8 mile", [xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.EighthMile, xxUnits); }},
-      {"1/4 mile", [xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.QuarterMile, xxUnits); }},
+  auto toSpeed = [](size_t k) -> std::pair<Field, Lead> {
+    return {[k](const AccelerationResult& r) { return Seconds(r.ToSpeed[k]); },
+            [k](const AccelerationResult& a, const AccelerationResult& b) { return TimeLead(a.ToSpeed[k], b.ToSpeed[k]); }};
+  };
+  auto mark = [](std::optional<double> AccelerationResult::*xxMark) -> std::pair<Field, Lead> {
+    return {[xxMark](const AccelerationResult& r) { return Seconds(r.*xxMark); },
+            [xxMark](const AccelerationResult& a, const AccelerationResult& b) { return TimeLead(a.*xxMark, b.*xxMark); }};
+  };
+  auto line = [xxUnits](std::optional<TTimeAndSpeed> AccelerationResult::*xxLine) -> std::pair<Field, Lead> {
+    return {[xxLine, xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.*xxLine, xxUnits); },
+            [xxLine, xxUnits](const AccelerationResult& a, const AccelerationResult& b) {
+              return TrapLead(a.*xxLine, b.*xxLine, xxUnits);
+            }};
+  };
+  // The distances stay in feet in metric too, as on every time slip.
+  const std::array<std::pair<std::string, std::pair<Field, Lead>>, 11> fields = {{
+      {"0" + dash + mile(m.ToSpeed[0]) + unit, toSpeed(0)},
+      {"0" + dash + mile(m.ToSpeed[1]) + unit, toSpeed(1)},
+      {"0" + dash + mile(m.ToSpeed[2]) + unit, toSpeed(2)},
+      {"60 ft", mark(&AccelerationResult::Feet60)},
+      {"330 ft", mark(&AccelerationResult::Feet330)},
+      {"1/8 mile", line(&AccelerationResult::EighthMile)},
+      {"1000 ft", mark(&AccelerationResult::Feet1000)},
+      {"1/4 mile", line(&AccelerationResult::QuarterMile)},
       {mile(m.RollOnFrom) + dash + mile(m.RollOnTo) + unit + " in top gear",
-       [](const AccelerationResult& r) { return Seconds(r.RollOn); }},
-      {"Top speed", [xxUnits](const AccelerationResult& r) { return SpeedText(xxUnits, r.TopSpeed); }},
+       {[](const AccelerationResult& r) { return Seconds(r.RollOn); },
+        [](const AccelerationResult& a, const AccelerationResult& b) { return TimeLead(a.RollOn, b.RollOn); }}},
+      {"Top speed",
+       {[xxUnits](const AccelerationResult& r) { return SpeedText(xxUnits, r.TopSpeed); },
+        [xxUnits](const AccelerationResult& a, const AccelerationResult& b) {
+          return SpeedLead(xxUnits, a.TopSpeed, b.TopSpeed);
+        }}},
+      {"Top speed set by", {Limit, [](const AccelerationResult&, const AccelerationResult&) { return std::string(); }}},
   }};
   // Metric gives the rollout in metres, to the centimetre (1 ft: 0.30 m).
   const std::string rollout = xxUnits == TUnits::Metric
@@ -115,21 +171,47 @@ std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollo
                                   : FloatToStr(xxRollout) + " ft";
   TBlockRow head{xxRollout > 0 ? "Times after a " + rollout + " rollout" : "Times from standstill", {}, true};
   for (const TRun& run : xxRuns) head.Values.push_back("Config #" + IntToStr(run.N));
+  const bool two = xxRuns.size() == 2;
+  if (two) head.Values.push_back("#1 ahead by");
   std::vector<TBlockRow> wrk{head};
   for (const auto& [label, field] : fields) {
     TBlockRow row{label, {}};
-    for (const TRun& run : xxRuns) row.Values.push_back(field(run.R));
+    for (const TRun& run : xxRuns) row.Values.push_back(field.first(run.R));
+    if (two) row.Values.push_back(field.second(xxRuns[0].R, xxRuns[1].R));
     wrk.push_back(row);
   }
   return wrk;
 }
 
+// 1077 as "1,077".
+std::string Thousands(double xxX) {
+  std::string wrk = IntToStr(Round(xxX));
+  for (int i = int(wrk.size()) - 3; i > 0 && wrk[i - 1] != '-'; i -= 3) wrk.insert(size_t(i), ",");
+  return wrk;
+}
+
+// What a reader must know before reading the times as the gearing's doing.
+std::vector<std::string> Cautions(const std::vector<TRun>& xxRuns, const Comparison& xxData, TUnits xxUnits) {
+  std::vector<std::string> wrk;
+  if (const std::string air = ConditionsLine(xxData.Conditions, xxUnits); !air.empty()) wrk.push_back(air);
+  if (xxRuns.size() == 2)
+    if (const std::string d = VehicleDifferences(xxData.Vehicle1, xxData.Vehicle2, xxUnits); !d.empty())
+      wrk.push_back("The cars differ: " + d);
+  for (const TRun& run : xxRuns)
+    if (const std::optional<TRPMRange>& b = run.R.BelowData)
+      wrk.push_back("Config #" + IntToStr(run.N) + " runs below the dyno data, " + Thousands(b->From) + "\xE2\x80\x93" +
+                    Thousands(b->To) + " rpm");
+  return wrk;
+}
+
 // Under the table: the leader line with two runs, then why a configuration is missing.
 std::vector<std::string> Footer(const std::vector<TRun>& xxRuns, const std::vector<std::string>& xxNotes,
-                                TUnits xxUnits) {
+                                const Comparison& xxData, TUnits xxUnits) {
   std::vector<std::string> wrk;
   if (xxRuns.size() == 2)
     if (std::string leader = LeaderLine(xxRuns[0].R, xxRuns[1].R, xxUnits); !leader.empty()) wrk.push_back(leader);
+  const std::vector<std::string> cautions = Cautions(xxRuns, xxData, xxUnits);
+  wrk.insert(wrk.end(), cautions.begin(), cautions.end());
   wrk.insert(wrk.end(), xxNotes.begin(), xxNotes.end());
   return wrk;
 }
@@ -138,12 +220,12 @@ std::vector<std::string> Footer(const std::vector<TRun>& xxRuns, const std::vect
 // against time curve never goes and away from the read-out's top-left corner; each value is
 // right-aligned in its configuration's column.
 void Results(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, const std::vector<TRun>& xxRuns,
-             const std::vector<std::string>& xxNotes, double xxRollout) {
+             const std::vector<std::string>& xxNotes, const Comparison& xxData) {
   c.Font = xxStyle.TMvaluesFont;
   const TColor textColor = c.Font.Color;
-  const std::vector<TBlockRow> rows = BlockRows(xxRuns, xxRollout, xxStyle.Units);
-  const std::vector<std::string> footer = Footer(xxRuns, xxNotes, xxStyle.Units);
-  const int gap = c.TextWidth("    "), h = c.TextHeight("TLY"), runs = int(xxRuns.size());
+  const std::vector<TBlockRow> rows = BlockRows(xxRuns, xxData.Rollout, xxStyle.Units);
+  const std::vector<std::string> footer = Footer(xxRuns, xxNotes, xxData, xxStyle.Units);
+  const int gap = c.TextWidth("    "), h = c.TextHeight("TLY"), runs = int(rows.front().Values.size());
   int labelW = 0, colW = 0;
   for (const TBlockRow& r : rows) {
     labelW = std::max(labelW, c.TextWidth(r.Label));
@@ -155,7 +237,7 @@ void Results(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, const s
     c.Font.Color = textColor;
     c.TextOut(labelX, iy, r.Label);
     for (int k = 0; k < runs; ++k) {
-      c.Font.Color = r.Header ? xxRuns[k].C.Color1 : textColor;
+      c.Font.Color = r.Header && k < int(xxRuns.size()) ? xxRuns[k].C.Color1 : textColor;
       c.TextOut(right - (runs - 1 - k) * (colW + gap) - c.TextWidth(r.Values[k]), iy, r.Values[k]);
     }
     iy += h;
@@ -167,48 +249,205 @@ void Results(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, const s
   }
 }
 
-// The trace in the primary colour, each shift gap in the secondary one.
-void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const std::vector<TTraceSample>& xxT,
-           TUnits xxUnits) {
-  for (size_t k = 0; k + 1 < xxT.size(); ++k) {
-    c.Pen.Color = xxT[k].Shifting ? xxC.Color2 : xxC.Color1;
-    c.MoveTo(f.x(xxT[k].Time), f.y(V(xxUnits, xxT[k].Speed)));
-    c.LineTo(f.x(xxT[k + 1].Time), f.y(V(xxUnits, xxT[k + 1].Speed)));
+// The grid's dots are this grey; a shift gap in it would read as grid.
+constexpr TColor zzGridGrey = clGray;
+
+// Every other pixel of a line, for a gap whose colour is the grid's.
+void Dotted(TCanvas& c, int xxX1, int xxY1, int xxX2, int xxY2, TColor xxColor) {
+  const int n = std::max(std::abs(xxX2 - xxX1), std::abs(xxY2 - xxY1));
+  for (int i = 0; i <= n; i += 2)
+    c.SetPixel(n ? xxX1 + (xxX2 - xxX1) * i / n : xxX1, n ? xxY1 + (xxY2 - xxY1) * i / n : xxY1, xxColor);
+}
+
+// The trace on the slip's clock, which starts at the rollout: driving in the primary colour,
+// each shift gap in the secondary one (dotted in the primary when the secondary is the grid's
+// grey), and each gear's number where it starts.
+void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const AccelerationResult& xxR, TUnits xxUnits) {
+  const std::vector<TTraceSample>& t = xxR.Trace;
+  const double start = xxR.RolloutTime.value_or(0);
+  bool numbered = false;
+  for (size_t k = 0; k + 1 < t.size(); ++k) {
+    if (t[k + 1].Time <= start) continue;
+    double from = t[k].Time, speed = t[k].Speed;
+    if (from < start) {
+      speed += (t[k + 1].Speed - speed) * (start - from) / (t[k + 1].Time - from);
+      from = start;
+    }
+    const int x1 = f.x(from - start), y1 = f.y(V(xxUnits, speed));
+    const int x2 = f.x(t[k + 1].Time - start), y2 = f.y(V(xxUnits, t[k + 1].Speed));
+    if (t[k].Shifting && xxC.Color2 == zzGridGrey) {
+      Dotted(c, x1, y1, x2, y2, xxC.Color1);
+    } else {
+      c.Pen.Color = t[k].Shifting ? xxC.Color2 : xxC.Color1;
+      c.MoveTo(x1, y1);
+      c.LineTo(x2, y2);
+    }
+    if (!t[k].Shifting && (!numbered || (k > 0 && t[k - 1].Shifting))) {
+      const std::string gear = IntToStr(t[k].Gear);
+      c.Font.Color = xxC.Color1;
+      c.TextOut(std::max(x1 - 2 - c.TextWidth(gear), f.pxlL + 2), y1 - 2 - c.TextHeight(gear), gear);
+      numbered = true;
+    }
   }
 }
 
-}  // namespace
-
-std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle) {
-  c.Brush.Color = xxStyle.Background;
-  c.FillRect(c.ClipRect());
-  const std::string title = "Road Speed against Time from a Standing Start";
-
-  // Each run is timed at the milestones of the units shown, so the block names whole speeds.
+// Each active configuration's run, timed at the milestones of the units shown so that the block
+// names whole speeds; why a configuration has none goes to xxNotes.
+std::vector<TRun> Runs(const Comparison& xxData, TUnits xxUnits, std::vector<std::string>& xxNotes) {
   SimulationOptions options;
-  options.Milestones = RoadTestMilestones(xxStyle.Units);
-  std::vector<TRun> runs;
-  std::vector<std::string> notes;
+  options.Milestones = RoadTestMilestones(xxUnits);
+  options.Conditions = xxData.Conditions;
+  std::vector<TRun> wrk;
   for (int n : {1, 2}) {
     const Configuration& cfg = n == 1 ? xxData.C1 : xxData.C2;
     const EngineCurve& engine = n == 1 ? xxData.Engine1 : xxData.Engine2;
     std::optional<AccelerationResult> r;
     if (cfg.Active && Usable(engine))
       r = SimulateAcceleration(cfg, n == 1 ? xxData.Vehicle1 : xxData.Vehicle2, engine, xxData.Rollout, options);
-    if (r) runs.push_back({n, cfg, std::move(*r)});
-    if (std::string why = Missing(n, cfg, engine, r.has_value()); !why.empty()) notes.push_back(why);
+    if (r) wrk.push_back({n, cfg, std::move(*r)});
+    if (std::string why = Missing(n, cfg, engine, r.has_value()); !why.empty()) xxNotes.push_back(why);
   }
+  return wrk;
+}
+
+// ---- the time gap
+
+// The time from the rollout at which a run passes xxFeet, off its trace; none beyond its end.
+std::optional<double> TimeAtDistance(const AccelerationResult& xxR, double xxFeet) {
+  const std::vector<TTraceSample>& t = xxR.Trace;
+  for (size_t k = 0; k + 1 < t.size(); ++k) {
+    if (!(t[k].Distance <= xxFeet && xxFeet <= t[k + 1].Distance)) continue;
+    const double span = t[k + 1].Distance - t[k].Distance;
+    const double f = span > 0 ? (xxFeet - t[k].Distance) / span : 0;
+    return t[k].Time + f * (t[k + 1].Time - t[k].Time) - xxR.RolloutTime.value_or(0);
+  }
+  return std::nullopt;
+}
+
+// Configuration 1's lead in ms at a distance: the other's time less its own.
+std::optional<double> LeadAt(const std::vector<TRun>& xxRuns, double xxFeet) {
+  const std::optional<double> t1 = TimeAtDistance(xxRuns[0].R, xxFeet), t2 = TimeAtDistance(xxRuns[1].R, xxFeet);
+  if (!t1 || !t2) return std::nullopt;
+  return (*t2 - *t1) * 1000;
+}
+
+constexpr double zzStripFeet = 1320, zzGapStepFeet = 2;
+constexpr std::array<double, 5> zzSlipMarks = {60, 330, 660, 1000, 1320};
+
+// A dotted vertical at each mark of the slip below xxTop, the title's foot, named at its top.
+void SlipMarks(TCanvas& c, const TPlotFrame& f, int xxTop) {
+  for (double feet : zzSlipMarks) {
+    const int ix = f.x(feet);
+    for (int iy = xxTop; iy < f.pxlDB; iy += 3) c.SetPixel(ix, iy, clNavy);
+    const std::string name = FloatToStr(feet) + " ft";
+    c.TextOut(std::min(ix + 3, f.pxlDR - 2 - c.TextWidth(name)), xxTop, name);
+  }
+}
+
+// A 7-pixel tick across the gap line where each car starts a shift, in its colour, with the gear
+// it shifts into.
+void ShiftMarks(TCanvas& c, const TPlotFrame& f, const std::vector<TRun>& xxRuns) {
+  for (const TRun& run : xxRuns) {
+    const std::vector<TTraceSample>& t = run.R.Trace;
+    for (size_t k = 1; k < t.size(); ++k) {
+      if (!t[k].Shifting || t[k - 1].Shifting) continue;
+      const std::optional<double> lead = LeadAt(xxRuns, t[k].Distance);
+      if (!lead) continue;
+      const int ix = f.x(t[k].Distance), iy = f.y(*lead);
+      c.Pen.Color = run.C.Color1;
+      c.MoveTo(ix, iy - 3);
+      c.LineTo(ix, iy + 4);
+      c.Font.Color = run.C.Color1;
+      const std::string gear = IntToStr(t[k].Gear + 1);
+      c.TextOut(ix - c.TextWidth(gear) / 2, run.N == 1 ? iy - 4 - c.TextHeight(gear) : iy + 5, gear);
+    }
+  }
+}
+
+// The line in the colour of whichever car leads; the gap at the finish written beside its end.
+void GapLine(TCanvas& c, const TPlotFrame& f, const std::vector<TRun>& xxRuns,
+             const std::vector<std::pair<double, double>>& xxLead) {
+  for (size_t k = 0; k + 1 < xxLead.size(); ++k) {
+    c.Pen.Color = xxLead[k].second + xxLead[k + 1].second >= 0 ? xxRuns[0].C.Color1 : xxRuns[1].C.Color1;
+    c.MoveTo(f.x(xxLead[k].first), f.y(xxLead[k].second));
+    c.LineTo(f.x(xxLead[k + 1].first), f.y(xxLead[k + 1].second));
+  }
+  const double last = xxLead.back().second / 1000;
+  const std::string text = last == 0 ? "Together at the line"
+                           : "Config #" + IntToStr(last > 0 ? 1 : 2) + " ahead by " + FloatToStrF(std::fabs(last), 3) +
+                                 " s at the line";
+  c.Font.Color = last >= 0 ? xxRuns[0].C.Color1 : xxRuns[1].C.Color1;
+  const int iy = f.y(xxLead.back().second);
+  c.TextOut(f.x(zzStripFeet) - 4 - c.TextWidth(text), last >= 0 ? iy - 4 - c.TextHeight(text) : iy + 4, text);
+}
+
+}  // namespace
+
+std::optional<TFrameEdges> PaintTimeGapGraph(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle) {
+  c.Brush.Color = xxStyle.Background;
+  c.FillRect(c.ClipRect());
+  const std::string title = "Time between the Cars against Distance";
+  std::vector<std::string> notes;
+  const std::vector<TRun> runs = Runs(xxData, xxStyle.Units, notes);
+  if (runs.size() < 2) {
+    for (int n : {1, 2}) {
+      const Configuration& cfg = n == 1 ? xxData.C1 : xxData.C2;
+      if (!cfg.Active) notes.push_back("Configuration #" + IntToStr(n) + " is not active: tick Active in its row");
+    }
+    notes.insert(notes.begin(), "The time gap needs both configurations running");
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, notes);
+    return std::nullopt;
+  }
+  std::vector<std::pair<double, double>> lead;  // ft, ms
+  for (double feet = std::max(xxData.Rollout, 0.0); feet <= zzStripFeet; feet += zzGapStepFeet)
+    if (const std::optional<double> l = LeadAt(runs, feet)) lead.push_back({feet, *l});
+  if (const std::optional<double> l = LeadAt(runs, zzStripFeet)) lead.push_back({zzStripFeet, *l});
+  if (lead.size() < 2) {
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, {"Neither car reaches the quarter mile"});
+    return std::nullopt;
+  }
+  double lowest = 0, highest = 0;
+  for (const auto& [feet, ms] : lead) lowest = std::min(lowest, ms), highest = std::max(highest, ms);
+
+  TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), SpeedTicks);
+  f.Frame();
+  f.SetXRange(0, zzStripFeet, 0.02L);
+  f.FloorXAxis(0);
+  f.ChooseXTicks();
+  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "D i s t a n c e   f r o m   t h e   s t a r t   (ft)");
+  f.SetYRange(lowest, highest, 0.12L);
+  f.ChooseYTicks();
+  f.DrawYAxis(xxStyle.YAxisFont, "Config  #1  ahead  by  (ms)");
+  f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
+  const int titleFoot = 4 + c.TextHeight(title) + 4;
+  c.Pen.Color = clNavy;
+  c.MoveTo(f.pxlL + 1, f.y(0));
+  c.LineTo(f.pxlDR, f.y(0));
+  c.Font = xxStyle.BoxFont;
+  SlipMarks(c, f, titleFoot);
+  GapLine(c, f, runs, lead);
+  c.Font = xxStyle.BoxFont;
+  ShiftMarks(c, f, runs);
+  return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
+}
+
+std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle) {
+  c.Brush.Color = xxStyle.Background;
+  c.FillRect(c.ClipRect());
+  const std::string title = "Road Speed against Time from a Standing Start";
+  std::vector<std::string> notes;
+  const std::vector<TRun> runs = Runs(xxData, xxStyle.Units, notes);
   if (runs.empty()) {
     if (notes.empty()) notes.push_back(kNoneActiveNote);
     PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, notes);
     return std::nullopt;
   }
 
-  // From standstill to the later quarter mile (the trace's clock), from 0 to the highest speed.
+  // From the rollout to the later quarter mile (the slip's clock), from 0 to the highest speed.
   double endTime = 0, topSpeed = 0;
   for (const TRun& run : runs)
     for (const TTraceSample& s : run.R.Trace) {
-      endTime = std::max(endTime, s.Time);
+      endTime = std::max(endTime, s.Time - run.R.RolloutTime.value_or(0));
       topSpeed = std::max(topSpeed, s.Speed);
     }
 
@@ -217,7 +456,9 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
   f.SetXRange(0, endTime, 0.05L);
   f.FloorXAxis(0);
   f.ChooseXTicks();
-  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "T i m e   f r o m   s t a n d s t i l l   (s)");
+  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero,
+              xxData.Rollout > 0 ? "T i m e   a f t e r   t h e   r o l l o u t   (s)"
+                                 : "T i m e   f r o m   s t a n d s t i l l   (s)");
   const TUnits u = xxStyle.Units;
   f.SetYRange(0, V(u, topSpeed), 0.05L);
   f.FloorYAxis(0);
@@ -225,7 +466,8 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
   f.DrawYAxis(xxStyle.YAxisFont, "Road  Speed  (" + UnitLabel(u, TQuantity::RoadSpeed) + ")");
   f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
 
-  for (auto it = runs.rbegin(); it != runs.rend(); ++it) Trace(c, f, it->C, it->R.Trace, u);
-  Results(c, f, xxStyle, runs, notes, xxData.Rollout);
+  c.Font = xxStyle.BoxFont;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) Trace(c, f, it->C, it->R, u);
+  Results(c, f, xxStyle, runs, notes, xxData);
   return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 }

@@ -25,6 +25,7 @@ std::optional<TFrameEdges> PaintGraph(TCanvas& c, int xxMode, const Comparison& 
     case GraphModeTorqueMult: PaintTorqueMultGraph(c, xxData, xxStyle); return std::nullopt;
     case GraphModeWheelTorqueEngine: return PaintWheelTorqueGraph(c, xxData, xxStyle);
     case GraphModeAcceleration: return PaintAccelerationGraph(c, xxData, xxStyle);
+    case GraphModeTimeGap: return PaintTimeGapGraph(c, xxData, xxStyle);
     default: return std::nullopt;
   }
 }

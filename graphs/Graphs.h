@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Conditions.h"
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 #include "model/Units.h"
@@ -37,6 +38,7 @@ struct Comparison {
   const Vehicle& Vehicle1;
   const Vehicle& Vehicle2;
   double Rollout;  // feet before the acceleration clock starts
+  TConditions Conditions{};  // the air at the track, for the acceleration graph
   const Configuration& Config(int xxN) const { return xxN == 1 ? C1 : C2; }
   const EngineCurve& Engine(int xxN) const { return xxN == 1 ? Engine1 : Engine2; }
 };
@@ -65,6 +67,10 @@ std::vector<std::string> WheelTorqueNotes(const Comparison& xxData);
 // with the results block; without a run, the messages that say why.
 std::optional<TFrameEdges> PaintAccelerationGraph(vcl::TCanvas& c, const Comparison& xxData,
                                                   const GraphStyle& xxStyle);
+// The time between the two cars against distance over the quarter mile, above zero where
+// configuration 1 leads, with the slip's marks and each car's shifts; with fewer than two runs,
+// the messages that say which configuration is missing.
+std::optional<TFrameEdges> PaintTimeGapGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle);
 // The read-out over the graph, top left; what each text set (its cell and any glyph reaching past
 // it) and the underline go to xxCells.
 void PaintSpeedReadout(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,

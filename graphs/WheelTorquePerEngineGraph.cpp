@@ -36,10 +36,13 @@ double WheelTorqueAt(const Configuration& xxC, const EngineCurve& xxE, int xxGea
 }
 
 // A 5-pixel vertical tick in the secondary colour where a gear's drawn stretch of the curve
-// passes its best shift point; a point outside the stretch (the shift point comes first) has none.
-void ShiftTicks(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const EngineCurve& xxE,
-                const TWheelCurve& xxCurve, TUnits xxUnits) {
-  const std::optional<TShiftPoints> best = BestShiftPoints(xxC, xxE);
+// passes its best shift point for the configuration's car in the air at the track; a point
+// outside the stretch (the shift point comes first) has none.
+void ShiftTicks(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const EngineCurve& xxE, const Vehicle& xxV,
+                const TConditions& xxAir, const TWheelCurve& xxCurve, TUnits xxUnits) {
+  SimulationOptions options;
+  options.Conditions = xxAir;
+  const std::optional<TShiftPoints> best = BestShiftPoints(xxC, xxE, xxV, options);
   if (!best) return;
   c.Pen.Color = xxC.Color2;
   constexpr double zzSlack = 1e-6;  // mph: a point at a stretch's end counts as on it
@@ -113,7 +116,7 @@ std::optional<TFrameEdges> PaintWheelTorqueGraph(TCanvas& c, const Comparison& x
 
   Trace(c, f, curve1, xxData.C1.Color1, u);
   Trace(c, f, curve2, xxData.C2.Color1, u);
-  if (draw1) ShiftTicks(c, f, xxData.C1, xxData.Engine1, curve1, u);
-  if (draw2) ShiftTicks(c, f, xxData.C2, xxData.Engine2, curve2, u);
+  if (draw1) ShiftTicks(c, f, xxData.C1, xxData.Engine1, xxData.Vehicle1, xxData.Conditions, curve1, u);
+  if (draw2) ShiftTicks(c, f, xxData.C2, xxData.Engine2, xxData.Vehicle2, xxData.Conditions, curve2, u);
   return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 }

@@ -18,10 +18,6 @@ constexpr double zzM2PerFt2 = double(kM2PerFt2);
 constexpr double zzMPerInch = double(kMPerInch);
 constexpr double zzMPerFt = double(kMPerFt);
 constexpr double zzMsPerMph = double(kMsPerMph);
-constexpr double zzAirDensity = 1.204;  // kg/m³, dry air at 20 °C and sea level
-// Centre-of-gravity height over the wheelbase: a fair figure for road cars, which sets how much
-// load the acceleration moves from the front axle to the rear.
-constexpr double zzCgHeightRatio = 0.2;
 // Tires grip a little less the more load they carry (load sensitivity): the coefficient goes as
 // load^-0.1, so a heavier car gains less traction than weight. Grip is the coefficient at the
 // default car's 775 lb per driven tire; a run takes it at the driven tires' load at rest.
@@ -38,7 +34,10 @@ constexpr long double zzSmallestSize = 1e-3L, zzLargestSize = 1e3L;
 constexpr double zzLargestTorque = 1e6;  // ft-lb
 constexpr double zzLargestOption = 1e6;
 constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.1;  // s
-constexpr double zzEighth = 660 * zzMPerFt, zzQuarter = 1320 * zzMPerFt;
+// The time slip's marks, ft from the start; a strip times its trap speeds over the last 66 ft.
+enum TMark { k60ft, k330ft, kEighthTrap, kEighth, k1000ft, kQuarterTrap, kQuarter, kMarks };
+constexpr std::array<double, kMarks> zzMarkFeet = {60, 330, 594, 660, 1000, 1254, 1320};
+constexpr double zzTrapFeet = 66;
 // Faster than any road car, which keeps the milestones of a run within its 300 s.
 constexpr double zzFastestMilestone = 1000;  // mph
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
@@ -75,9 +74,12 @@ bool InRange(const SimulationOptions& xxO) {
          xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep && InRange(xxO.Milestones);
 }
 
-// Curve torque in ft-lb: linear between the points, held beyond the ends.
+// Curve torque in ft-lb: linear between the points, held beyond the last one. Below the first
+// a straight line to 0 at 0 rpm: an engine that stalls has nothing, and the taper never claims
+// more torque than the data do.
 double CurveTorque(const EngineCurve& xxE, double xxRPM) {
-  if (xxRPM <= xxE.RPM[1]) return xxE.Torque[1];
+  if (xxRPM < xxE.RPM[1]) return xxRPM > 0 ? xxE.Torque[1] * xxRPM / xxE.RPM[1] : 0;
+  if (xxRPM == xxE.RPM[1]) return xxE.Torque[1];
   if (xxRPM >= xxE.RPM[xxE.N]) return xxE.Torque[xxE.N];
   auto above = std::upper_bound(xxE.RPM.begin() + 1, xxE.RPM.begin() + xxE.N + 1, xxRPM);
   int i = int(above - xxE.RPM.begin());
@@ -115,18 +117,6 @@ double HighestNonNegative(const F& xxF, double xxLo, double xxHi) {
   return xxLo;
 }
 
-TShiftPoints ShiftPointsOf(const Configuration& xxC, const EngineCurve& xxE) {
-  TShiftPoints wrk{};
-  for (int g = 1; g < xxC.nGears; ++g) {
-    double lower = double(xxC.Ratios[g]), upper = double(xxC.Ratios[g + 1]);
-    auto lowerLeads = [&](double xxRPM) {
-      return CurveTorque(xxE, xxRPM) * lower - CurveTorque(xxE, xxRPM * upper / lower) * upper;
-    };
-    wrk[g] = HighestNonNegative(lowerLeads, xxE.RPM[1], xxE.RPM[xxE.N]);
-  }
-  return wrk;
-}
-
 // Everything of the car in SI units, worked out once per run.
 struct TCar {
   const EngineCurve* Curve;
@@ -139,6 +129,7 @@ struct TCar {
   double Mass;                         // kg
   double Weight;                       // N
   double WheelMass;                    // the mass plus the wheels' inertia seen at the road
+  double TractionMass;                 // the mass plus the undriven wheels' inertia
   double HalfRhoCdA;                   // drag per speed², N·s²/m²
   double Rolling;                      // N
   double Grip, Share, Transfer;        // Transfer: + rear drive gains load, - front loses it
@@ -170,17 +161,22 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
              const SimulationOptions& xxO) {
   TCar c;
   c.Curve = &xxE;
-  c.NmPerCurveFtLb = zzNmPerFtLb * (1 - xxV.DriveLoss / 100);
+  const TAir air = AirOf(xxO.Conditions);
+  c.NmPerCurveFtLb = zzNmPerFtLb * (1 - xxV.DriveLoss / 100) * (xxV.Boost ? 1 : air.PowerFactor);
   c.Gears = xxC.nGears;
   c.Radius = double(xxC.TireDiam) / 2 * zzMPerInch;
   c.Mass = xxV.Weight * zzKgPerLb;
   c.Weight = c.Mass * zzGravity;
   c.WheelMass = c.Mass + xxO.WheelInertia / Squared(c.Radius);
-  c.HalfRhoCdA = zzAirDensity * xxV.Cd * xxV.Area * zzM2PerFt2 / 2;
+  // At the traction limit the driven wheels' inertia is the engine's to overcome, not the
+  // tires': only the undriven ones, spun up by the road, add to what the grip must move.
+  const double undriven = xxV.Drive == TDrive::All ? 0 : xxO.WheelInertia / 2;
+  c.TractionMass = c.Mass + undriven / Squared(c.Radius);
+  c.HalfRhoCdA = air.Density * xxV.Cd * xxV.Area * zzM2PerFt2 / 2;
   c.Rolling = xxV.RollRes * c.Weight;
   c.Grip = TireGrip(xxV);
   c.Share = xxV.DrivenShare / 100;
-  c.Transfer = xxV.Drive == TDrive::Front ? -zzCgHeightRatio : zzCgHeightRatio;
+  c.Transfer = xxV.Drive == TDrive::Front ? -xxV.CgRatio : xxV.CgRatio;
   c.Drive = xxV.Drive;
   c.ShiftTime = xxV.ShiftTime;
   for (int g = 1; g <= c.Gears; ++g) {
@@ -188,10 +184,7 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
     c.EngineMass[g] = xxV.Inertia * zzKgM2PerLbFt2 * Squared(c.Overall[g] / c.Radius);
   }
   c.RevLimit = std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]);
-  TShiftPoints best = ShiftPointsOf(xxC, xxE);
-  for (int g = 1; g < c.Gears; ++g)
-    c.ShiftSpeed[g] =
-        SpeedAt(c, xxV.ShiftMode == TShiftMode::BestShiftPoints ? best[g] : c.RevLimit, g);
+  for (int g = 1; g < c.Gears; ++g) c.ShiftSpeed[g] = SpeedAt(c, c.RevLimit, g);
   c.LimitSpeed = SpeedAt(c, c.RevLimit, c.Gears);
   double launch = xxV.LaunchRPM > 0 ? xxV.LaunchRPM : std::max(PeakTorqueRPM(xxE), 3000.0);
   c.LaunchRPM = std::min(launch, c.RevLimit);
@@ -201,14 +194,14 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
 // The most acceleration the tires allow: the driven axle carries its static share plus the load
 // the acceleration moves onto it (or off it), within nothing and the whole weight.
 double TractionAccel(const TCar& xxCar, double xxResistance) {
-  double wholeWeight = (xxCar.Grip * xxCar.Weight - xxResistance) / xxCar.Mass;
+  double wholeWeight = (xxCar.Grip * xxCar.Weight - xxResistance) / xxCar.TractionMass;
   if (xxCar.Drive == TDrive::All) return wholeWeight;
-  double denom = xxCar.Mass * (1 - xxCar.Grip * xxCar.Transfer);
+  double denom = xxCar.TractionMass - xxCar.Mass * xxCar.Grip * xxCar.Transfer;
   if (denom <= 0) return wholeWeight;
   double a = (xxCar.Grip * xxCar.Share * xxCar.Weight - xxResistance) / denom;
   double load = xxCar.Share * xxCar.Weight + xxCar.Transfer * xxCar.Mass * a;
   if (load > xxCar.Weight) return wholeWeight;
-  if (load < 0) return -xxResistance / xxCar.Mass;
+  if (load < 0) return -xxResistance / xxCar.TractionMass;
   return a;
 }
 
@@ -233,6 +226,53 @@ double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase) {
   }
   if (v <= 0) a = std::max(a, 0.0);  // standing, the resistances push no way
   return std::clamp(a, -zzMostAccel, zzMostAccel);
+}
+
+// The speed at which to leave xxGear for the next so that the car reaches the top of xxGear's
+// curve soonest: the time in the lower gear to the shift, the shift's time without drive, and the
+// time in the next gear from the speed the shift left it with. Where the car gains fast, a shift
+// costs more; where the next gear cannot gain at all, the shift waits for the curve's end.
+double BestShiftSpeed(const TCar& xxCar, int xxGear) {
+  const EngineCurve& e = *xxCar.Curve;
+  const double lo = SpeedAt(xxCar, e.RPM[1], xxGear), hi = SpeedAt(xxCar, e.RPM[e.N], xxGear);
+  if (!(hi > lo)) return hi;
+  auto lost = [&](double xxV) { return xxCar.ShiftTime * Resistance(xxCar, xxV) / xxCar.WheelMass; };
+  const double base = std::max(lo - lost(hi), 0.0);
+  constexpr int n = 600;
+  const double dv = (hi - base) / n;
+  auto speed = [&](int i) { return base + dv * i; };
+  auto slowness = [&](double xxV, int xxG) {
+    const double a = Accel(xxCar, xxV, xxG, TPhase::Locked);
+    return a > zzNoGain ? 1 / a : std::numeric_limits<double>::infinity();
+  };
+  // inLower[i]: from base to speed(i) in xxGear; toTop[i]: from speed(i) to hi in the next gear.
+  std::vector<double> inLower(n + 1, 0), toTop(n + 1, 0);
+  for (int i = 1; i <= n; ++i)
+    inLower[i] = inLower[i - 1] + dv * (slowness(speed(i - 1), xxGear) + slowness(speed(i), xxGear)) / 2;
+  for (int i = n - 1; i >= 0; --i)
+    toTop[i] = toTop[i + 1] + dv * (slowness(speed(i), xxGear + 1) + slowness(speed(i + 1), xxGear + 1)) / 2;
+  auto fromLanding = [&](double xxV) {
+    const double f = std::clamp((xxV - base) / dv, 0.0, double(n));
+    const int i = std::min(int(f), n - 1);
+    return toTop[i] + (f - i) * (toTop[i + 1] - toTop[i]);
+  };
+  double best = hi, quickest = std::numeric_limits<double>::infinity();
+  for (int i = n; i >= 0; --i) {
+    const double v = speed(i);
+    if (v < lo) break;
+    const double t = inLower[i] + fromLanding(v - lost(v));
+    if (t < quickest - 1e-12) quickest = t, best = v;
+  }
+  return best;
+}
+
+TShiftPoints BestShiftRPMs(const TCar& xxCar) {
+  TShiftPoints wrk{};
+  const EngineCurve& e = *xxCar.Curve;
+  // Clamped, since a speed and back does not always land on the curve's own rpm.
+  for (int g = 1; g < xxCar.Gears; ++g)
+    wrk[g] = std::clamp(EngineRPM(xxCar, BestShiftSpeed(xxCar, g), g), double(e.RPM[1]), double(e.RPM[e.N]));
+  return wrk;
 }
 
 struct TState {
@@ -307,18 +347,25 @@ struct TRecord {
   std::array<double, 3> Speeds;  // the milestones
   std::optional<double> RolloutAt;
   std::array<std::optional<double>, 3> AtSpeed;
-  std::optional<TTimeAndSpeed> Eighth, Quarter;
+  std::array<std::optional<double>, kMarks> AtMark;
+  std::optional<TTimeAndSpeed> Quarter;  // the speed at the line, for the trace
+  std::optional<double> LowestRPM;       // below the curve's first rpm
   std::vector<TTraceSample> Trace;
   double NextSample = 0;
 };
 
-void Sample(TRecord& xxR, double xxT, double xxV, int xxGear, bool xxShifting) {
-  if (xxR.Quarter) return;
-  xxR.Trace.push_back({xxT, xxV / zzMsPerMph, xxGear, xxShifting});
-  xxR.NextSample = xxT + zzTraceInterval;
+// Notes an engine speed below the curve's data; during a shift the engine drives nothing.
+void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
+  if (xxPhase == TPhase::Shifting) return;
+  const double rpm = xxPhase == TPhase::Slipping ? xxCar.LaunchRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
+  if (rpm < xxCar.Curve->RPM[1]) xxLowest = std::min(rpm, xxLowest.value_or(rpm));
 }
 
-void Sample(TRecord& xxR, const TState& xxS) { Sample(xxR, xxS.T, xxS.V, xxS.Gear, xxS.Shifting); }
+void Sample(TRecord& xxR, const TState& xxS) {
+  if (xxR.Quarter) return;
+  xxR.Trace.push_back({xxS.T, xxS.V / zzMsPerMph, xxS.Gear, xxS.Shifting, xxS.X / zzMPerFt});
+  xxR.NextSample = xxS.T + zzTraceInterval;
+}
 
 void MarkSpeed(std::optional<double>& xxAt, double xxTarget, const TState& xxA, const TState& xxB) {
   std::optional<double> f = Crossing(xxTarget, xxA.V, xxB.V);
@@ -335,12 +382,15 @@ void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
   std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
   if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
   for (size_t k = 0; k < xxR.Speeds.size(); ++k) MarkSpeed(xxR.AtSpeed[k], xxR.Speeds[k], xxA, xxB);
-  MarkDistance(xxR.Eighth, zzEighth, xxA, xxB);
+  for (size_t k = 0; k < kMarks; ++k) {
+    std::optional<double> f = Crossing(zzMarkFeet[k] * zzMPerFt, xxA.X, xxB.X);
+    if (!xxR.AtMark[k] && f) xxR.AtMark[k] = TimeAt(xxA, xxB, *f);
+  }
   bool hadQuarter = bool(xxR.Quarter);
-  MarkDistance(xxR.Quarter, zzQuarter, xxA, xxB);
+  MarkDistance(xxR.Quarter, zzMarkFeet[kQuarter] * zzMPerFt, xxA, xxB);
   if (!hadQuarter && xxR.Quarter) {
-    xxR.Trace.push_back(
-        {xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting});
+    xxR.Trace.push_back({xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting,
+                         zzMarkFeet[kQuarter]});
     return;
   }
   if (xxB.T >= xxR.NextSample - 1e-9) Sample(xxR, xxB);  // steps add up with rounding
@@ -381,6 +431,7 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
     bool finished = r.Quarter && (s.V >= fastest || (driving && a <= zzNoGain));
     if (s.T >= zzLongestRun || standing || finished) break;
     TState next = Step(xxCar, s, phase, xxO.Step);
+    NoteRPM(r.LowestRPM, xxCar, s, phase);
     Record(r, s, next);
     s = next;
   }
@@ -389,7 +440,8 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
 }
 
 // A roll-on in top gear from xxFrom to xxTo m/s, the clutch engaged throughout.
-std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, double xxStep) {
+std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, double xxStep,
+                             std::optional<double>& xxLowestRPM) {
   TState s;
   s.Gear = xxCar.Gears;
   s.V = xxFrom;
@@ -398,6 +450,7 @@ std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, doub
     TPhase phase = PhaseAt(xxCar, s, false);
     if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase) <= zzNoGain) return std::nullopt;
     TState next = Step(xxCar, s, phase, xxStep);
+    NoteRPM(xxLowestRPM, xxCar, s, phase);
     std::optional<double> f = Crossing(xxTo, s.V, next.V);
     if (f) return TimeAt(s, next, *f);
     s = next;
@@ -429,10 +482,11 @@ std::optional<double> FromRollout(const std::optional<double>& xxAt,
   return std::max(*xxAt - *xxRolloutAt, 0.0);
 }
 
-std::optional<TTimeAndSpeed> FromRollout(const std::optional<TTimeAndSpeed>& xxAt,
-                                         const std::optional<double>& xxRolloutAt) {
-  if (!xxAt || !xxRolloutAt) return std::nullopt;
-  return TTimeAndSpeed{std::max(xxAt->Time - *xxRolloutAt, 0.0), xxAt->Speed / zzMsPerMph};
+// A line's time from the rollout with its trap speed: 66 ft over the time from the trap's start.
+std::optional<TTimeAndSpeed> Trap(const TRecord& xxR, TMark xxTrap, TMark xxLine) {
+  const std::optional<double> start = xxR.AtMark[xxTrap], line = FromRollout(xxR.AtMark[xxLine], xxR.RolloutAt);
+  if (!start || !line || !(*xxR.AtMark[xxLine] > *start)) return std::nullopt;
+  return TTimeAndSpeed{*line, zzTrapFeet * zzMPerFt / (*xxR.AtMark[xxLine] - *start) / zzMsPerMph};
 }
 
 }  // namespace
@@ -443,15 +497,21 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
   if (!(xxRollout >= 0 && xxRollout <= zzLargestOption)) return std::nullopt;
   TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
+    for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
   TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
   AccelerationResult wrk;
   wrk.RolloutTime = r.RolloutAt;
   for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
     wrk.ToSpeed[k] = FromRollout(r.AtSpeed[k], r.RolloutAt);
-  wrk.EighthMile = FromRollout(r.Eighth, r.RolloutAt);
-  wrk.QuarterMile = FromRollout(r.Quarter, r.RolloutAt);
+  wrk.EighthMile = Trap(r, kEighthTrap, kEighth);
+  wrk.QuarterMile = Trap(r, kQuarterTrap, kQuarter);
+  wrk.Feet60 = FromRollout(r.AtMark[k60ft], r.RolloutAt);
+  wrk.Feet330 = FromRollout(r.AtMark[k330ft], r.RolloutAt);
+  wrk.Feet1000 = FromRollout(r.AtMark[k1000ft], r.RolloutAt);
   const TMilestones& m = xxO.Milestones;
-  wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step);
+  wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, r.LowestRPM);
+  if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
   SetTopSpeed(car, wrk);
   wrk.Trace = std::move(r.Trace);
   return wrk;
@@ -465,7 +525,8 @@ TMilestones RoadTestMilestones(TUnits xxUnits) {
   return {{mph(50), mph(100), mph(160)}, mph(80), mph(120)};
 }
 
-std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE) {
-  if (!CanDrive(xxC) || !Drivable(xxE)) return std::nullopt;
-  return ShiftPointsOf(xxC, xxE);
+std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE, const Vehicle& xxV,
+                                            const SimulationOptions& xxO) {
+  if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
+  return BestShiftRPMs(MakeCar(xxC, xxV, xxE, xxO));
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/Conditions.h"
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 #include "model/Units.h"
@@ -25,11 +26,17 @@ struct SimulationOptions {
   double WheelInertia = 4.0;  // kg·m², the four road wheels with their tires
   double Step = 0.02;         // s; halving it moves no result by more than 0.01 s
   TMilestones Milestones;
+  TConditions Conditions;  // the air at the track; none set: 1.204 kg/m³ and the curve as it is
 };
 
 struct TTimeAndSpeed {
   double Time;   // s from the rollout
-  double Speed;  // mph
+  double Speed;  // mph, timed as a strip times it: over the last 66 ft before the line
+};
+
+// Engine speeds, rpm.
+struct TRPMRange {
+  double From, To;
 };
 
 // One point of the speed-against-time trace. The flag and gear hold from this sample to the
@@ -39,6 +46,7 @@ struct TTraceSample {
   double Speed;   // mph
   int Gear;       // the gear engaged; during a shift, the one being left
   bool Shifting;  // clutch out, no drive
+  double Distance;  // ft from standstill
 };
 
 // An absent milestone was not reached; no field is ever NaN.
@@ -46,10 +54,16 @@ struct AccelerationResult {
   std::array<std::optional<double>, 3> ToSpeed;  // s from the rollout to each Milestones.ToSpeed
   std::optional<TTimeAndSpeed> EighthMile;       // 660 ft
   std::optional<TTimeAndSpeed> QuarterMile;      // 1320 ft
+  // The time slip's other marks, s from the rollout.
+  std::optional<double> Feet60, Feet330, Feet1000;
   std::optional<double> RollOn;                  // s, the roll-on of the Milestones in top gear
   double TopSpeed = 0;                           // mph, in the best gear
   bool TopSpeedAtRevLimit = false;               // true: the engine, not the drag, sets TopSpeed
   std::optional<double> RolloutTime;             // s from standstill to the rollout
+  // Where the engine ran below the curve's first rpm, in the standing start or the roll-on:
+  // from the lowest speed it ran at to the curve's first rpm. The model tapers the torque
+  // there linearly to 0 at 0 rpm.
+  std::optional<TRPMRange> BelowData;
   // A sample at the first step 0.05 s or more after the last, and at each shift's start and
   // end, from standstill to the quarter mile, or to the end of the run when that is out of reach.
   std::vector<TTraceSample> Trace;
@@ -71,8 +85,12 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
 // Upshift engine speeds, position g for the shift from gear g (1..nGears-1); other positions 0.
 using TShiftPoints = std::array<double, 7>;
 
-// For each gear, the engine speed above which the next gear gives more wheel force at the same
-// road speed all the way to the curve's last rpm, read off the curve: the last rpm when the
-// next gear gives no more there, the first rpm when it gives more throughout. No result when
-// SimulateAcceleration would refuse the curve or the configuration.
-std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE);
+// For each gear, the engine speed (from the curve's first rpm to its last) at which to shift up
+// so that the car, with its vehicle and the shift's time without drive, reaches the speed of the
+// curve's end in that gear soonest: where the car's acceleration in the next gear, from the
+// speed the shift leaves, overtakes its acceleration in this one. The last rpm when the next
+// gear never does; a shift point below it still ends the gear first in a run.
+// No result when SimulateAcceleration would refuse the curve, the configuration, the vehicle or
+// the options.
+std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE, const Vehicle& xxV = {},
+                                            const SimulationOptions& xxO = {});

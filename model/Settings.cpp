@@ -120,6 +120,15 @@ struct TReader {
       Refused(kRolloutSuffix, text, [&] { return RolloutText(xxFeet); }, [] { return "a rollout of 0 ft or more"; });
   }
 
+  // Each on its own; one that cannot be used stays unset.
+  void Air(TConditions& xxC) const {
+    for (const char* key : ConditionKeys()) {
+      const std::string text = Lookup(key);
+      if (!SetCondition(xxC, key, text))
+        Refused(key, text, [] { return "none"; }, [key] { return ConditionRule(key); });
+    }
+  }
+
   TUnits Units() const {
     const std::string text = Lookup(kUnitsKey), word = UpperCase(Trim(text));
     if (word != "METRIC" && word != "IMPERIAL")
@@ -143,6 +152,7 @@ TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup) {
   r.Car(1, s.Vehicle1);
   r.Car(2, s.Vehicle2);
   r.Rollout(s.Rollout);
+  r.Air(s.Conditions);
   // Moved, the read-out's up-down takes whole hundreds within its range and refuses the rest.
   s.SpeedRPM = r.Speed("speedrpm", s.SpeedRPM, 100);
   const int speedPosition = s.SpeedRPM / 100;
@@ -153,8 +163,7 @@ TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup) {
   s.MaxGraphRPM = r.Speed("maxgraphrpm", s.MaxGraphRPM, 100);
   if (Moves(s.MaxGraphRPM / 100, kMaxRPMPositions)) s.MaxGraphRPM = s.MaxGraphRPM / 100 * 100;
   s.GraphMode = r.Integer(
-      "graphmode", s.GraphMode, [] { return "a graph mode from 1 to 4"; }, GraphModeSpeedRPMgears,
-      GraphModeAcceleration);
+      "graphmode", s.GraphMode, [] { return "a graph mode from 1 to 5"; }, GraphModeSpeedRPMgears, GraphModeTimeGap);
   s.Units = r.Units();
   s.Engine1 = xxLookup(ConfigKey(1, "engine"));
   s.Engine2 = xxLookup(ConfigKey(2, "engine"));

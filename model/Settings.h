@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Conditions.h"
 #include "model/Configuration.h"
 #include "model/Units.h"
 #include "model/Vehicle.h"
@@ -14,12 +15,14 @@ constexpr int GraphModeSpeedRPMgears = 1;
 constexpr int GraphModeTorqueMult = 2;
 constexpr int GraphModeWheelTorqueEngine = 3;
 constexpr int GraphModeAcceleration = 4;
+constexpr int GraphModeTimeGap = 5;
 
 struct Settings {
   Configuration C1 = DefaultConfiguration(1);
   Configuration C2 = DefaultConfiguration(2);
   Vehicle Vehicle1, Vehicle2;      // the cars around the two configurations
   double Rollout = DefaultRollout;  // feet before the acceleration clock starts
+  TConditions Conditions;           // the air at the track, shared
   int SpeedRPM = 5000;     // engine speed of the read-out
   int MaxGraphRPM = 7000;  // upper engine speed of the graphs
   int GraphMode = GraphModeSpeedRPMgears;
@@ -50,9 +53,9 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // read. A ratio or diameter read finer than its up-down's step (typed so) keeps three decimals
 // instead. Values that do not parse, or that the program cannot use, read as the default: a gear
 // count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
-// 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..4; units other than "metric" (read
-// as imperial); a vehicle value or rollout that
-// SetVehicleValue or SetRollout refuses.
+// 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..5; units other than "metric" (read
+// as imperial); a vehicle value, rollout or condition that
+// SetVehicleValue, SetRollout or SetCondition refuses (a condition refused is not set).
 Settings ReadSettings(const TSettingsLookup& xxLookup);
 
 // A value of the file that ReadSettings could not use: the key, its text (blanks around it

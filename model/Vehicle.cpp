@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "model/Numbers.h"
 
@@ -14,6 +15,7 @@ constexpr double zzLargest = 1e6;
 bool Positive(double xxX) { return xxX > 0; }
 bool NotNegative(double xxX) { return xxX >= 0; }
 bool Percent(double xxX) { return xxX >= 0 && xxX <= 100; }
+bool Ratio(double xxX) { return xxX >= 0 && xxX <= 1; }
 
 struct TNumberKey {
   const char* Suffix;
@@ -33,11 +35,12 @@ constexpr TNumberKey zzNumberKeys[] = {
     {"drivenshare", &Vehicle::DrivenShare, Percent, "a driven-axle share of 0 to 100 %"},
     {"grip", &Vehicle::Grip, Positive, "a grip above 0"},
     {"inertia", &Vehicle::Inertia, NotNegative, "an inertia of 0 lb ft\xC2\xB2 or more"},
+    {"cgratio", &Vehicle::CgRatio, Ratio, "a centre-of-gravity height of 0 to 1 wheelbase"},
 };
 
 constexpr const char* zzSuffixes[] = {"weight",      "cd",        "area",      "rollres",
                                       "driveloss",   "shifttime", "launchrpm", "drive",
-                                      "drivenshare", "grip",      "inertia",   "shiftmode"};
+                                      "drivenshare", "grip",      "inertia",   "shiftmode", "cgratio", "boost"};
 
 constexpr const char* zzDriveWords[] = {"rear", "front", "all"};  // in TDrive order
 
@@ -75,10 +78,17 @@ bool SetDrive(Vehicle& xxV, const std::string& xxText) {
   return false;
 }
 
-bool SetShiftMode(Vehicle& xxV, const std::string& xxText) {
+bool ParseFlag(const std::string& xxText, bool& xxFlag) {
   double wrk;
   if (!ParseNumber(xxText, wrk) || (wrk != 0 && wrk != 1)) return false;
-  xxV.ShiftMode = wrk == 0 ? TShiftMode::AtShiftPoint : TShiftMode::BestShiftPoints;
+  xxFlag = wrk == 1;
+  return true;
+}
+
+bool SetShiftMode(Vehicle& xxV, const std::string& xxText) {
+  bool best;
+  if (!ParseFlag(xxText, best)) return false;
+  xxV.ShiftMode = best ? TShiftMode::BestShiftPoints : TShiftMode::AtShiftPoint;
   return true;
 }
 
@@ -89,6 +99,7 @@ std::span<const char* const> VehicleKeySuffixes() { return zzSuffixes; }
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText) {
   if (xxKeySuffix == "drive") return SetDrive(xxV, xxText);
   if (xxKeySuffix == "shiftmode") return SetShiftMode(xxV, xxText);
+  if (xxKeySuffix == "boost") return ParseFlag(xxText, xxV.Boost);
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   double wrk;
   if (!key || !ParseNumber(xxText, wrk) || !Fits(*key, wrk)) return false;
@@ -99,6 +110,7 @@ bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::st
 std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix) {
   if (xxKeySuffix == "drive") return zzDriveWords[int(xxV.Drive)];
   if (xxKeySuffix == "shiftmode") return xxV.ShiftMode == TShiftMode::AtShiftPoint ? "0" : "1";
+  if (xxKeySuffix == "boost") return xxV.Boost ? "1" : "0";
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   return key ? NumberText(xxV.*key->Field) : "";
 }
@@ -106,6 +118,7 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
 std::string VehicleValueRule(const std::string& xxKeySuffix) {
   if (xxKeySuffix == "drive") return "rear, front or all";
   if (xxKeySuffix == "shiftmode") return "0 (at the shift point) or 1 (best shift points)";
+  if (xxKeySuffix == "boost") return "0 (breathes the air) or 1 (turbo or supercharged)";
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   return key ? key->Rule : "";
 }
@@ -152,6 +165,24 @@ const TMetricValue* FindMetricValue(TUnits xxUnits, const std::string& xxSuffix)
 }
 
 }  // namespace
+
+std::string VehicleDifferences(const Vehicle& xxA, const Vehicle& xxB, TUnits xxUnits) {
+  // The names a reader knows the values by, in the order of the suffixes.
+  constexpr const char* names[] = {"weight",      "drag coefficient", "frontal area",  "rolling resistance",
+                                   "driveline loss %", "shift time s", "launch rpm", "driven wheels",
+                                   "driven share %",   "grip",         "inertia",    "upshifts",
+                                   "centre of gravity", "boosted"};
+  static_assert(std::size(names) == std::size(zzSuffixes));
+  std::string wrk;
+  for (size_t i = 0; i < std::size(zzSuffixes); ++i) {
+    const std::string a = VehicleValueText(xxA, zzSuffixes[i]), b = VehicleValueText(xxB, zzSuffixes[i]);
+    if (a == b) continue;
+    const std::string unit = VehicleUnitLabel(xxUnits, zzSuffixes[i]);
+    wrk += (wrk.empty() ? "" : ", ") + std::string(names[i]) + " " + ShownVehicleText(xxUnits, zzSuffixes[i], a) +
+           " / " + ShownVehicleText(xxUnits, zzSuffixes[i], b) + (unit.empty() ? "" : " " + unit);
+  }
+  return wrk;
+}
 
 std::string VehicleUnitLabel(TUnits xxUnits, const std::string& xxSuffix) {
   for (const TMetricValue& m : zzMetricValues)

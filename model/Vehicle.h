@@ -22,16 +22,22 @@ struct Vehicle {
   double Grip = 1.1;        // tire-road friction coefficient
   double Inertia = 3.5;     // engine, flywheel and clutch, lb·ft²
   TShiftMode ShiftMode = TShiftMode::AtShiftPoint;
+  // Centre-of-gravity height over the wheelbase: how much load the acceleration moves from the
+  // front axle to the rear.
+  double CgRatio = 0.20;
+  // A turbocharged or supercharged engine keeps its power in thin or hot air; drag still
+  // follows the air.
+  bool Boost = false;
 };
 
 // The key suffixes, in the order a settings file lists them.
 std::span<const char* const> VehicleKeySuffixes();
 
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
-// mode: 0 or 1). False, and the vehicle unchanged, for an unknown suffix, text that does not
+// mode and boost: 0 or 1). False, and the vehicle unchanged, for an unknown suffix, text that does not
 // parse, or a value that makes no sense: weight or grip not above 0; a negative Cd, area,
-// rolling resistance, shift time, launch rpm or inertia; a share or loss outside 0..100; any
-// number above a million.
+// rolling resistance, shift time, launch rpm or inertia; a share or loss outside 0..100; a
+// centre-of-gravity ratio outside 0..1; any number above a million.
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText);
 // The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
 // suffix. VehicleValueText(Vehicle{}, suffix) is the default.
@@ -41,6 +47,10 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
 std::string VehicleValueRule(const std::string& xxKeySuffix);
 // Every value within the bounds SetVehicleValue enforces.
 bool Valid(const Vehicle& xxV);
+
+// What sets two vehicles apart, in the units shown: "weight 2900 / 3100 lb, grip 1.1 / 1"
+// (xxA's value first); "" when they are the same.
+std::string VehicleDifferences(const Vehicle& xxA, const Vehicle& xxB, TUnits xxUnits);
 
 // The global rollout setting: feet the car moves before the clock starts; 0 times from rest.
 constexpr double DefaultRollout = 1.0;

@@ -505,13 +505,15 @@ TEST_F(ProgramFixture, LabelsTakeTheDesignsSizesAndTheLayoutItsPositions) {
 
 TEST_F(ProgramFixture, GraphModeMenuShowsTheReferenceEngineControlsInTheModesThatRunAnEngine) {
   TMainForm* m = Start();
-  ASSERT_EQ(m->GraphModePU.Items.size(), 6u) << "the four graphs, a separator, the units";
+  ASSERT_EQ(m->GraphModePU.Items.size(), 7u) << "the five graphs, a separator, the units";
   EXPECT_EQ(m->GraphModePU.Items[2].Caption, "Wheel Torque given Basis Engine in Gears");
   EXPECT_EQ(m->GraphModePU.Items[3].Name, "Acceleration1");
   EXPECT_EQ(m->GraphModePU.Items[3].Caption, "Acceleration");
+  EXPECT_EQ(m->GraphModePU.Items[4].Name, "TimeGap1");
+  EXPECT_EQ(m->GraphModePU.Items[4].Caption, "Time Gap");
   std::vector<TControl*> refs = {m->C1RefEngineLbl, m->C2RefEngineLbl, m->C1RefEngCB,
                                  m->C2RefEngCB,     m->C1datarangeLbl, m->C2datarangeLbl};
-  for (int item : {2, 0, 3, 2, 1, 3, 0}) {
+  for (int item : {2, 0, 3, 2, 1, 4, 3, 0}) {
     int before = m->graphPB->Invalidations();
     m->GraphModePU.Items[item].OnClick();
     EXPECT_EQ(m->GraphMode, item + 1);

@@ -34,6 +34,7 @@ TEST_F(RememberedChoices, TheGraphModeIsWrittenAndShownAgainAtTheNextStart) {
   const std::vector<Case> cases = {{[&] { m->WheelTorquegivenBasisEngineinGears1Click(); }, 3, true},
                                    {[&] { m->orqueMultiplicationatSpeedinGears1Click(); }, 2, false},
                                    {[&] { m->Acceleration1Click(); }, 4, true},
+                                   {[&] { m->TimeGap1Click(); }, 5, true},
                                    {[&] { m->SpeedasFunctionofRPMandGearing1Click(); }, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -47,7 +48,7 @@ TEST_F(RememberedChoices, TheGraphModeIsWrittenAndShownAgainAtTheNextStart) {
 }
 
 TEST_F(RememberedChoices, AGraphModeOutOfRangeStartsWithTheSpeedGraph) {
-  for (const char* text : {"0", "5", "x"}) {
+  for (const char* text : {"0", "6", "x"}) {
     StartWith(std::string("[config]\r\ngraphmode=") + text + "\r\n");
     EXPECT_EQ(m->GraphMode, GraphModeSpeedRPMgears) << text;
     EXPECT_FALSE(m->C1RefEngCB->Visible());

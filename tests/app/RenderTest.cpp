@@ -81,12 +81,12 @@ TEST_F(Render, MetricPicturesAndAccelerationSpeeds) {
   ASSERT_EQ(m.Code, 0) << m.Err;
   const std::vector<std::string> li = Split(i.Out, '\n'), lm = Split(m.Out, '\n');
   ASSERT_EQ(lm.size(), 3u) << m.Out;
-  EXPECT_EQ(li[0], "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax");
-  EXPECT_EQ(lm[0], "config,t50,t100,t160,t_eighth,v_eighth,t_quarter,v_quarter,t80_120,vmax");
+  EXPECT_EQ(li[0], "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax,t60ft,t330ft,t1000ft,below_data");
+  EXPECT_EQ(lm[0], "config,t50,t100,t160,t_eighth,v_eighth,t_quarter,v_quarter,t80_120,vmax,t60ft,t330ft,t1000ft,below_data");
   const std::vector<std::string> ri = Split(li[1], ','), rm = Split(lm[1], ',');
-  ASSERT_EQ(ri.size(), 10u);
-  ASSERT_EQ(rm.size(), 10u);
-  for (size_t k : {4u, 6u}) EXPECT_EQ(rm[k], ri[k]) << "the distances are timed alike, field " << k;
+  ASSERT_EQ(ri.size(), 14u);
+  ASSERT_EQ(rm.size(), 14u);
+  for (size_t k : {4u, 6u, 10u, 11u, 12u, 13u}) EXPECT_EQ(rm[k], ri[k]) << "the distances are timed alike, field " << k;
   for (size_t k : {5u, 7u, 9u}) EXPECT_NEAR(std::stod(rm[k]), std::stod(ri[k]) * 1.609344, 0.01) << "km/h, field " << k;
   // The milestones are the model's run at the metric ones: 0-100 km/h after 0-60 mph.
   const Settings s = ReadSettings([](const std::string&) { return std::string(); });
@@ -104,7 +104,7 @@ TEST_F(Render, MetricPicturesAndAccelerationSpeeds) {
 TEST_F(Render, EachModeAsPngAndSvg) {
   const std::string engines = std::string(" --engine1 ") + kB10Arg + " --engine2 " + kS54Arg;
   Folder.Write("both.ini", "[config]\r\nc2active=1\r\nc2final=3.64\r\n");
-  for (const char* mode : {"speed", "torque", "wheel", "accel"})
+  for (const char* mode : {"speed", "torque", "wheel", "accel", "gap"})
     for (const char* ext : {"png", "svg"}) {
       const std::string out = Folder.File(std::string(mode) + "." + ext);
       TRun r = Run(std::string("--ini '") + Folder.File("both.ini") + "' --mode " + mode + " --size 800x500 --out '" +
@@ -120,6 +120,8 @@ TEST_F(Render, EachModeAsPngAndSvg) {
   EXPECT_NE(Folder.Read("wheel.svg").find("Rear Wheel Torque as a Function of Velocity"), std::string::npos);
   EXPECT_NE(Folder.Read("accel.svg").find("Road Speed against Time from a Standing Start"), std::string::npos);
   EXPECT_NE(Folder.Read("accel.svg").find("Config #2"), std::string::npos);
+  EXPECT_NE(Folder.Read("gap.svg").find("Time between the Cars against Distance"), std::string::npos);
+  EXPECT_NE(Folder.Read("gap.svg").find("ahead by"), std::string::npos);
 }
 
 // With plugin tracing on, a Gui application names the platform plugins it looks at on stderr;
@@ -146,7 +148,7 @@ TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
   EXPECT_EQ(r.Err, "");
   const std::vector<std::string> lines = Split(r.Out, '\n');
   ASSERT_EQ(lines.size(), 4u) << r.Out;
-  EXPECT_EQ(lines[0], "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax");
+  EXPECT_EQ(lines[0], "config,t30,t60,t100,t_eighth,v_eighth,t_quarter,v_quarter,t50_70,vmax,t60ft,t330ft,t1000ft,below_data");
   EXPECT_EQ(lines[3], "");
   // Each row is the model's run of the file's settings, two decimals with a point.
   const vcl::TIniFile file = vcl::TIniFile::OfText(ini);
@@ -161,17 +163,30 @@ TEST_F(Render, AccelerationResultsAsCsvOneRowPerConfigurationWithAnEngine) {
     std::string row = std::to_string(n);
     for (const std::optional<double>& v : {a.ToSpeed[0], a.ToSpeed[1], a.ToSpeed[2], time(a.EighthMile),
                                            speed(a.EighthMile), time(a.QuarterMile), speed(a.QuarterMile), a.RollOn,
-                                           std::optional<double>(a.TopSpeed)})
+                                           std::optional<double>(a.TopSpeed), a.Feet60, a.Feet330, a.Feet1000})
       row += "," + Fixed2(v);
-    EXPECT_EQ(lines[n], row);
+    EXPECT_EQ(lines[n], row + (a.BelowData ? ",1" : ",0"));
     for (const std::string& field : Split(lines[n], ',')) EXPECT_EQ(field.find_first_not_of("0123456789."), std::string::npos) << field;
   }
   // The defaults and the Z3: the documented figures.
   TRun z3 = Run(std::string("--accel --engine1 ") + kZ3Arg);
   ASSERT_EQ(z3.Code, 0) << z3.Err;
-  EXPECT_EQ(Split(z3.Out, '\n')[1].substr(0, 12), "1,1.80,6.04,") << z3.Out;
-  EXPECT_NE(z3.Out.find(",9.39,74.5"), std::string::npos) << z3.Out;
-  EXPECT_NE(z3.Out.find(",14.71,91.7"), std::string::npos) << z3.Out;
+  EXPECT_EQ(Split(z3.Out, '\n')[1].substr(0, 12), "1,1.83,6.07,") << z3.Out;
+  EXPECT_NE(z3.Out.find(",9.41,73.1"), std::string::npos) << z3.Out;
+  EXPECT_NE(z3.Out.find(",14.73,91.59"), std::string::npos) << z3.Out;
+}
+
+// A launch below the curve's first rpm is flagged in the last column; the default launch is not.
+TEST_F(Render, AnEngineBelowItsDynoDataIsFlagged) {
+  Folder.Write("low.ini", "[config]\r\nc1launchrpm=800\r\n");
+  for (const auto& [ini, flag] : {std::pair<std::string, const char*>{"--ini '" + Folder.File("low.ini") + "' ", "1"},
+                                  {"", "0"}}) {
+    TRun r = Run("--accel " + ini + "--engine1 " + kZ3Arg);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::vector<std::string> f = Split(Split(r.Out, '\n')[1], ',');
+    ASSERT_EQ(f.size(), 14u) << r.Out;
+    EXPECT_EQ(f[13], flag) << ini;
+  }
 }
 
 TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
@@ -179,7 +194,7 @@ TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
   TRun r = Run("--accel --ini '" + Folder.File("brick.ini") + "' --engine1 " + kZ3Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
   const std::vector<std::string> f = Split(Split(r.Out, '\n')[1], ',');
-  ASSERT_EQ(f.size(), 10u) << r.Out;
+  ASSERT_EQ(f.size(), 14u) << r.Out;
   EXPECT_EQ(f[0], "1");
   EXPECT_NE(f[1], "") << "30 mph is reached";
   EXPECT_EQ(f[2], "") << "60 mph is not";
@@ -191,7 +206,7 @@ TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
 TEST_F(Render, BestShiftPointsAsCsv) {
   TRun r = Run(std::string("--shifts --engine1 ") + kZ3Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
-  EXPECT_EQ(r.Out, "config,gear,rpm\n1,1,6480\n1,2,6480\n1,3,6283\n1,4,6060\n");
+  EXPECT_EQ(r.Out, "config,gear,rpm\n1,1,6480\n1,2,6447\n1,3,6229\n1,4,5987\n");
   Folder.Write("six.ini", "[config]\r\nc1active=0\r\nc2active=1\r\nc2ngears=6\r\n");
   r = Run("--shifts --ini '" + Folder.File("six.ini") + "' --engine1 " + kZ3Arg + " --engine2 " + kZ3Arg);
   ASSERT_EQ(r.Code, 0) << r.Err;
@@ -241,7 +256,7 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     std::string args, message;
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
-      {"--mode fast --out x.png", "--mode wants speed, torque, wheel or accel"},
+      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel or gap"},
       {"--accel --shifts", "--table, --accel and --shifts go one at a time"},
       {"--size 10by3 --out x.png", "--size wants WIDTHxHEIGHT"},
       {"--size 0x300 --out x.png", "--size width wants a whole number"},
@@ -347,8 +362,11 @@ TEST_F(Render, EachValueOfTheFileReplacedByItsDefaultIsNamedOnStandardError) {
       {"c2drive=sideways\r\nrollout=-1\r\nunits=furlongs\r\ngraphmode=9\r\n",
        {"c2drive=sideways is not usable (rear, front or all); using rear",
         "rollout=-1 is not usable (a rollout of 0 ft or more); using 1",
-        "graphmode=9 is not usable (a graph mode from 1 to 4); using 1",
+        "graphmode=9 is not usable (a graph mode from 1 to 5); using 1",
         "units=furlongs is not usable (imperial or metric); using imperial"}},
+      {"altitude=99999\r\nairtemp=77\r\nc2cgratio=2\r\n",
+       {"c2cgratio=2 is not usable (a centre-of-gravity height of 0 to 1 wheelbase); using 0.2",
+        "altitude=99999 is not usable (an altitude from -2000 to 20000 ft); using none"}},
       {"c1tirediam=abc\r\nc1shiftpt=99999\r\n",
        {"c1shiftpt=99999 is not usable (a whole number of rpm from -32768 to 32767); using 6500",
         "c1tirediam=abc is not usable (a diameter in inches from 0.1 to 3276.7); using 24.9"}},

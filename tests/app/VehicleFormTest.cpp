@@ -91,6 +91,7 @@ TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurati
       {[this] { return v->LaunchRPMEd; }, "4e3", 1, "c1launchrpm", "4000", true},
       {[this] { return v->DrivenShareEd; }, "100", 2, "c2drivenshare", "100", false},
       {[this] { return v->InertiaEd; }, "0", 2, "c2inertia", "0", false},
+      {[this] { return v->CgRatioEd; }, "0.25", 1, "c1cgratio", "0.25", true},
   };
   for (const Case& c : cases) {
     Open(c.config, [&] {
@@ -138,6 +139,7 @@ TEST_F(VehicleWindow, ARefusedValueKeepsTheLastGoodOneAndSaysWhy) {
       {[this] { return v->DriveLossEd; }, "12", "12,5", "c1driveloss", "kept 12"},
       {[this] { return v->ShiftTimeEd; }, "0.4", "", "c1shifttime", "kept 0.4"},
       {[this] { return v->GripEd; }, "0.9", "1e7", "c1grip", "up to a million"},
+      {[this] { return v->CgRatioEd; }, "0.3", "1.5", "c1cgratio", "a ratio from 0 to 1"},
       {[this] { return v->RolloutEd; }, "0.5", "-1", "rollout", "Rollout: \"-1\" refused"},
   };
   for (const Case& c : cases) {
@@ -178,7 +180,7 @@ TEST_F(VehicleWindow, ShowsTheBestShiftPointsOfTheConfigurationsReferenceEngine)
   EXPECT_EQ(v->ShiftPointsLbl->Caption(), "Best shift points: \xE2\x80\x93 (no reference engine)");
   PickEngine(m->C1RefEngCB, kZ3);
   Open(1);
-  const TShiftPoints best = *BestShiftPoints(m->C1, m->Engine1);
+  const TShiftPoints best = *BestShiftPoints(m->C1, m->Engine1, m->Vehicle1);
   std::string expected = "Best shift points: ";
   for (int g = 1; g < 5; ++g)
     expected += (g > 1 ? ",  " : "") + std::to_string(g) + "\xE2\x80\x93" + std::to_string(g + 1) + " " +
@@ -190,6 +192,86 @@ TEST_F(VehicleWindow, ShowsTheBestShiftPointsOfTheConfigurationsReferenceEngine)
   EXPECT_NE(v->ShiftPointsLbl->Caption().find("5\xE2\x80\x93" "6 "), std::string::npos) << "one per upshift";
   Open(2);
   EXPECT_EQ(v->ShiftPointsLbl->Caption(), "Best shift points: \xE2\x80\x93 (no reference engine)");
+}
+
+// The button copies every value of the other configuration's vehicle, each saved, so the two cars
+// differ by their gearing alone; the other configuration keeps its own.
+TEST_F(VehicleWindow, SameAsTheOtherConfigurationCopiesEveryVehicleValue) {
+  Folder.Write("Korvalt.ini",
+               "[config]\r\nc1weight=2900\r\nc1drive=front\r\nc1shiftmode=1\r\nc1cgratio=0.3\r\nc1grip=0.95\r\n"
+               "c2active=1\r\n");
+  TearDown();
+  ProgramFixture::SetUp();
+  m = Start();
+  v = VehicleForm;
+  const Vehicle first = m->Vehicle1;
+  Open(2, [&] {
+    EXPECT_EQ(v->WeightEd->Text(), "3100");
+    const int before = m->graphPB->Invalidations();
+    v->SameBB->Click();
+    EXPECT_EQ(v->WeightEd->Text(), "2900") << "the window shows the copied values";
+    EXPECT_EQ(v->CgRatioEd->Text(), "0.3");
+    EXPECT_EQ(v->DriveCB->ItemIndex(), 1);
+    EXPECT_EQ(v->ShiftModeCB->ItemIndex(), 1);
+    EXPECT_GT(m->graphPB->Invalidations(), before);
+  });
+  for (const char* suffix : VehicleKeySuffixes()) {
+    EXPECT_EQ(VehicleValueText(m->Vehicle2, suffix), VehicleValueText(first, suffix)) << suffix;
+    EXPECT_EQ(VehicleValueText(m->Vehicle1, suffix), VehicleValueText(first, suffix)) << suffix;
+  }
+  EXPECT_EQ(IniValue(Ini(), "c2weight"), "2900");
+  EXPECT_EQ(IniValue(Ini(), "c2drive"), "front");
+  EXPECT_EQ(IniValue(Ini(), "c2cgratio"), "0.3");
+  EXPECT_EQ(VehicleDifferences(m->Vehicle1, m->Vehicle2, TUnits::Imperial), "");
+}
+
+// The conditions are shared: set from either configuration's window, each key written only once
+// it is set, a refused one kept as it was, an emptied one no longer set.
+TEST_F(VehicleWindow, ConditionsAreSharedAndWrittenOnlyOnceSet) {
+  const std::string first = Ini();
+  Open(1, [&] {
+    for (TEdit* e : v->ConditionEds) {
+      EXPECT_EQ(e->Text(), "");
+      e->Submit("");
+    }
+  });
+  EXPECT_EQ(Ini(), first) << "nothing set, nothing written";
+  Open(2, [&] {
+    const int before = m->graphPB->Invalidations();
+    v->ConditionEds[0]->Submit("5280");
+    v->ConditionEds[1]->Submit("90");
+    EXPECT_EQ(m->graphPB->Invalidations(), before + 2) << "both configurations run in the air";
+    v->ConditionEds[3]->Submit("150");
+    EXPECT_EQ(v->ConditionEds[3]->Text(), "");
+    EXPECT_NE(v->RefusedLbl->Caption().find("a humidity from 0 to 100 %"), std::string::npos) << v->RefusedLbl->Caption();
+  });
+  EXPECT_EQ(IniValue(Ini(), "altitude"), "5280");
+  EXPECT_EQ(IniValue(Ini(), "airtemp"), "90");
+  for (const char* key : {"baro", "humidity"}) EXPECT_EQ(IniValue(Ini(), key), "<absent>") << key;
+  EXPECT_EQ(m->TrackConditions().Altitude, 5280);
+  Open(1, [&] {
+    EXPECT_EQ(v->ConditionEds[0]->Text(), "5280") << "one air for both";
+    v->ConditionEds[1]->Submit("");
+  });
+  EXPECT_FALSE(m->TrackConditions().AirTemp);
+  TearDown();
+  ProgramFixture::SetUp();
+  m = Start();
+  EXPECT_EQ(m->TrackConditions().Altitude, 5280);
+  EXPECT_FALSE(m->TrackConditions().AirTemp) << "an emptied value reads as not set";
+}
+
+TEST_F(VehicleWindow, TheBoostBoxIsTheConfigurationsOwn) {
+  Open(2, [&] {
+    EXPECT_FALSE(v->BoostCB->Checked());
+    v->BoostCB->SetChecked(true);
+  });
+  EXPECT_TRUE(m->Vehicle2.Boost);
+  EXPECT_FALSE(m->Vehicle1.Boost);
+  EXPECT_EQ(IniValue(Ini(), "c2boost"), "1");
+  EXPECT_EQ(IniValue(Ini(), "c1boost"), "<absent>");
+  Open(1, [&] { EXPECT_FALSE(v->BoostCB->Checked()) << "showing configuration 1 writes nothing"; });
+  EXPECT_EQ(IniValue(Ini(), "c1boost"), "<absent>");
 }
 
 TEST_F(VehicleWindow, EscapeAndCloseEndTheWindow) {

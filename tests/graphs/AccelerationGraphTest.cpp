@@ -1,4 +1,5 @@
 // Graph mode 4 and the best shift ticks of mode 3, painted on the recording canvas.
+#include <cctype>
 #include <cmath>
 
 #include "GraphTestHelpers.h"
@@ -10,6 +11,12 @@ using namespace vcl;
 
 namespace {
 
+std::string FormatThousands(int xxX) {
+  std::string wrk = std::to_string(xxX);
+  if (wrk.size() > 3) wrk.insert(wrk.size() - 3, ",");
+  return wrk;
+}
+
 const char* const kDash = "\xE2\x80\x93";
 
 EngineCurve Library(const std::string& xxName) { return ReadEngineCurve(LibraryEngineLines(xxName)); }
@@ -20,6 +27,7 @@ struct TScene {
   EngineCurve E1, E2;
   Vehicle V1, V2;
   double Rollout = DefaultRollout;
+  TConditions Air;
   TUnits Units = TUnits::Imperial;
   TRecordingCanvas Rec{976, 624};
   std::optional<TFrameEdges> Edges;
@@ -29,23 +37,33 @@ struct TScene {
     std::vector<TRect> cells;
     GraphStyle style = DefaultGraphStyle();
     style.Units = Units;
-    Edges = PaintGraph(Rec, xxMode, {C1, C2, 7000, 5000, E1, E2, V1, V2, Rollout}, style, cells);
+    Edges = PaintGraph(Rec, xxMode, {C1, C2, 7000, 5000, E1, E2, V1, V2, Rollout, Air}, style, cells);
     return *this;
   }
   // The run timed at xxM's milestones, by default those of the scene's units.
   AccelerationResult Run(int xxN, std::optional<TMilestones> xxM = std::nullopt) const {
     SimulationOptions o;
     o.Milestones = xxM.value_or(RoadTestMilestones(Units));
+    o.Conditions = Air;
     return *SimulateAcceleration(xxN == 1 ? C1 : C2, xxN == 1 ? V1 : V2, xxN == 1 ? E1 : E2, Rollout, o);
   }
   bool Has(const std::string& s) const { return Rec.FindText(s) != nullptr; }
-  // The results block: the texts in the statistics' olive and the configurations' colours.
+  // The results block: the texts in the statistics' olive and the configurations' colours, but
+  // not the gear numbers on the traces.
   std::vector<Call> Block() const {
     std::vector<Call> wrk;
     for (const Call& t : Rec.Of(Op::Text))
       if (t.Font.Height == DefaultGraphStyle().TMvaluesFont.Height &&
-          (t.Color == clOlive || t.Color == C1.Color1 || t.Color == C2.Color1))
+          (t.Color == clOlive || t.Color == C1.Color1 || t.Color == C2.Color1) && !IsGearNumber(t.Text))
         wrk.push_back(t);
+    return wrk;
+  }
+  static bool IsGearNumber(const std::string& xxText) { return xxText.size() == 1 && std::isdigit((unsigned char)xxText[0]); }
+  // A run's samples from its rollout on, where the graph's clock starts.
+  std::vector<TTraceSample> Drawn(const AccelerationResult& xxR) const {
+    std::vector<TTraceSample> wrk;
+    for (const TTraceSample& t : xxR.Trace)
+      if (t.Time > *xxR.RolloutTime) wrk.push_back(t);
     return wrk;
   }
 };
@@ -65,7 +83,8 @@ bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right &&
 
 }  // namespace
 
-TEST(AccelerationGraph, AxesRunFromZeroToTheLaterQuarterMileAndTheHighestSpeed) {
+// The time axis is the slip's clock: it starts at the rollout, where the times start.
+TEST(AccelerationGraph, AxesRunFromTheRolloutToTheLaterQuarterMileAndTheHighestSpeed) {
   TScene s = ZThreeAgainstAlpina();
   s.Paint();
   ASSERT_TRUE(s.Edges);
@@ -73,17 +92,23 @@ TEST(AccelerationGraph, AxesRunFromZeroToTheLaterQuarterMileAndTheHighestSpeed) 
   const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
   ASSERT_TRUE(r1.QuarterMile && r2.QuarterMile);
   // The Z3 is the slower: its trace ends last, at the right end of the data range.
-  const double end = std::max(r1.Trace.back().Time, r2.Trace.back().Time);
-  EXPECT_EQ(end, r1.Trace.back().Time);
-  EXPECT_NEAR(end, r1.QuarterMile->Time + *r1.RolloutTime, 0.1) << "the trace's clock runs from standstill";
+  EXPECT_GT(r1.QuarterMile->Time, r2.QuarterMile->Time);
   double top = 0;
   for (const auto* r : {&r1, &r2})
     for (const TTraceSample& t : r->Trace) top = std::max(top, t.Speed);
 
   const std::vector<Call> red = LinesIn(s.Rec, s.C1.Color1);
   ASSERT_FALSE(red.empty());
-  EXPECT_EQ(red.front().X1, 0) << "0 s at the left edge";
-  EXPECT_EQ(red.front().Y1, db) << "0 mph on the X axis";
+  EXPECT_EQ(red.front().X1, 0) << "the rollout, 0 s, at the left edge";
+  // The car is moving by then, at the trace's speed at the rollout.
+  double atRollout = 0;
+  for (size_t k = 0; k + 1 < r1.Trace.size(); ++k) {
+    const TTraceSample &a = r1.Trace[k], &b = r1.Trace[k + 1];
+    if (a.Time <= *r1.RolloutTime && *r1.RolloutTime <= b.Time)
+      atRollout = a.Speed + (b.Speed - a.Speed) * (*r1.RolloutTime - a.Time) / (b.Time - a.Time);
+  }
+  ASSERT_GT(atRollout, 1);
+  EXPECT_NEAR(red.front().Y1, db * (1 - atRollout / (top * 1.05)), 1);
   EXPECT_NEAR(red.back().X2, dr / 1.05, 1) << "the later quarter mile, with the usual margin";
   int highest = db;
   for (const std::vector<Call>& lines : {red, LinesIn(s.Rec, s.C2.Color1)})
@@ -93,21 +118,42 @@ TEST(AccelerationGraph, AxesRunFromZeroToTheLaterQuarterMileAndTheHighestSpeed) 
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->X1, 2);
   EXPECT_EQ(zero->Y1, db + 7);
-  EXPECT_TRUE(s.Has("T i m e   f r o m   s t a n d s t i l l   (s)"));
+  EXPECT_TRUE(s.Has("T i m e   a f t e r   t h e   r o l l o u t   (s)"));
   EXPECT_TRUE(s.Has("Road  Speed  (mph)"));
+  s.Rollout = 0;
+  s.Paint();
+  EXPECT_TRUE(s.Has("T i m e   f r o m   s t a n d s t i l l   (s)"));
+  EXPECT_EQ(LinesIn(s.Rec, s.C1.Color1).front().Y1, s.Edges->pxlDB) << "0 mph on the X axis";
 }
 
+// Configuration 2's secondary colour is teal; configuration 1's is the grid's grey, so its gaps are
+// dotted in its primary colour instead. Each gear is numbered where it starts.
 TEST(AccelerationGraph, DrivingInThePrimaryColourAndEachShiftGapInTheSecondary) {
   TScene s = ZThreeAgainstAlpina();
   s.Paint();
+  ASSERT_EQ(s.C1.Color2, clGray);
   for (int n : {1, 2}) {
     const Configuration& c = n == 1 ? s.C1 : s.C2;
-    const std::vector<TTraceSample> trace = s.Run(n).Trace;
+    const AccelerationResult r = s.Run(n);
+    const std::vector<TTraceSample> drawn = s.Drawn(r);
     size_t gaps = 0;
-    for (size_t k = 0; k + 1 < trace.size(); ++k) gaps += trace[k].Shifting;
+    for (size_t k = 0; k + 1 < drawn.size(); ++k) gaps += drawn[k].Shifting;
     EXPECT_GE(gaps, 2u) << n;
-    EXPECT_EQ(LinesIn(s.Rec, c.Color2).size(), gaps) << n;
-    EXPECT_EQ(LinesIn(s.Rec, c.Color1).size(), trace.size() - 1 - gaps) << n;
+    // One more segment than samples after the rollout: the one across it.
+    EXPECT_EQ(LinesIn(s.Rec, c.Color1).size(), drawn.size() - gaps) << n;
+    size_t dotted = 0;
+    for (const Call& p : s.Rec.Of(Op::Pixel)) dotted += p.Color == c.Color1;
+    if (n == 1) {
+      EXPECT_TRUE(LinesIn(s.Rec, c.Color2).empty()) << "no gap in the grid's grey";
+      EXPECT_GE(dotted, gaps) << "every gap has its dots";
+    } else {
+      EXPECT_EQ(LinesIn(s.Rec, c.Color2).size(), gaps);
+      EXPECT_EQ(dotted, 0u);
+    }
+    std::string numbers;
+    for (const Call& t : TextsIn(s.Rec, c.Color1))
+      if (TScene::IsGearNumber(t.Text)) numbers += t.Text;
+    EXPECT_EQ(numbers, std::string("12345").substr(0, size_t(drawn.back().Gear))) << n;
   }
 }
 
@@ -115,15 +161,16 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
   TScene s = ZThreeAgainstAlpina();
   s.Paint();
   for (const char* label : {"Times after a 1 ft rollout", "0\xE2\x80\x93" "30 mph", "0\xE2\x80\x93" "60 mph",
-                            "0\xE2\x80\x93" "100 mph", "1/8 mile", "1/4 mile", "50\xE2\x80\x93" "70 mph in top gear",
-                            "Top speed"})
+                            "0\xE2\x80\x93" "100 mph", "60 ft", "330 ft", "1/8 mile", "1000 ft", "1/4 mile",
+                            "50\xE2\x80\x93" "70 mph in top gear", "Top speed", "Top speed set by", "#1 ahead by"})
     EXPECT_TRUE(s.Has(label)) << label;
   for (int n : {1, 2}) {
     const AccelerationResult r = s.Run(n);
     const Call* head = s.Rec.FindText("Config #" + std::to_string(n));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->Color, (n == 1 ? s.C1 : s.C2).Color1);
-    for (const std::optional<double>& t : {r.ToSpeed[0], r.ToSpeed[1], r.ToSpeed[2], r.RollOn}) {
+    for (const std::optional<double>& t :
+         {r.ToSpeed[0], r.ToSpeed[1], r.ToSpeed[2], r.RollOn, r.Feet60, r.Feet330, r.Feet1000}) {
       ASSERT_TRUE(t);
       EXPECT_TRUE(s.Has(Secs(*t))) << Secs(*t);
     }
@@ -134,10 +181,57 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
     EXPECT_TRUE(s.Has(FloatToStrF(r.TopSpeed, 1) + " mph"));
   }
   // The Z3's documented figures.
-  EXPECT_TRUE(s.Has("6.04 s"));
-  EXPECT_TRUE(s.Has("14.71 s @ 91.7 mph"));
+  EXPECT_TRUE(s.Has("6.07 s"));
+  EXPECT_TRUE(s.Has("14.73 s @ 91.6 mph"));
+  EXPECT_TRUE(s.Has("drag")) << "what sets the Z3's top speed";
   s.Rollout = 0;
   EXPECT_TRUE(s.Paint().Has("Times from standstill"));
+}
+
+// The last column: how far configuration 1 is ahead at each mark, the other's time less its own,
+// and in trap speed its own less the other's, with a sign.
+TEST(AccelerationGraph, TheBlockGivesConfigurationOnesLeadAtEachMark) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint();
+  const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
+  auto lead = [](double xxX, int xxDecimals) {
+    const std::string shown = FloatToStrF(std::fabs(xxX), xxDecimals);
+    return (xxX < 0 ? "\xE2\x88\x92" : "+") + shown;
+  };
+  for (const auto& [t1, t2] : {std::pair{r1.Feet60, r2.Feet60}, {r1.Feet330, r2.Feet330}, {r1.Feet1000, r2.Feet1000},
+                               {r1.ToSpeed[1], r2.ToSpeed[1]}})
+    EXPECT_TRUE(s.Has(lead(*t2 - *t1, 2) + " s")) << lead(*t2 - *t1, 2);
+  const std::string quarter = lead(r2.QuarterMile->Time - r1.QuarterMile->Time, 2) + " s @ " +
+                              lead(r1.QuarterMile->Speed - r2.QuarterMile->Speed, 1) + " mph";
+  EXPECT_TRUE(s.Has(quarter)) << quarter;
+  EXPECT_NE(quarter.find("\xE2\x88\x92"), std::string::npos) << "the Z3 is behind and slower";
+  s.C2.Active = false;
+  s.Paint();
+  EXPECT_FALSE(s.Has("#1 ahead by")) << "no column with one run";
+}
+
+// What the reader must know before taking the gap for the gearing's doing: cars that differ,
+// an engine run below its data, the air at the track.
+TEST(AccelerationGraph, TheFooterWarnsOfDifferentCarsDataLeftBehindAndTheAir) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint();
+  EXPECT_FALSE(HasTextContaining(s.Rec, "The cars differ"));
+  EXPECT_FALSE(HasTextContaining(s.Rec, "below the dyno data"));
+  EXPECT_FALSE(HasTextContaining(s.Rec, "density altitude"));
+  s.V1.Weight = 2900;
+  s.V1.LaunchRPM = 1000;
+  s.Air.Altitude = 5280, s.Air.AirTemp = 90;
+  s.Paint();
+  EXPECT_TRUE(s.Has("The cars differ: weight 2900 / 3100 lb, launch rpm 1000 / 0"));
+  const AccelerationResult r1 = s.Run(1);
+  ASSERT_TRUE(r1.BelowData);
+  EXPECT_EQ(r1.BelowData->To, s.E1.RPM[1]);
+  EXPECT_TRUE(s.Has("Config #1 runs below the dyno data, 1,000\xE2\x80\x93" + FormatThousands(s.E1.RPM[1]) + " rpm"));
+  EXPECT_TRUE(s.Has(ConditionsLine(s.Air, TUnits::Imperial)));
+  EXPECT_TRUE(HasTextContaining(s.Rec, "At 5,280 ft, 90 \xC2\xB0" "F, dry air: density altitude 8,3"));
+  s.C2.Active = false;
+  s.Paint();
+  EXPECT_FALSE(HasTextContaining(s.Rec, "The cars differ")) << "only said of two runs";
 }
 
 // Metric times its own milestones rather than naming the mph ones in km/h: the block holds the
@@ -305,6 +399,80 @@ TEST(AccelerationGraph, NoTextEverShowsANotANumber) {
   }
 }
 
+// ---------------------------------------------------------------- the time gap
+
+// The Z3 against the Alpina's engine: the Alpina leads from the start, so the line runs below
+// zero in configuration 2's colour, and the gap at the line is the quarter-mile times' difference.
+TEST(TimeGapGraph, TheLineFollowsWhoLeadsAndEndsAtTheQuarterMilesGap) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint(GraphModeTimeGap);
+  ASSERT_TRUE(s.Edges);
+  EXPECT_TRUE(s.Has("Time between the Cars against Distance"));
+  EXPECT_TRUE(s.Has("D i s t a n c e   f r o m   t h e   s t a r t   (ft)"));
+  EXPECT_TRUE(s.Has("Config  #1  ahead  by  (ms)"));
+  const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
+  const double gap = r2.QuarterMile->Time - r1.QuarterMile->Time;
+  ASSERT_LT(gap, 0);
+  EXPECT_TRUE(s.Has("Config #2 ahead by " + FloatToStrF(-gap, 3) + " s at the line"));
+  const std::vector<Call> line = LinesIn(s.Rec, s.C2.Color1);
+  ASSERT_GT(line.size(), 300u) << "a point every 2 ft";
+  // The zero line: the navy one across the plot above the X axis.
+  int zero = -1;
+  for (const Call& l : LinesIn(s.Rec, clNavy))
+    if (l.Y1 == l.Y2 && l.Y1 < s.Edges->pxlDB && l.X1 == s.Edges->pxlL + 1 && l.X2 == s.Edges->pxlDR) zero = l.Y1;
+  ASSERT_GT(zero, s.Edges->pxlT);
+  for (const Call& l : line) EXPECT_GE(std::max(l.Y1, l.Y2), zero) << "below zero: configuration 2 leads";
+  int right = 0;
+  for (const Call& l : line) right = std::max(right, l.X2);
+  EXPECT_NEAR(right, s.Edges->pxlDR / 1.02, 2) << "to 1320 ft";
+  // The slip's marks, each a dotted vertical.
+  for (const char* mark : {"60 ft", "330 ft", "660 ft", "1000 ft", "1320 ft"}) EXPECT_TRUE(s.Has(mark)) << mark;
+  size_t dots = 0;
+  for (const Call& p : s.Rec.Of(Op::Pixel)) dots += p.Color == clNavy;
+  EXPECT_GT(dots, 5u * 100);
+}
+
+// Each shift of either car within the quarter mile is ticked on the line with the gear it goes into.
+TEST(TimeGapGraph, EachCarsShiftsAreMarked) {
+  TScene s = ZThreeAgainstAlpina();
+  s.Paint(GraphModeTimeGap);
+  for (int n : {1, 2}) {
+    const Configuration& c = n == 1 ? s.C1 : s.C2;
+    const AccelerationResult r = s.Run(n);
+    std::string shifts;
+    for (size_t k = 1; k < r.Trace.size(); ++k)
+      if (r.Trace[k].Shifting && !r.Trace[k - 1].Shifting) shifts += std::to_string(r.Trace[k].Gear + 1);
+    ASSERT_GE(shifts.size(), 2u) << n;
+    std::string marked;
+    for (const Call& t : TextsIn(s.Rec, c.Color1))
+      if (TScene::IsGearNumber(t.Text)) marked += t.Text;
+    EXPECT_EQ(marked, shifts) << n;
+    size_t ticks = 0;
+    for (const Call& l : LinesIn(s.Rec, c.Color1)) ticks += l.X1 == l.X2 && l.Y2 - l.Y1 == 7;
+    EXPECT_GE(ticks, shifts.size()) << n;
+  }
+}
+
+TEST(TimeGapGraph, WithOneCarItSaysWhichConfigurationIsMissing) {
+  struct TCase {
+    bool Active2, Engine2;
+    const char* Says;
+  } cases[] = {
+      {false, true, "Configuration #2 is not active"},
+      {true, false, "Configuration #2 needs a reference engine"},
+  };
+  for (const TCase& k : cases) {
+    TScene s = ZThreeAgainstAlpina();
+    s.C2.Active = k.Active2;
+    if (!k.Engine2) s.E2 = EngineCurve();
+    s.Paint(GraphModeTimeGap);
+    EXPECT_FALSE(s.Edges) << k.Says;
+    EXPECT_TRUE(HasTextContaining(s.Rec, "The time gap needs both configurations running"));
+    EXPECT_TRUE(HasTextContaining(s.Rec, k.Says)) << k.Says;
+    EXPECT_TRUE(LinesIn(s.Rec, s.C1.Color1).empty());
+  }
+}
+
 // ---------------------------------------------------------------- the best shift ticks of mode 3
 
 TEST(WheelTorqueShiftTicks, AFivePixelTickOnEachGearsCurveAtItsBestShiftPoint) {
@@ -313,7 +481,7 @@ TEST(WheelTorqueShiftTicks, AFivePixelTickOnEachGearsCurveAtItsBestShiftPoint) {
   for (int n : {1, 2}) {
     const Configuration& c = n == 1 ? s.C1 : s.C2;
     const std::vector<Call> ticks = LinesIn(s.Rec, c.Color2);
-    const TShiftPoints best = *BestShiftPoints(c, n == 1 ? s.E1 : s.E2);
+    const TShiftPoints best = *BestShiftPoints(c, n == 1 ? s.E1 : s.E2, n == 1 ? s.V1 : s.V2);
     ASSERT_EQ(ticks.size(), size_t(c.nGears - 1)) << n;
     const std::vector<Call> curve = LinesIn(s.Rec, c.Color1);
     int previousX = -1;
@@ -335,10 +503,30 @@ TEST(WheelTorqueShiftTicks, AFivePixelTickOnEachGearsCurveAtItsBestShiftPoint) {
   }
 }
 
+// The ticks are the best shifts of the configuration's own car: a heavy flywheel moves them.
+TEST(WheelTorqueShiftTicks, TheTicksFollowTheConfigurationsVehicle) {
+  TScene s = ZThreeAgainstAlpina();
+  s.C2.Active = false;
+  auto tickXs = [&] {
+    std::vector<int> wrk;
+    for (const Call& t : LinesIn(s.Paint(GraphModeWheelTorqueEngine).Rec, s.C1.Color2)) wrk.push_back(t.X1);
+    return wrk;
+  };
+  const std::vector<int> light = tickXs();
+  const TShiftPoints before = *BestShiftPoints(s.C1, s.E1, s.V1);
+  s.V1.Inertia = 30;
+  const TShiftPoints after = *BestShiftPoints(s.C1, s.E1, s.V1);
+  ASSERT_LT(after[3], before[3] - 50) << "a heavy flywheel makes the lower gear's acceleration the dearer";
+  const std::vector<int> heavy = tickXs();
+  ASSERT_EQ(heavy.size(), light.size());
+  EXPECT_NE(heavy, light);
+  for (size_t k = 0; k < heavy.size(); ++k) EXPECT_LE(heavy[k], light[k]) << "earlier, never later";
+}
+
 TEST(WheelTorqueShiftTicks, NoTickWhereTheShiftPointEndsTheGearFirst) {
   TScene s = ZThreeAgainstAlpina();
   s.C2.Active = false;
-  const TShiftPoints best = *BestShiftPoints(s.C1, s.E1);
+  const TShiftPoints best = *BestShiftPoints(s.C1, s.E1, s.V1);
   s.C1.ShiftPoint = int(std::floor(*std::min_element(best.begin() + 1, best.begin() + s.C1.nGears))) - 100;
   s.Paint(GraphModeWheelTorqueEngine);
   EXPECT_TRUE(LinesIn(s.Rec, s.C1.Color2).empty());
@@ -361,9 +549,9 @@ TEST_F(ProgramFixture, TheAccelerationModeRunsTheWindowsVehiclesAndEngines) {
   const auto items = m->C1RefEngCB->Items();
   m->C1RefEngCB->Pick(int(std::find(items.begin(), items.end(), kZ3) - items.begin()));
   TRecordingCanvas rec = PaintGraph(m);
-  EXPECT_NE(rec.FindText("6.04 s"), nullptr);
+  EXPECT_NE(rec.FindText("6.07 s"), nullptr);
   m->Vehicle1.Weight = 4000;
   const AccelerationResult heavy = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout);
   EXPECT_NE(PaintGraph(m).FindText(FloatToStrF(*heavy.ToSpeed[1], 2) + " s"), nullptr);
-  EXPECT_EQ(PaintGraph(m).FindText("6.04 s"), nullptr);
+  EXPECT_EQ(PaintGraph(m).FindText("6.07 s"), nullptr);
 }

@@ -220,17 +220,23 @@ TEST(Acceleration, ClutchSlipsAtTheLaunchSpeed) {
   }
 }
 
-// A launch held by the tires alone. With the centre of gravity at 0.2 of the wheelbase, the
-// moment balance gives a = grip·share·g / (1 ∓ 0.2·grip): rear drive gains load, front drive
+// A launch held by the tires alone. With the centre of gravity at h of the wheelbase, the
+// moment balance gives a = grip·share·g / (1 ∓ h·grip): rear drive gains load, front drive
 // loses it; no axle carries more than the whole car. Grip is the coefficient at 775 lb per
-// driven tire at rest; a tire carrying k times that grips k^-0.1 times as much.
+// driven tire at rest; a tire carrying k times that grips k^-0.1 times as much. The undriven
+// wheels' inertia, half of it with two driven, adds to the mass the grip moves.
 struct TTractionCase {
   TDrive Drive;
   double Share;   // %
   double Weight;  // lb
   double Grip;
   double AccelG;  // worked out by hand
+  double CgRatio = 0.2;
+  double WheelInertia = 0;  // kg·m², the four
 };
+
+// The 3100 lb car's mass with 2 kg·m² of undriven wheels on 25 in tires, over its mass.
+const double zzUndriven = 1 + 2 / std::pow(12.5 * 0.0254, 2) / (3100 * zzKg);
 
 const double zzTwiceTheLoad = std::pow(2.0, -0.1), zzHalfTheLoad = std::pow(0.5, -0.1);
 
@@ -244,6 +250,12 @@ const TTractionCase zzTractionCases[] = {
     {TDrive::All, 50, 6200, 1.0, zzTwiceTheLoad},
     {TDrive::Rear, 50, 6200, 1.0, 0.5 * zzTwiceTheLoad / (1 - 0.2 * zzTwiceTheLoad)},
     {TDrive::Front, 25, 3100, 1.0, 0.25 * zzHalfTheLoad / (1 + 0.2 * zzHalfTheLoad)},
+    {TDrive::Rear, 50, 3100, 1.0, 0.5, 0},            // no load transfer
+    {TDrive::Rear, 50, 3100, 1.0, 0.5 / 0.65, 0.35},  // a tall car
+    {TDrive::Front, 50, 3100, 1.0, 0.5 / 1.35, 0.35},
+    {TDrive::Rear, 50, 3100, 1.0, 0.5 / (zzUndriven - 0.2), 0.2, 4},
+    {TDrive::Front, 50, 3100, 1.0, 0.5 / (zzUndriven + 0.2), 0.2, 4},
+    {TDrive::All, 50, 3100, 1.0, 1.0, 0.2, 4},  // every wheel driven: none to spin up
 };
 
 TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
@@ -257,13 +269,112 @@ TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
     Vehicle v;
     v.Cd = 0, v.RollRes = 0, v.Inertia = 0;
     v.Drive = t.Drive, v.DrivenShare = t.Share, v.Weight = t.Weight, v.Grip = t.Grip;
+    v.CgRatio = t.CgRatio;
     SimulationOptions o;
-    o.WheelInertia = 0;
+    o.WheelInertia = t.WheelInertia;
     AccelerationResult r = Simulate(c, v, Straight(0, 5000, 20000, 5000), 0, o);
     ASSERT_TRUE(r.ToSpeed[1]);
     double expected = 60 * zzMsPerMph / (t.AccelG * zzGravity);
     EXPECT_NEAR(*r.ToSpeed[1], expected, expected * 1e-3);
   }
+}
+
+// ---- the time slip -------------------------------------------------------------------------
+
+// A car that gains speed at a steady 0.5 g all the way: distance goes as ½·a·t², so every mark of
+// the slip has a closed form, and the trap speed is 66 ft over the time between 594 and 660 ft
+// (or 1254 and 1320 ft), a little below the speed at the line.
+TEST(TimeSlip, MarksAndTrapSpeedsMatchASteadyAcceleration) {
+  Configuration c;
+  c.nGears = 1;
+  c.Ratios[1] = 1.0L;
+  c.FinalRatio = 1.0L;
+  c.TireDiam = 25;
+  c.ShiftPoint = 20000;
+  Vehicle v;
+  v.Cd = 0, v.RollRes = 0, v.Inertia = 0, v.Drive = TDrive::All, v.Grip = 1e6;
+  SimulationOptions o;
+  o.WheelInertia = 0;
+  const double radius = 12.5 * 0.0254, a = 0.5 * zzGravity;
+  const double torque = v.Weight * zzKg * a * radius / 1.3558179483314004;  // ft-lb
+  auto at = [a](double xxFeet) { return std::sqrt(2 * xxFeet * 0.3048 / a); };
+  auto trap = [&](double xxLine) { return 66 * 0.3048 / (at(xxLine) - at(xxLine - 66)) / zzMsPerMph; };
+  for (double rollout : {0.0, 1.0, 2.5}) {
+    SCOPED_TRACE(testing::Message() << rollout << " ft rollout");
+    const AccelerationResult r = Simulate(c, v, Straight(0, torque, 20000, torque), rollout, o);
+    ASSERT_TRUE(r.Feet60 && r.Feet330 && r.Feet1000 && r.EighthMile && r.QuarterMile);
+    const std::pair<std::optional<double>, double> marks[] = {
+        {r.Feet60, 60}, {r.Feet330, 330}, {r.EighthMile->Time, 660}, {r.Feet1000, 1000}, {r.QuarterMile->Time, 1320}};
+    // Within a step the distance is taken as a straight line, which costs well under a thousandth.
+    for (const auto& [time, feet] : marks) EXPECT_NEAR(*time, at(feet) - at(rollout), 1e-3) << feet << " ft";
+    EXPECT_NEAR(r.EighthMile->Speed, trap(660), 0.01);
+    EXPECT_NEAR(r.QuarterMile->Speed, trap(1320), 0.01);
+    EXPECT_LT(r.QuarterMile->Speed, a * at(1320) / zzMsPerMph - 0.1) << "not the speed at the line";
+  }
+}
+
+// The Z3 on a 3.46 final against its 3.15: the shorter final crosses the line faster, yet is
+// slower through the last 66 ft. A strip's timing ranks them the other way round from a reading
+// at the line.
+TEST(TimeSlip, TheTrapRanksTheZ3sFinalDrivesAsAStripDoes) {
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  Configuration tall = DefaultConfiguration(1), shortFinal = tall;
+  shortFinal.FinalRatio = 3.46L;
+  const AccelerationResult a = Simulate(tall, Vehicle{}, z3), b = Simulate(shortFinal, Vehicle{}, z3);
+  ASSERT_TRUE(a.QuarterMile && b.QuarterMile);
+  EXPECT_GT(b.Trace.back().Speed, a.Trace.back().Speed + 0.3) << "at the line";
+  EXPECT_LT(b.QuarterMile->Speed, a.QuarterMile->Speed) << "through the trap";
+}
+
+// Below the curve's first rpm the torque falls in a straight line to 0 at 0 rpm, and the result
+// tells where the engine ran there: a launch below the data, a roll-on in a tall top gear.
+TEST(BelowData, TorqueTapersToZeroAndTheRunSaysWhere) {
+  Configuration c;
+  c.nGears = 1;
+  c.Ratios[1] = 2.0L;
+  c.FinalRatio = 3.5L;
+  c.TireDiam = 25;
+  c.ShiftPoint = 8000;
+  const double radius = 12.5 * 0.0254;
+  Vehicle v;
+  v.Cd = 0, v.RollRes = 0, v.Drive = TDrive::All, v.Grip = 1e6;
+  const EngineCurve flat = Straight(2000, 200, 8000, 200);
+  struct TCase {
+    double LaunchRPM;
+    double SlipTorque;  // ft-lb, worked out by hand
+    std::optional<double> Lowest;
+  };
+  // The clutch locks where the gear turns the engine at the launch speed; the first milestone
+  // comes before that, while the engine is held at the launch speed.
+  const double rpmAt30 = 30 * zzMsPerMph / radius * 7.0 / (2 * M_PI / 60);
+  const TCase cases[] = {
+      {3000, 200, std::nullopt},  // above the data: the whole curve as it is
+      {1000, 100, 1000},          // half the first rpm: half its torque
+      {500, 50, 500},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << "launch at " << k.LaunchRPM);
+    v.LaunchRPM = k.LaunchRPM;
+    SimulationOptions o;
+    o.Milestones.ToSpeed = {std::min(10.0, 0.9 * 30 * k.LaunchRPM / rpmAt30), 60, 100};
+    const AccelerationResult r = Simulate(c, v, flat, 0, o);
+    const double force = k.SlipTorque * 1.3558179483314004 * 7.0 / radius;
+    const double mass = 3100 * zzKg + SimulationOptions{}.WheelInertia / (radius * radius);
+    ASSERT_TRUE(r.ToSpeed[0]);
+    EXPECT_NEAR(*r.ToSpeed[0], mass * o.Milestones.ToSpeed[0] * zzMsPerMph / force, 1e-3);
+    ASSERT_EQ(r.BelowData.has_value(), k.Lowest.has_value());
+    if (!k.Lowest) continue;
+    EXPECT_NEAR(r.BelowData->From, *k.Lowest, 1e-9);
+    EXPECT_EQ(r.BelowData->To, 2000);
+  }
+  // Launched above the data, the roll-on from 20 mph starts at 1882 rpm.
+  v.LaunchRPM = 3000;
+  SimulationOptions o;
+  o.Milestones.RollOnFrom = 20, o.Milestones.RollOnTo = 40;
+  const AccelerationResult r = Simulate(c, v, flat, 0, o);
+  ASSERT_TRUE(r.BelowData && r.RollOn);
+  EXPECT_NEAR(r.BelowData->From, rpmAt30 * 20 / 30, 1e-6);
+  EXPECT_EQ(r.BelowData->To, 2000);
 }
 
 // ---- the shape of the run ------------------------------------------------------------------
@@ -281,7 +392,7 @@ TEST(Acceleration, TraceRunsFromRestToTheQuarterMileWithTheShiftGapsMarked) {
   EXPECT_EQ(t.front().Speed, 0);
   EXPECT_EQ(t.front().Gear, 1);
   EXPECT_NEAR(t.back().Time, r.QuarterMile->Time + *r.RolloutTime, 1e-9);
-  EXPECT_NEAR(t.back().Speed, r.QuarterMile->Speed, 1e-9);
+  EXPECT_NEAR(t.back().Speed, r.QuarterMile->Speed, 2.0) << "the line's speed, near the trap's";
 
   int gaps = 0;
   for (size_t i = 1; i < t.size(); ++i) {
@@ -310,7 +421,7 @@ TEST(Acceleration, BestShiftPointsModeShiftsWhereTheNextGearTakesOver) {
   Vehicle v;
   v.ShiftMode = TShiftMode::BestShiftPoints;
   EngineCurve e = Straight(1000, 270, 8000, 60);  // falling: the next gear leads early
-  std::optional<TShiftPoints> best = BestShiftPoints(c, e);
+  std::optional<TShiftPoints> best = BestShiftPoints(c, e, v);
   ASSERT_TRUE(best);
   AccelerationResult r = Simulate(c, v, e);
   int shifts = 0;
@@ -597,6 +708,24 @@ TEST(Acceleration, OddSettingsStayFinite) {
 
 // A torque line falling to nothing at 10000 rpm: gear g and the next (ratio q times g's) give
 // the same force where T(n) = q·T(q·n), at n = 10000 / (1 + q).
+// A car with no inertia, drag or rolling resistance, all the grip it wants and shifts that take
+// no time gains speed in proportion to its wheel force: its best shifts are where the next gear's
+// wheel force overtakes this one's, which the curve gives in closed form.
+Vehicle IdealCar() {
+  Vehicle v;
+  v.Cd = 0, v.RollRes = 0, v.Inertia = 0, v.ShiftTime = 0, v.Drive = TDrive::All, v.Grip = 1e6;
+  return v;
+}
+
+SimulationOptions NoWheelInertia() {
+  SimulationOptions o;
+  o.WheelInertia = 0;
+  return o;
+}
+
+// The shift is found on a grid of 600 steps over the gear's speeds: within 15 rpm here.
+constexpr double zzShiftGrid = 15;
+
 TEST(Acceleration, BestShiftPointsComeFromTheCurve) {
   Configuration c;
   c.nGears = 4;
@@ -615,9 +744,51 @@ TEST(Acceleration, BestShiftPointsComeFromTheCurve) {
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.What);
-    std::optional<TShiftPoints> best = BestShiftPoints(c, k.Curve);
+    std::optional<TShiftPoints> best = BestShiftPoints(c, k.Curve, IdealCar(), NoWheelInertia());
     ASSERT_TRUE(best);
-    for (int g = 0; g < 7; ++g) EXPECT_NEAR((*best)[g], k.Expected[g], 0.5) << g;
+    for (int g = 0; g < 7; ++g) EXPECT_NEAR((*best)[g], k.Expected[g], zzShiftGrid) << g;
+  }
+}
+
+// With a real car the best shifts are those of the quickest run: a run with its one shift
+// 300 rpm earlier or later is slower to the speed the curve's end gives in first gear.
+TEST(Acceleration, BestShiftPointsMakeTheQuickestRun) {
+  const EngineCurve z3 = LibraryCurve(zzZ3), falling = Straight(1000, 270, 8000, 60);
+  struct TCase {
+    const char* What;
+    const EngineCurve* Curve;
+    double ShiftTime;
+    double Inertia;
+  };
+  const TCase cases[] = {
+      {"Z3", &z3, 0.3, 3.5}, {"Z3, slow shifts", &z3, 1.0, 3.5}, {"falling line", &falling, 0.3, 3.5},
+      {"falling line, heavy flywheel", &falling, 0.3, 20}, {"falling line, instant shifts", &falling, 0, 0},
+  };
+  Configuration c;
+  c.nGears = 2;
+  c.Ratios = {0, 2.2L, 1.3L, 0, 0, 0, 0};
+  c.FinalRatio = 3.15L;
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.What);
+    Vehicle v;
+    v.ShiftTime = k.ShiftTime, v.Inertia = k.Inertia;
+    const std::optional<TShiftPoints> best = BestShiftPoints(c, *k.Curve, v);
+    ASSERT_TRUE(best);
+    SimulationOptions o;
+    o.Milestones.ToSpeed = {10, 20, double(RoadSpeed(c, c.Ratios[1], k.Curve->RPM[k.Curve->N]))};
+    auto timeWith = [&](double xxShiftRPM) {
+      Configuration at = c;
+      at.ShiftPoint = int(std::lround(xxShiftRPM));
+      return Simulate(at, v, *k.Curve, 0, o).ToSpeed[2];
+    };
+    const std::optional<double> quickest = timeWith((*best)[1]);
+    ASSERT_TRUE(quickest);
+    for (double other : {(*best)[1] - 300, (*best)[1] + 300}) {
+      if (other > k.Curve->RPM[k.Curve->N] || other < k.Curve->RPM[1]) continue;
+      const std::optional<double> t = timeWith(other);
+      ASSERT_TRUE(t) << other;
+      EXPECT_LE(*quickest, *t + 1e-3) << "shifting at " << other << " instead of " << (*best)[1];
+    }
   }
 }
 
@@ -633,9 +804,12 @@ TEST(Acceleration, BestShiftPointsOfALibraryEngineAreWithinItsCurve) {
   EXPECT_EQ((*best)[c.nGears], 0);
 }
 
-TEST(Acceleration, BestShiftPointsNeedADrivetrainAndACurve) {
+TEST(Acceleration, BestShiftPointsNeedADrivetrainACurveAndACar) {
   Configuration c = DefaultConfiguration(1);
   EXPECT_FALSE(BestShiftPoints(c, EngineCurve{}));
+  Vehicle weightless;
+  weightless.Weight = 0;
+  EXPECT_FALSE(BestShiftPoints(c, LibraryCurve(zzZ3), weightless));
   c.Ratios[2] = -1;
   EXPECT_FALSE(BestShiftPoints(c, LibraryCurve(zzZ3)));
 }
@@ -645,10 +819,10 @@ TEST(Acceleration, BestShiftPointIsTheFirstRPMWhenTheNextGearAlwaysLeads) {
   Configuration c;
   c.nGears = 4;
   c.Ratios = {0, 1.0L, 2.0L, 1.5L, 1.0L, 0, 0};
-  std::optional<TShiftPoints> best = BestShiftPoints(c, Straight(1000, 200, 7000, 200));
+  std::optional<TShiftPoints> best = BestShiftPoints(c, Straight(1000, 200, 7000, 200), IdealCar(), NoWheelInertia());
   ASSERT_TRUE(best);
-  EXPECT_EQ((*best)[1], 1000);
-  EXPECT_EQ((*best)[2], 7000);
+  EXPECT_NEAR((*best)[1], 1000, zzShiftGrid);
+  EXPECT_NEAR((*best)[2], 7000, zzShiftGrid);
 }
 
 // ---- against road tests --------------------------------------------------------------------
@@ -704,6 +878,7 @@ TEST(VehicleSettings, DefaultsAreWrittenAsTheSettingsFileHasThem) {
       {"weight", "3100"},    {"cd", "0.4"},        {"area", "19.5"},   {"rollres", "0.015"},
       {"driveloss", "0"},    {"shifttime", "0.3"}, {"launchrpm", "0"}, {"drive", "rear"},
       {"drivenshare", "50"}, {"grip", "1.1"},      {"inertia", "3.5"}, {"shiftmode", "0"},
+      {"cgratio", "0.2"},    {"boost", "0"},
   };
   std::span<const char* const> suffixes = VehicleKeySuffixes();
   ASSERT_EQ(suffixes.size(), std::size(defaults));
@@ -746,6 +921,10 @@ const TSettingCase zzSettingCases[] = {
     {"inertia", "-3.5", nullptr},    {"shiftmode", "1", "1"},
     {"shiftmode", "0", "0"},         {"shiftmode", "2", nullptr},
     {"shiftmode", "0.5", nullptr},   {"shiftmode", "best", nullptr},
+    {"cgratio", "0.35", "0.35"},     {"cgratio", "0", "0"},
+    {"cgratio", "1", "1"},           {"cgratio", "1.2", nullptr},
+    {"cgratio", "-0.1", nullptr},    {"boost", "1", "1"},
+    {"boost", "yes", nullptr},       {"boost", "2", nullptr},
     {"colour", "1", nullptr},
 };
 
@@ -793,6 +972,34 @@ TEST(VehicleSettings, RolloutIsFeetFromZeroUp) {
     double r = 7;
     EXPECT_FALSE(SetRollout(r, text)) << text;
     EXPECT_EQ(r, 7);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The one line that warns a reader the two cars are not the same: every value that differs,
+// configuration 1's first, in the units shown.
+TEST(VehicleSettings, DifferencesNameEveryValueThatDiffers) {
+  struct TCase {
+    std::function<void(Vehicle&)> Change;
+    TUnits Units;
+    const char* Says;
+  };
+  const TCase cases[] = {
+      {[](Vehicle&) {}, TUnits::Imperial, ""},
+      {[](Vehicle& v) { v.Weight = 2900; }, TUnits::Imperial, "weight 2900 / 3100 lb"},
+      {[](Vehicle& v) { v.Weight = 2900; }, TUnits::Metric, "weight 1315.4 / 1406.1 kg"},
+      {[](Vehicle& v) { v.Cd = 0.35, v.Drive = TDrive::All; }, TUnits::Imperial,
+       "drag coefficient 0.35 / 0.4, driven wheels all / rear"},
+      {[](Vehicle& v) { v.CgRatio = 0.25; }, TUnits::Imperial, "centre of gravity 0.25 / 0.2"},
+      {[](Vehicle& v) { v.Boost = true; }, TUnits::Imperial, "boosted 1 / 0"},
+  };
+  for (const TCase& k : cases) {
+    Vehicle a, b;
+    k.Change(a);
+    EXPECT_EQ(VehicleDifferences(a, b, k.Units), k.Says);
   }
 }
 

@@ -199,9 +199,9 @@ TEST(SettingsMapping, ValuesAreReadOrFallBackToTheDefault) {
   for (const Case& t : cases) EXPECT_EQ(t.field(Read({{t.key, t.text}})), t.expected) << t.key << "=" << t.text;
 }
 
-TEST(SettingsMapping, GraphModeIsOneToFourOrTheSpeedGraph) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {"", 1}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"0", 1}, {"5", 1}, {"-3", 1}, {"3.5", 1}, {"wheel", 1}};
+TEST(SettingsMapping, GraphModeIsOneToFiveOrTheSpeedGraph) {
+  const std::vector<std::pair<std::string, int>> cases = {{"", 1},  {"1", 1},  {"2", 2},   {"3", 3},   {"4", 4},    {"5", 5},
+                                                          {"0", 1}, {"6", 1}, {"-3", 1}, {"3.5", 1}, {"wheel", 1}};
   for (const auto& [text, mode] : cases) EXPECT_EQ(Read({{"graphmode", text}}).GraphMode, mode) << text;
 }
 
