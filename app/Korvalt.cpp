@@ -1,4 +1,5 @@
 // Program entry: creates the nine windows in order and runs the message loop.
+#include "app/KorvaltFinder.h"
 #include "app/KorvaltMain.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
   app.CreateForm(DataGraphForm);
   app.CreateForm(PerfConfigForm);
   app.CreateForm(VehicleForm);
+  app.CreateForm(FinderForm);
   return app.Run();
 }

@@ -34,10 +34,15 @@ constexpr double zzMostAccel = 1000;  // m/s²
 constexpr long double zzSmallestSize = 1e-3L, zzLargestSize = 1e3L;
 constexpr double zzLargestTorque = 1e6;  // ft-lb
 constexpr double zzLargestOption = 1e6;
-constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.1;  // s
+constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.25;  // s
+// The distance grows with the square of the time from rest, which a straight line across a long
+// step misses: the rollout is timed in steps no longer than the program's own.
+constexpr double zzRolloutStep = 0.02;  // s
 constexpr double zzEighth = 660 * zzMPerFt, zzQuarter = 1320 * zzMPerFt;
 // Faster than any road car, which keeps the milestones of a run within its 300 s.
 constexpr double zzFastestMilestone = 1000;  // mph
+// A table of a curve that ends beyond this would only be large: no road engine turns so fast.
+constexpr int zzLargestTableRPM = 100000;
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
 
 double Squared(double xxX) { return xxX * xxX; }
@@ -127,6 +132,7 @@ TShiftPoints ShiftPointsOf(const Configuration& xxC, const EngineCurve& xxE) {
 // Everything of the car in SI units, worked out once per run.
 struct TCar {
   const EngineCurve* Curve;
+  const TTorqueTable* Table;  // or none: search the curve
   double NmPerCurveFtLb;  // less the drive loss
   int Gears;
   std::array<double, 7> Overall{};     // gear × final drive
@@ -154,8 +160,16 @@ double SpeedAt(const TCar& xxCar, double xxRPM, int xxGear) {
   return xxRPM * zzRadPerRev * xxCar.Radius / xxCar.Overall[xxGear];
 }
 
+double TableTorque(const TTorqueTable& xxT, const EngineCurve& xxE, double xxRPM) {
+  if (!(xxRPM >= 0) || xxRPM + 1 >= double(xxT.Torque.size())) return CurveTorque(xxE, xxRPM);
+  size_t i = size_t(xxRPM);
+  double f = xxRPM - double(i);
+  return xxT.Torque[i] + f * (xxT.Torque[i + 1] - xxT.Torque[i]);
+}
+
 double EngineTorque(const TCar& xxCar, double xxRPM) {
-  return CurveTorque(*xxCar.Curve, xxRPM) * xxCar.NmPerCurveFtLb;
+  double curve = xxCar.Table ? TableTorque(*xxCar.Table, *xxCar.Curve, xxRPM) : CurveTorque(*xxCar.Curve, xxRPM);
+  return curve * xxCar.NmPerCurveFtLb;
 }
 
 double TireGrip(const Vehicle& xxV) {
@@ -167,6 +181,7 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
              const SimulationOptions& xxO) {
   TCar c;
   c.Curve = &xxE;
+  c.Table = xxO.Torque;
   c.NmPerCurveFtLb = zzNmPerFtLb * (1 - xxV.DriveLoss / 100);
   c.Gears = xxC.nGears;
   c.Radius = double(xxC.TireDiam) / 2 * zzMPerInch;
@@ -185,10 +200,9 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
     c.EngineMass[g] = xxV.Inertia * zzKgM2PerLbFt2 * Squared(c.Overall[g] / c.Radius);
   }
   c.RevLimit = std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]);
-  TShiftPoints best = ShiftPointsOf(xxC, xxE);
-  for (int g = 1; g < c.Gears; ++g)
-    c.ShiftSpeed[g] =
-        SpeedAt(c, xxV.ShiftMode == TShiftMode::BestShiftPoints ? best[g] : c.RevLimit, g);
+  const bool best = xxV.ShiftMode == TShiftMode::BestShiftPoints;
+  const TShiftPoints at = best ? ShiftPointsOf(xxC, xxE) : TShiftPoints{};
+  for (int g = 1; g < c.Gears; ++g) c.ShiftSpeed[g] = SpeedAt(c, best ? at[g] : c.RevLimit, g);
   c.LimitSpeed = SpeedAt(c, c.RevLimit, c.Gears);
   double launch = xxV.LaunchRPM > 0 ? xxV.LaunchRPM : std::max(PeakTorqueRPM(xxE), 3000.0);
   c.LaunchRPM = std::min(launch, c.RevLimit);
@@ -302,6 +316,8 @@ double TimeAt(const TState& xxA, const TState& xxB, double xxFraction) {
 struct TRecord {
   double Rollout;                // m
   std::array<double, 3> Speeds;  // the milestones
+  std::array<bool, 3> Timed;     // the milestones wanted
+  bool Tracing;
   std::optional<double> RolloutAt;
   std::array<std::optional<double>, 3> AtSpeed;
   std::optional<TTimeAndSpeed> Eighth, Quarter;
@@ -310,7 +326,7 @@ struct TRecord {
 };
 
 void Sample(TRecord& xxR, double xxT, double xxV, int xxGear, bool xxShifting) {
-  if (xxR.Quarter) return;
+  if (xxR.Quarter || !xxR.Tracing) return;
   xxR.Trace.push_back({xxT, xxV / zzMsPerMph, xxGear, xxShifting});
   xxR.NextSample = xxT + zzTraceInterval;
 }
@@ -331,13 +347,15 @@ void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TSt
 void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
   std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
   if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
-  for (size_t k = 0; k < xxR.Speeds.size(); ++k) MarkSpeed(xxR.AtSpeed[k], xxR.Speeds[k], xxA, xxB);
+  for (size_t k = 0; k < xxR.Speeds.size(); ++k)
+    if (xxR.Timed[k]) MarkSpeed(xxR.AtSpeed[k], xxR.Speeds[k], xxA, xxB);
   MarkDistance(xxR.Eighth, zzEighth, xxA, xxB);
   bool hadQuarter = bool(xxR.Quarter);
   MarkDistance(xxR.Quarter, zzQuarter, xxA, xxB);
   if (!hadQuarter && xxR.Quarter) {
-    xxR.Trace.push_back(
-        {xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting});
+    if (xxR.Tracing)
+      xxR.Trace.push_back(
+          {xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting});
     return;
   }
   if (xxB.T >= xxR.NextSample - 1e-9) Sample(xxR, xxB);  // steps add up with rounding
@@ -361,8 +379,13 @@ bool Shift(const TCar& xxCar, TState& xxS) {
 TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptions& xxO) {
   TRecord r;
   r.Rollout = xxRollout;
-  for (size_t k = 0; k < r.Speeds.size(); ++k) r.Speeds[k] = xxO.Milestones.ToSpeed[k] * zzMsPerMph;
-  const double fastest = *std::max_element(r.Speeds.begin(), r.Speeds.end());
+  r.Timed = xxO.TimeToSpeed;
+  r.Tracing = xxO.Trace;
+  double fastest = 0;  // the run goes on until the fastest wanted milestone
+  for (size_t k = 0; k < r.Speeds.size(); ++k) {
+    r.Speeds[k] = xxO.Milestones.ToSpeed[k] * zzMsPerMph;
+    if (r.Timed[k]) fastest = std::max(fastest, r.Speeds[k]);
+  }
   if (xxRollout <= 0) r.RolloutAt = 0.0;
   TState s;
   Sample(r, s);
@@ -377,11 +400,11 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
     bool standing = driving && s.V <= 0 && a <= 0;
     bool finished = r.Quarter && (s.V >= fastest || (driving && a <= zzNoGain));
     if (s.T >= zzLongestRun || standing || finished) break;
-    TState next = Step(xxCar, s, phase, xxO.Step);
+    TState next = Step(xxCar, s, phase, r.RolloutAt ? xxO.Step : std::min(xxO.Step, zzRolloutStep));
     Record(r, s, next);
     s = next;
   }
-  if (!r.Quarter && r.Trace.back().Time < s.T) Sample(r, s);
+  if (!r.Quarter && r.Tracing && r.Trace.back().Time < s.T) Sample(r, s);
   return r;
 }
 
@@ -451,6 +474,15 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step);
   SetTopSpeed(car, wrk);
   wrk.Trace = std::move(r.Trace);
+  return wrk;
+}
+
+TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {
+  TTorqueTable wrk;
+  if (!Drivable(xxE) || xxE.RPM[xxE.N] > zzLargestTableRPM) return wrk;  // runs search the curve then
+  const int last = std::max(xxE.RPM[xxE.N], 0);
+  wrk.Torque.resize(size_t(last) + 1);
+  for (int rpm = 0; rpm <= last; ++rpm) wrk.Torque[size_t(rpm)] = CurveTorque(xxE, rpm);
   return wrk;
 }
 
