@@ -59,12 +59,14 @@ bench: build
 	$(BUILD)/korvalt_settings_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # The Debian package: $(BUILD)/korvalt_<version>_<arch>.deb, after checking the menu entry and
-# the AppStream data.
+# the AppStream data as the build writes it, then the package itself. The AppStream id keeps its
+# capitals, the desktop file's name (a pedantic note).
 package: build
 	@scripts/install-deps package
 	desktop-file-validate packaging/org.korvalt.Korvalt.desktop
-	appstreamcli validate --no-net packaging/org.korvalt.Korvalt.metainfo.xml
+	appstreamcli validate --no-net --pedantic $(BUILD)/org.korvalt.Korvalt.metainfo.xml
 	cmake --build $(BUILD) --target package
+	lintian --info $(BUILD)/korvalt_*.deb
 
 # The program started as a user starts it, offscreen and under Xvfb: 15 launches each.
 bench-launch: build

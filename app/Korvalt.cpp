@@ -1,6 +1,8 @@
-// Program entry: creates the nine windows in order and runs the message loop.
+// Program entry: answers --help and --version, creates the ten windows in order, opens a dyno
+// file given on the command line and runs the message loop.
 #include "app/KorvaltFinder.h"
 #include "app/KorvaltMain.h"
+#include "app/Version.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltInterp.h"
@@ -36,14 +38,38 @@ void TraceFirstGraphPaint(vcl::TPaintBox& xxGraph) {
   };
 }
 
+const char* const kUsage =
+    "usage: korvalt [FILE]\n"
+    "  FILE        a dyno file (.dynodata, .csv or .txt) to use as configuration 1's reference engine\n"
+    "  --version   print the version\n"
+    "  --help      this text\n";
+
+// What is left once Qt has taken its own options: at most one file, and no other option.
+std::string UsageProblem(int argc, char** argv) {
+  if (argc > 2) return "one file at a time";
+  if (argc == 2 && argv[1][0] == '-' && argv[1][1]) return std::string("unknown option \"") + argv[1] + "\"";
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any window or display is needed.
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") return std::fputs(kUsage, stdout) < 0;
+    if (a == "--version") return std::printf("korvalt %s\n", kKorvaltVersion) < 0;
+  }
   if (std::string problem = vcl::TApplication::DisplayProblem(); !problem.empty()) {
     std::fprintf(stderr, "korvalt: %s\n", problem.c_str());
     return 1;
   }
   vcl::TApplication app(argc, argv);
+  if (std::string problem = UsageProblem(argc, argv); !problem.empty()) {
+    std::fprintf(stderr, "korvalt: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+  }
+  app.SetDesktopFileName(kKorvaltAppId);
   app.CreateForm(MainForm);
   TraceFirstGraphPaint(*MainForm->graphPB);
   app.CreateForm(KorvaltTiresForm);
@@ -55,5 +81,10 @@ int main(int argc, char** argv) {
   app.CreateForm(PerfConfigForm);
   app.CreateForm(VehicleForm);
   app.CreateForm(FinderForm);
+  if (argc == 2) {
+    // Any message about the file comes over the window, not before it.
+    MainForm->Show();
+    vcl::Guard([&] { MainForm->OpenEngineArgument(argv[1]); });
+  }
   return app.Run();
 }

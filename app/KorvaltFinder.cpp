@@ -94,7 +94,9 @@ void TFinderForm::CreateControls() {
   RankLB->SetFont(WindowFont);
   PicturePB = Add<TPaintBox>();
   PicturePB->SetBounds(644, 38, 588, 542);
-  HintLbl = AddLabel(8, 604, "\xE2\x97\x86 on the trade-off front: nothing else is both quicker and lower in cruise rpm",
+  HintLbl = AddLabel(8, 604,
+                     "Marked in the first column: on the trade-off front, nothing else is both quicker and lower in "
+                     "cruise rpm;",
                      Tahoma(-11, clOlive));
   AddLabel(8, 620, "grey: outside the limits. A click on a dot selects its row.", Tahoma(-11, clOlive));
   UseThisBB = Add<TBitBtn>();

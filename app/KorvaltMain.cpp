@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "app/Version.h"
+
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
+#include "model/TypedValues.h"
 #include "dyno/KorvaltRawData.h"
 #include "app/KorvaltFinder.h"
 #include "picklists/KorvaltRatios.h"
@@ -35,6 +38,20 @@ TEngineFile ReadEngineAt(const std::string& xxPath) {
   }
 }
 
+// An engine list's item as the list shows it: without ".dynodata".
+std::string ShownEngineName(std::string xxItem) {
+  const size_t ext = UpperCase(xxItem).find(".DYNO");
+  if (ext != std::string::npos) xxItem.erase(ext);
+  return xxItem;
+}
+
+bool SameCurve(const EngineCurve& xxA, const EngineCurve& xxB) {
+  if (xxA.N != xxB.N) return false;
+  for (int k = 1; k <= xxA.N; ++k)
+    if (xxA.RPM[k] != xxB.RPM[k] || xxA.HP[k] != xxB.HP[k] || xxA.Torque[k] != xxB.Torque[k]) return false;
+  return true;
+}
+
 // A value column of a configuration row: the gears 1..6, then the final ratio and the tire.
 constexpr int kFinalColumn = 7, kTireColumn = 8;
 
@@ -53,11 +70,16 @@ std::string ColumnKey(int xxN, int xxColumn) {
 // Positions per unit: ratios step by 0.01, the diameter by 0.1.
 int ColumnScale(int xxColumn) { return xxColumn == kTireColumn ? 10 : 100; }
 
+// Whether a value lies on its up-down's step, so that the up-down's position holds all of it.
+bool OnStep(long double xxV, int xxColumn) {
+  return KeepDecimals(xxV, kMostDecimals) == KeepDecimals(xxV, ColumnScale(xxColumn) == 10 ? 1 : 2);
+}
+
 }  // namespace
 
 TMainForm::TMainForm() {
   SetFont(WindowFont);
-  SetCaption("Korvalt  (v3.1)");
+  SetCaption(std::string("Korvalt  (v") + kKorvaltVersion + ")");
   SetColor(clKorvaltWindow);
   SetClientSize(992, 873);
   SetMinSize(1000, 800);
@@ -95,7 +117,6 @@ void TMainForm::CreateConfigurationRow(int xxN) {
     sp[i] = Add<TBitBtn>();
     sp[i]->SetCaption(std::to_string(4 + i) + "sp");
     sp[i]->SetBounds(203 + 36 * i, at(12, 116), 36, 14);
-    sp[i]->SetTabStop(false);
     sp[i]->SetCursor(TCursor::crHandPoint);
   }
   r.ColorsCap = AddLabel(339, at(12, 117), "Colors", ColumnFont);
@@ -107,6 +128,8 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   color2->SetBounds(413, at(14, 120), 26, 12);
   color2->SetHint("Click to select secondary trace color");
   color2->SetCursor(TCursor::crHandPoint);
+  color1->SetTabStop(true);
+  color2->SetTabStop(true);
 
   struct TGearColumn {
     const char* Caption;
@@ -128,15 +151,20 @@ void TMainForm::CreateConfigurationRow(int xxN) {
     r.Captions[i + 1] = AddLabel(g.CapL, at(g.CapT1, g.CapT2), g.Caption, ColumnFont);
     r.Values[i + 1] = AddLabel(g.ValL, at(g.ValT1, g.ValT2), "--", ValueFont);
     r.UDs[i + 1] = NewUpDown(at(g.UdL1, g.UdL2), at(g.UdT1, g.UdT2), g.UD, 1);
+    r.UDs[i + 1]->RangeFollows = true;
+    r.UDs[i + 1]->Buddy = r.Values[i + 1];
   }
   r.ShiftCap = AddLabel(871, at(32, 138), "Shift Point RPM :", ColumnFont);
   r.ShiftValue = AddLabel(891, at(51, 157), "6500", Tahoma(-11, clMaroon));
   TUpDown* shiftUD = r.ShiftUD = NewUpDown(957, at(33, 139), kShiftPositions, 100);
   shiftUD->SetHint("Click to adjust shift point RPM  of graph");
+  shiftUD->Buddy = r.ShiftValue;
   TLabel* ratiosLink = r.RatiosLink = AddLabel(8, at(77, 183), "Standard Z3 Ratios", LinkFont);
   ratiosLink->SetCursor(TCursor::crHandPoint);
   TLabel* tiresLink = r.TiresLink = AddLabel(114, at(77, 183), "Normal Tire Diameters", LinkFont);
   tiresLink->SetCursor(TCursor::crHandPoint);
+  ratiosLink->SetTabStop(true);
+  tiresLink->SetTabStop(true);
   r.RefEngineLbl = AddLabel(251, at(77, 183), "Reference Engine:", Tahoma(-11, clGreen));
   TComboBox* refCB = r.RefEngCB = Add<TComboBox>();
   refCB->SetBounds(346, at(77, 183), 340, at(20, 22));
@@ -153,6 +181,8 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   TLabel* openLink = r.OpenEngineLink = AddLabel(694, at(79, 185), "Open engine file…", LinkFont);
   openLink->SetCursor(TCursor::crHandPoint);
   openLink->SetHint("Click to use your own dyno file as this configuration's reference engine");
+  vehicleLink->SetTabStop(true);
+  openLink->SetTabStop(true);
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
 
@@ -200,8 +230,10 @@ void TMainForm::CreateControls() {
 
   PerformanceToolLbl = AddLabel(904, 8, "Perfomance Tool", LinkFont);
   PerformanceToolLbl->SetCursor(TCursor::crHandPoint);
+  PerformanceToolLbl->SetTabStop(true);
   GraphModeLbl = AddLabel(915, 209, "Graph Mode", Tahoma(-13, clGreen, true));
   GraphModeLbl->SetCursor(TCursor::crHandPoint);
+  GraphModeLbl->SetTabStop(true);
   graphPB = Add<TPaintBox>();
   graphPB->SetBounds(8, 225, 976, 365);
   SpeedRPMlbl = AddLabel(2, 624, "Speed at RPM :", WindowFont);
@@ -213,6 +245,7 @@ void TMainForm::CreateControls() {
   maxRPMud->SetBounds(939, 596, 41, 12);
   maxRPMud->SetHint("Click to adjust upper RPM limit of graph");
   CopyrightLbl = AddLabel(248, 636, "(c) Korvalt", SmallFonts(clSilver));
+  CreateValueEditor();
   GraphModePU.Items = {
       {"SpeedasFunctionofRPMandGearing1", "Speed as Function of RPM and Gearing",
        [this] { SpeedasFunctionofRPMandGearing1Click(); }},
@@ -359,9 +392,13 @@ void TMainForm::SetConfigurationControls(int xxN) {
   const TRow& r = Row(xxN);
   Configuration& c = Config(xxN);
   r.Active->SetChecked(c.Active);
-  for (int k = 1; k <= kTireColumn; ++k) r.UDs[k]->SetPosition(RoundToInt(ColumnValue(c, k) * ColumnScale(k)));
-  for (int k = 1; k < kTireColumn; ++k) SetLblText2dig(r.Values[k], ColumnValue(c, k));
-  ShowTireDiam(xxN);
+  // A value finer than its up-down's step (typed so) is kept, not put on the step.
+  for (int k = 1; k <= kTireColumn; ++k) {
+    const int position = RoundToInt(ColumnValue(c, k) * ColumnScale(k));
+    if (OnStep(ColumnValue(c, k), k)) r.UDs[k]->SetPosition(position);
+    else r.UDs[k]->ShowPosition(position);
+  }
+  for (int k = 1; k <= kTireColumn; ++k) ShowValue(xxN, k);
   r.ShiftUD->SetPosition(c.ShiftPoint);
   r.ShiftValue->SetCaption(IntToStr(c.ShiftPoint));
   SetNspeeds(xxN, c.nGears);
@@ -410,8 +447,12 @@ void TMainForm::FormResize() {
   C2datarangeLbl->SetTop(C2RefEngCB->Top() + C2RefEngCB->Height());
 }
 
+// Escape closes an open value editor unchanged, otherwise the window.
 void TMainForm::FormKeyPress(char& Key) {
-  if (Key == 27) Close();
+  if (Key != 27) return;
+  if (!ValueEditorOpen()) return Close();
+  CloseValueEditor();
+  Key = 0;
 }
 
 void TMainForm::GraphModeLblClick() {
@@ -451,7 +492,13 @@ void TMainForm::ShowTireDiam(int xxN) {
   TLabel* l = Row(xxN).Values[kTireColumn];
   const long double d = Config(xxN).TireDiam;
   if (Units == TUnits::Metric) l->SetCaption(IntToStr(Round(Shown(Units, TQuantity::Length, d))) + " mm");
-  else SetLblText1dig(l, d);
+  else l->SetCaption(FloatToStrF(d, ShownDecimals(d, 1)));
+}
+
+void TMainForm::ShowValue(int xxN, int xxColumn) {
+  if (xxColumn == kTireColumn) return ShowTireDiam(xxN);
+  const long double v = ColumnValue(Config(xxN), xxColumn);
+  Row(xxN).Values[xxColumn]->SetCaption(FloatToStrF(v, ShownDecimals(v, 2)));
 }
 
 // Both graphs that run a reference engine show the lists to choose it.
@@ -520,8 +567,7 @@ void TMainForm::CopyGraph1Click() {
 void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
   long double& field = ColumnValue(Config(xxN), xxColumn);
   field = (long double)xxNewValue / ColumnScale(xxColumn);
-  if (xxColumn == kTireColumn) ShowTireDiam(xxN);
-  else SetLblText2dig(Row(xxN).Values[xxColumn], field);
+  ShowValue(xxN, xxColumn);
   SaveIniFloat(ColumnKey(xxN, xxColumn), field);
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
 }
@@ -619,7 +665,7 @@ void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long 
   const int last = xxD5 == 0 ? 4 : xxD6 == 0 ? 5 : 6;
   for (int k = 1; k <= last; ++k) {
     SetValue(n, k, d[k]);
-    SetLblText2dig(Row(n).Values[k], d[k]);
+    ShowValue(n, k);
   }
   graphPB->Invalidate();
 }
@@ -627,7 +673,7 @@ void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long 
 void TMainForm::SetFinalRatio(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kFinalColumn, xxX);
-  SetLblText2dig(Row(n).Values[kFinalColumn], Config(n).FinalRatio);
+  ShowValue(n, kFinalColumn);
   SaveIniFloat(ColumnKey(n, kFinalColumn), Config(n).FinalRatio);
   if (Config(n).Active) graphPB->Invalidate();
 }
@@ -635,7 +681,7 @@ void TMainForm::SetFinalRatio(int xxN, long double xxX) {
 void TMainForm::SetTireDiam(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kTireColumn, xxX);
-  ShowTireDiam(n);
+  ShowValue(n, kTireColumn);
   SaveIniFloat(ColumnKey(n, kTireColumn), Config(n).TireDiam);
   if (Config(n).Active) graphPB->Invalidate();
 }
@@ -710,6 +756,112 @@ void TMainForm::C2VehicleLblClick() { ShowVehicle(2); }
 void TMainForm::C1FinderLblClick() { ShowFinder(1); }
 void TMainForm::C2FinderLblClick() { ShowFinder(2); }
 
+// ---------------------------------------------------------------- typed values
+
+void TMainForm::CreateValueEditor() {
+  ValueEd = Add<TEdit>();
+  ValueEd->SetFont(ValueFont);
+  ValueEd->SetVisible(false);
+  ValueEd->OnExit = [this] { ValueEdExit(); };
+  ValueEd->OnLeave = [this] { ValueEdExit(); };
+  // Above the graph on the left, where no control stands in any graph mode.
+  TypedValueMsgLbl = AddLabel(8, 208, "", Tahoma(-11, clRed));
+  TypedValueMsgLbl->SetVisible(false);
+  for (int n = 1; n <= 2; ++n) {
+    const TRow& r = Row(n);
+    for (int k = 1; k <= kTireColumn; ++k)
+      AddTypedField(r.UDs[k], r.Values[k], r.Captions[k]->Caption(),
+                    [this, n, k] {
+                      const long double d = ColumnValue(Config(n), k);
+                      if (k == kTireColumn && Units == TUnits::Metric)
+                        return IntToStr(Round(Shown(Units, TQuantity::Length, d)));
+                      return Row(n).Values[k]->Caption();
+                    },
+                    [this, n, k](const std::string& xxText) { return TypeValue(n, k, xxText); });
+    AddTypedField(r.ShiftUD, r.ShiftValue, "Shift Point RPM", [this, n] { return IntToStr(Config(n).ShiftPoint); },
+                  [this, n](const std::string& xxText) { return TypeShiftPoint(n, xxText); });
+  }
+  AddTypedField(SpeedRPMud, SpeedRPMlbl, "Speed at RPM", [this] { return IntToStr(SpeedRPM); },
+                [this](const std::string& xxText) { return TypeWindowSpeed(SpeedRPMud, xxText); });
+  AddTypedField(maxRPMud, nullptr, "Upper RPM of the graph", [this] { return IntToStr(maxRPMud->Position() * 100); },
+                [this](const std::string& xxText) { return TypeWindowSpeed(maxRPMud, xxText); });
+}
+
+void TMainForm::AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
+                              std::function<std::string()> xxText,
+                              std::function<std::string(const std::string&)> xxApply) {
+  typedFields_.push_back({xxUD, xxValue, xxCaption, std::move(xxText), std::move(xxApply)});
+  xxUD->OnEditKey = [this, xxUD] { OpenValueEditor(xxUD); };
+  if (xxValue) xxValue->OnDblClick = [this, xxUD] { OpenValueEditor(xxUD); };
+}
+
+// Over the value, a little larger than its label; without a label, left of the up-down.
+void TMainForm::OpenValueEditor(TUpDown* xxUD) {
+  const auto f = std::find_if(typedFields_.begin(), typedFields_.end(),
+                              [xxUD](const TTypedField& t) { return t.UD == xxUD; });
+  if (f == typedFields_.end() || !xxUD->Visible()) return;
+  ValueEdExit();  // an editor still open applies what was typed there
+  typing_ = &*f;
+  typingFrom_ = f->Text();
+  if (const TControl* v = f->Value)
+    ValueEd->SetBounds(v->Left() - 2, v->Top() - 3, std::max(v->Width() + 16, 56), v->Height() + 6);
+  else
+    ValueEd->SetBounds(xxUD->Left() - 62, xxUD->Top() - 4, 58, xxUD->Height() + 8);
+  ValueEd->SetText(typingFrom_);
+  ValueEd->SetVisible(true);
+  ValueEd->SetFocus();
+  ValueEd->SelectAll();
+}
+
+// Closed first, so that the focus leaving the editor as it hides applies nothing twice. Enter
+// and Escape give the focus back to the up-down; a click elsewhere keeps it where it went.
+void TMainForm::CloseValueEditor() {
+  if (!typing_) return;
+  TUpDown* ud = typing_->UD;
+  typing_ = nullptr;
+  if (ValueEd->Focused()) ud->SetFocus();
+  ValueEd->SetVisible(false);
+}
+
+// A text left as it opened changes nothing: a value shown rounded is not stored rounded.
+void TMainForm::ValueEdExit() {
+  if (!typing_) return;
+  const TTypedField& f = *typing_;
+  const std::string text = ValueEd->Text();
+  CloseValueEditor();
+  if (text == typingFrom_) return;
+  const std::string wants = f.Apply(text);
+  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + text + "\" refused, it takes " + wants +
+                                                       "; kept " + typingFrom_ + ".");
+  TypedValueMsgLbl->SetVisible(!wants.empty());
+}
+
+std::string TMainForm::TypeValue(int xxN, int xxColumn, const std::string& xxText) {
+  const TTypedValue t =
+      xxColumn == kTireColumn ? TypedTireDiam(xxText, Units == TUnits::Metric) : TypedRatio(xxText);
+  if (!t.Refusal.empty()) return t.Refusal;
+  ColumnValue(Config(xxN), xxColumn) = t.Value;
+  Row(xxN).UDs[xxColumn]->ShowPosition(t.Position);
+  ShowValue(xxN, xxColumn);
+  SaveIniFloat(ColumnKey(xxN, xxColumn), t.Value);
+  if (Row(xxN).Active->Checked()) graphPB->Invalidate();
+  return "";
+}
+
+// Through the up-down, as a click goes: it stores, shows, saves and repaints.
+std::string TMainForm::TypeShiftPoint(int xxN, const std::string& xxText) {
+  TUpDown* ud = Row(xxN).ShiftUD;
+  const TTypedValue t = TypedEngineSpeed(xxText, 1, ud->Min, ud->Max);
+  if (t.Refusal.empty()) ud->SetPosition(t.Position);
+  return t.Refusal;
+}
+
+std::string TMainForm::TypeWindowSpeed(TUpDown* xxUD, const std::string& xxText) {
+  const TTypedValue t = TypedEngineSpeed(xxText, 100, xxUD->Min, xxUD->Max);
+  if (t.Refusal.empty()) xxUD->SetPosition(t.Position);
+  return t.Refusal;
+}
+
 // ---------------------------------------------------------------- vehicles
 
 // A value equal to the one held writes nothing, so the file holds only what the user changed.
@@ -748,11 +900,8 @@ void TMainForm::RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect
   Canvas.FillRect(Rect);
   const std::vector<std::string> items = cb->Items();
   if (Index < 0 || Index >= int(items.size())) return;
-  std::string text = items[Index];
-  size_t ext = UpperCase(text).find(".DYNO");
-  if (ext != std::string::npos) text.erase(ext);
   Canvas.Font.Color = Selected ? clRed : clBlack;
-  Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, text);
+  Canvas.TextOut(Rect.Left + 1, Rect.Top + 1, ShownEngineName(items[Index]));
 }
 
 void TMainForm::C1RefEngCBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Selected) {
@@ -789,7 +938,8 @@ void TMainForm::LoadRefEngine(int xxN) {
 }
 
 // The start-up choice of a remembered engine. A file that is gone or no longer usable leaves no
-// engine, and only the data-range label says so: a message box at every start would nag.
+// engine, and only the data-range label says so: a message box at every start would nag. A file
+// that is there gets the reader's reason, as "file not found" would send the user looking for it.
 void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
   if (xxName.empty()) return;
   const std::vector<std::string> items = Row(xxN).RefEngCB->Items();
@@ -799,8 +949,8 @@ void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
     Row(xxN).RefEngCB->SetItemIndex(int(found - items.begin()));
   } else {
     const TEngineFile f = ReadEngineAt(xxName);
-    if (!f.Error.empty()) return ShowRangeText(xxN, "file not found");
-    Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(xxName, f.Curve));
+    if (!f.Error.empty()) return ShowRangeText(xxN, FileExists(xxName) ? f.Error : "file not found");
+    Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxName, f.Curve));
   }
   LoadRefEngine(xxN);
 }
@@ -817,30 +967,70 @@ void TMainForm::ShowRangeText(int xxN, const std::string& xxText) {
   if (!xxText.empty()) r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
 }
 
-// A file the program cannot use changes nothing: its message names the file and the line.
 void TMainForm::OpenEngineFile(int xxN) {
   TOpenDialog lclDialog;
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
-  if (!lclDialog.Execute()) return;
-  const std::string path = lclDialog.FileName;
-  const TEngineFile f = ReadEngineAt(path);
-  if (!f.Error.empty()) return ShowMessage(f.Error);
-  Row(xxN).RefEngCB->SetItemIndex(AddOwnEngine(path, f.Curve));
-  SelectRefEngine(xxN);
-  if (!f.Note.empty()) ShowMessage(ExtractFileName(path) + ": " + f.Note);
+  if (lclDialog.Execute()) OpenEngine(xxN, lclDialog.FileName);
 }
 
-// The item of xxPath in both lists, added at their ends the first time; a file opened again is
-// read again, as it may have changed.
-int TMainForm::AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve) {
+// A file the program cannot use changes nothing: its message names the file and the line.
+bool TMainForm::OpenEngine(int xxN, const std::string& xxPath) {
+  const TEngineFile f = ReadEngineAt(xxPath);
+  if (!f.Error.empty()) {
+    ShowMessage(f.Error);
+    return false;
+  }
+  Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxPath, f.Curve));
+  SelectRefEngine(xxN);
+  if (!f.Note.empty()) ShowMessage(ExtractFileName(xxPath) + ": " + f.Note);
+  return true;
+}
+
+// The engine is remembered by its whole path, as the working folder of a later start may differ.
+// A graph without engines would hide it, so the wheel torque graph shows it then.
+void TMainForm::OpenEngineArgument(const std::string& xxPath) {
+  if (!OpenEngine(1, ExpandFileName(xxPath))) return;
+  if (GraphMode != GraphModeWheelTorqueEngine && GraphMode != GraphModeAcceleration)
+    WheelTorquegivenBasisEngineinGears1Click();
+}
+
+// The item of the engine read from xxPath. A copy of a library engine under its own file name
+// is that library item; any other file gets its own item at the end of both lists the first
+// time, and a file opened again is read again, as it may have changed.
+int TMainForm::EngineItem(const std::string& xxPath, const EngineCurve& xxCurve) {
+  const std::vector<std::string> items = C1RefEngCB->Items();
+  const auto library = items.begin() + libraryEngines_;
+  const auto named = std::find(items.begin(), library, ExtractFileName(xxPath));
+  if (named != library) {
+    TStringList lclTSL;
+    LoadTSLfromRawData(lclTSL, *named);
+    if (SameCurve(ReadEngineCurve(lclTSL.Strings), xxCurve)) return int(named - items.begin());
+  }
   for (size_t k = 0; k < ownEngines_.size(); ++k)
     if (ownEngines_[k].Path == xxPath) {
       ownEngines_[k].Curve = xxCurve;
       return libraryEngines_ + int(k);
     }
+  const std::string name = OwnEngineName(xxPath);
   ownEngines_.push_back({xxPath, xxCurve});
-  for (const TRow& r : rows_) r.RefEngCB->AddItem(EngineDisplayName(xxPath));
+  for (const TRow& r : rows_) r.RefEngCB->AddItem(name);
   return libraryEngines_ + int(ownEngines_.size()) - 1;
+}
+
+// The file's name, unless an item already shows it: then with its folder's name, or else its
+// path, which no other item has.
+std::string TMainForm::OwnEngineName(const std::string& xxPath) const {
+  const std::vector<std::string> items = C1RefEngCB->Items();
+  auto taken = [&items](const std::string& xxName) {
+    return std::any_of(items.begin(), items.end(), [&](const std::string& i) { return ShownEngineName(i) == xxName; });
+  };
+  const std::string name = EngineDisplayName(xxPath);
+  std::string folder = ExtractFilePath(xxPath);
+  if (!folder.empty()) folder.pop_back();
+  const std::string withFolder = name + " (" + ExtractFileName(folder) + ")";
+  if (!taken(name)) return name;
+  if (!ExtractFileName(folder).empty() && !taken(withFolder)) return withFolder;
+  return xxPath;
 }
 
 void TMainForm::C1RefEngCBSelect() { SelectRefEngine(1); }

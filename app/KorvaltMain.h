@@ -23,6 +23,7 @@ using vcl::TColor;
 using vcl::TColorDialog;
 using vcl::TComboBox;
 using vcl::TControl;
+using vcl::TEdit;
 using vcl::TForm;
 using vcl::TLabel;
 using vcl::TPaintBox;
@@ -114,6 +115,10 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   TPopupMenu GraphModePU;
   TPopupMenu GraphPU;  // the graph's right-click menu
   TSaveDialog GraphSaveDialog;
+  // Typing a value: the editor opens over the value while the user types; a refused entry
+  // says in one line what the value takes.
+  TEdit* ValueEd;
+  TLabel* TypedValueMsgLbl;
   // Font carriers: never visible, they hold the fonts the painters draw with.
   TLabel *SpeedGraphTitleFontLbl, *TorqueGraphTitleFontLbl, *AxisFontLbl, *Label8, *YaxisFontLbl,
       *SpecificsFontLbl, *TMvaluesFontLbl;
@@ -205,6 +210,11 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C2VehicleLblClick();
   void C1FinderLblClick();
   void C2FinderLblClick();
+  // Opens the editor for the value that up-down xxUD steps (a double click on the value, or F2
+  // or Enter on the up-down); Enter or leaving applies it, Escape closes it unchanged.
+  void OpenValueEditor(TUpDown* xxUD);
+  void ValueEdExit();
+  bool ValueEditorOpen() const { return typing_ != nullptr; }
 
   void SetC1nspeeds(int xxN);
   void SetC2nspeeds(int xxN);
@@ -232,6 +242,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C2RefEngCBSelect();
   void C1OpenEngineLblClick();
   void C2OpenEngineLblClick();
+  // The file the program was started with, read as Open engine file… reads it for configuration 1.
+  void OpenEngineArgument(const std::string& xxPath);
 
   // ---- graphs ----
   void UpdateSpeedAtRPMoutput();
@@ -277,6 +289,13 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowVehicle(int xxN);
   void ShowFinder(int xxN);
   void SetValue(int xxN, int xxColumn, long double xxX);
+  // A value column's label: the design's decimals, or more when the value has them.
+  void ShowValue(int xxN, int xxColumn);
+  // A typed value of a value column, the shift point, or an engine speed of the window; each
+  // gives "" when taken, or what the value takes.
+  std::string TypeValue(int xxN, int xxColumn, const std::string& xxText);
+  std::string TypeShiftPoint(int xxN, const std::string& xxText);
+  std::string TypeWindowSpeed(TUpDown* xxUD, const std::string& xxText);
   // The tire diameter label: inches to 0.1, or whole millimetres with their unit.
   void ShowTireDiam(int xxN);
   void RefEngCBDrawItem(int xxN, TCanvas& Canvas, int Index, TRect Rect, bool Selected);
@@ -286,7 +305,9 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowRangeText(int xxN, const std::string& xxText);
   void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);
-  int AddOwnEngine(const std::string& xxPath, const EngineCurve& xxCurve);
+  bool OpenEngine(int xxN, const std::string& xxPath);
+  int EngineItem(const std::string& xxPath, const EngineCurve& xxCurve);
+  std::string OwnEngineName(const std::string& xxPath) const;
   // The user's files in the engine lists, after the library's items, in the lists' order. Their
   // curves are kept, so choosing one again needs no file.
   struct TOwnEngine {
@@ -296,6 +317,22 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   std::vector<TOwnEngine> ownEngines_;
   int libraryEngines_ = 0;
   std::vector<TRect> speedReadoutCells_;  // what the last read-out covered
+  // What can be typed: the up-down, the label the editor covers (none: it opens beside the
+  // up-down), the value's caption, its text as the editor opens, and how a typed text is applied.
+  struct TTypedField {
+    TUpDown* UD;
+    TControl* Value;
+    std::string Caption;
+    std::function<std::string()> Text;
+    std::function<std::string(const std::string&)> Apply;
+  };
+  std::vector<TTypedField> typedFields_;
+  const TTypedField* typing_ = nullptr;  // the field whose editor is open
+  std::string typingFrom_;               // its text as the editor opened
+  void CreateValueEditor();
+  void AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
+                     std::function<std::string()> xxText, std::function<std::string(const std::string&)> xxApply);
+  void CloseValueEditor();
   // While start-up shows the values, their writes collect here and go to the file in one write.
   std::unique_ptr<vcl::TMemIniFile> startUpIni_;
   void WriteSetting(const std::function<void(vcl::TIniFile&)>& xxWrite);

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
+#include "app/Version.h"
 #include "dyno/KorvaltRawData.h"
 #include "graphs/FinderGraph.h"
 #include "graphs/Graphs.h"
@@ -21,6 +23,7 @@
 #include "model/GearingFinder.h"
 #include "model/EngineCurve.h"
 #include "model/EngineFile.h"
+#include "model/Quote.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
 #include "model/TireCode.h"
@@ -65,17 +68,21 @@ const char* kUsage =
     "                    the gear sets step by 0.05 or by S when coarser (default: 2.50:5.00:0.01)\n"
     "  --max-cruise-rpm N    limit: the highest engine speed at the cruise speed in top gear\n"
     "  --min-top-speed N     limit: the lowest top speed, in the units shown\n"
-    "  --help            this text\n";
+    "  --strict          exit with 2 when a value of the --ini file is replaced by its default\n"
+    "  --version         print the version\n"
+    "  --help            this text\n"
+    "Each value of the --ini file that cannot be used is named on stderr with the default used in\n"
+    "its place. The engines stored in the file (c1engine, c2engine) are used when --engine1 or\n"
+    "--engine2 is not given. Exit codes: 0 done, 2 a usage error or a failure.\n";
 
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
   int Width = 976, Height = 624;
-  bool Table = false, Accel = false, Shifts = false, Rank = false;
+  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false;
   int Config = 1;
   TFinderTarget Target = TFinderTarget::Quarter;
   TFinalRange Finals;
   TFinderLimits Limits;  // the top speed as typed, in the units shown
-
   std::optional<int> RPM;
   std::optional<TUnits> Units;  // none: the settings file's
 };
@@ -87,14 +94,14 @@ struct TUsageError : std::runtime_error {
 int ParsePositive(const std::string& xxText, const std::string& xxWhat, int xxMax) {
   int v = 0;
   if (!vcl::TryStrToInt(xxText, v) || v < 1 || v > xxMax || xxText.find_first_not_of("0123456789") != std::string::npos)
-    throw TUsageError(xxWhat + " wants a whole number from 1 to " + std::to_string(xxMax) + ", not \"" + xxText + "\"");
+    throw TUsageError(xxWhat + " wants a whole number from 1 to " + std::to_string(xxMax) + ", not " + Quote(xxText));
   return v;
 }
 
 double ParseNumber(const std::string& xxText, const std::string& xxWhat) {
   long double v = 0;
   if (!TryParseDecimal(xxText, v) || !(v >= 0 && v <= 1e6))
-    throw TUsageError(xxWhat + " wants a number from 0 to 1000000, not \"" + xxText + "\"");
+    throw TUsageError(xxWhat + " wants a number from 0 to 1000000, not " + Quote(xxText));
   return double(v);
 }
 
@@ -103,7 +110,7 @@ TFinderTarget ParseTarget(const std::string& xxText) {
   if (xxText == "eighth") return TFinderTarget::Eighth;
   if (xxText == "quarter") return TFinderTarget::Quarter;
   if (xxText == "t50_70") return TFinderTarget::RollOn;
-  throw TUsageError("--target wants t60, eighth, quarter or t50_70, not \"" + xxText + "\"");
+  throw TUsageError("--target wants t60, eighth, quarter or t50_70, not " + Quote(xxText));
 }
 
 // FROM:TO:STEP; the gear sets keep their 0.05 steps unless STEP is coarser.
@@ -118,17 +125,31 @@ TFinalRange ParseFinals(const std::string& xxText) {
     if (Valid(wrk)) return wrk;
   }
   throw TUsageError("--finals wants FROM:TO:STEP with 0 < FROM <= TO <= 100, a STEP of 0.01 or more and at most "
-                    "10000 finals, not \"" + xxText + "\"");
+                    "10000 finals, not " + Quote(xxText));
+}
+
+// The option's value, which must not be empty: an empty text from a script is a variable that was
+// never set, not a choice.
+std::string OptionValue(int argc, char** argv, int& i) {
+  const std::string option = argv[i];
+  if (i + 1 >= argc) throw TUsageError(option + " wants a value");
+  const std::string wrk = argv[++i];
+  if (wrk.empty()) throw TUsageError(option + " wants a value, not an empty text");
+  return wrk;
+}
+
+// Each option once: a second --out would silently win over the first.
+void CheckOnce(std::set<std::string>& xxSeen, const std::string& xxOption) {
+  if (!xxSeen.insert(xxOption).second) throw TUsageError(xxOption + " is given more than once");
 }
 
 TOptions ParseOptions(int argc, char** argv) {
   TOptions o;
+  std::set<std::string> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw TUsageError(a + " wants a value");
-      return argv[++i];
-    };
+    if (a.starts_with("--")) CheckOnce(seen, a);
+    auto value = [&]() { return OptionValue(argc, argv, i); };
     if (a == "--ini") o.Ini = value();
     else if (a == "--mode") o.Mode = value();
     else if (a == "--out") o.Out = value();
@@ -139,6 +160,7 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--table") o.Table = true;
     else if (a == "--accel") o.Accel = true;
     else if (a == "--shifts") o.Shifts = true;
+    else if (a == "--strict") o.Strict = true;
     else if (a == "--rank") o.Rank = true;
     else if (a == "--config") o.Config = ParsePositive(value(), "--config", 2);
     else if (a == "--target") o.Target = ParseTarget(value());
@@ -150,18 +172,18 @@ TOptions ParseOptions(int argc, char** argv) {
       const std::string u = value();
       if (u == "metric") o.Units = TUnits::Metric;
       else if (u == "imperial") o.Units = TUnits::Imperial;
-      else throw TUsageError("--units wants imperial or metric, not \"" + u + "\"");
+      else throw TUsageError("--units wants imperial or metric, not " + Quote(u));
     }
     else if (a == "--size") {
       const std::string s = value();
       const size_t x = s.find('x');
-      if (x == std::string::npos) throw TUsageError("--size wants WIDTHxHEIGHT, not \"" + s + "\"");
+      if (x == std::string::npos) throw TUsageError("--size wants WIDTHxHEIGHT, not " + Quote(s));
       o.Width = ParsePositive(s.substr(0, x), "--size width", 20000);
       o.Height = ParsePositive(s.substr(x + 1), "--size height", 20000);
-    } else throw TUsageError("unknown option \"" + a + "\"");
+    } else throw TUsageError("unknown option " + Quote(a));
   }
   if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel" && o.Mode != "finder")
-    throw TUsageError("--mode wants speed, torque, wheel, accel or finder, not \"" + o.Mode + "\"");
+    throw TUsageError("--mode wants speed, torque, wheel, accel or finder, not " + Quote(o.Mode));
   if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) > 1)
     throw TUsageError("--table, --accel, --shifts and --rank go one at a time");
   if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && o.Out.empty())
@@ -197,7 +219,7 @@ EngineCurve NamedEngine(const std::string& xxName) {
   for (const std::string& item : LibraryEngineNames())
     if (item == xxName || item == xxName + ".dynodata") return ReadEngineCurve(LibraryEngineLines(item));
   if (!vcl::FileExists(xxName))
-    throw std::runtime_error("unknown engine \"" + xxName +
+    throw std::runtime_error("unknown engine \"" + Shortened(xxName, 255) +
                              "\" (neither a name of the program's engine list nor a file)");
   const TEngineFile f = ReadEngineFile(xxName, vcl::ReadFileBytes(xxName, kMaxEngineFileBytes + 1));
   if (!f.Error.empty()) throw std::runtime_error(f.Error);
@@ -209,17 +231,52 @@ EngineCurve NamedEngine(const std::string& xxName) {
 void SetTire(Configuration& xxC, const std::string& xxCode) {
   if (xxCode.empty()) return;
   const TTireCode t = ReadTireCode(xxCode);
-  if (!t.Error.empty()) throw std::runtime_error("tire \"" + xxCode + "\": " + t.Error);
+  if (!t.Error.empty()) throw std::runtime_error("tire " + Quote(xxCode) + ": " + t.Error);
   xxC.TireDiam = (long double)Round(t.Diameter * 10) / 10;
 }
 
-// The settings as the program reads them; the file is only read, and a missing one must be told.
-Settings ReadSettingsFile(const std::string& xxPath) {
-  if (xxPath.empty()) return ReadSettings([](const std::string&) { return std::string(); });
+// The settings as the program reads them, with each value it replaced by a default; the file is
+// only read, and a missing one must be told.
+TSettingsReading ReadSettingsFile(const std::string& xxPath) {
+  if (xxPath.empty()) return ReadSettingsChecked([](const std::string&) { return std::string(); });
   vcl::TStringList check;
   check.LoadFromFile(xxPath);
   const vcl::TIniFile ini(xxPath);
-  return ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
+  return ReadSettingsChecked([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
+}
+
+// The engine of configuration xxN: the option's, else the one the settings file stores. A stored
+// engine that cannot be read is a replaced value like the others: the configuration goes without.
+EngineCurve EngineOf(int xxN, const std::string& xxOption, const Settings& xxS,
+                     std::vector<TSettingsFallback>& xxFallbacks) {
+  if (!xxOption.empty()) return NamedEngine(xxOption);
+  const std::string& stored = xxS.EngineOf(xxN);
+  if (stored.empty()) return EngineCurve();
+  try {
+    return NamedEngine(stored);
+  } catch (const std::exception& e) {
+    xxFallbacks.push_back({ConfigKey(xxN, "engine"), stored, "no engine", e.what()});
+    return EngineCurve();
+  }
+}
+
+// Each replaced value on stderr, so a script's log shows it; under --strict they are a failure,
+// before any output is written.
+void TellFallbacks(const std::vector<TSettingsFallback>& xxFallbacks, bool xxStrict) {
+  for (const TSettingsFallback& f : xxFallbacks) std::cerr << "korvalt-render: " << FallbackMessage(f) << "\n";
+  if (xxStrict && !xxFallbacks.empty())
+    throw std::runtime_error("--strict: " + std::to_string(xxFallbacks.size()) +
+                             (xxFallbacks.size() == 1 ? " value" : " values") + " of the settings file replaced");
+}
+
+// Text that did not reach its file is a failure: a full disk shows only when the buffer is
+// written out, and some file systems report it only when the file is closed.
+void FinishOutput() {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+    throw std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno));
+  if (close(STDOUT_FILENO) != 0)
+    throw std::runtime_error(std::string("cannot close the output: ") + std::strerror(errno));
 }
 
 // The read-out's digits, with "." whatever the locale, since "," separates the columns.
@@ -290,7 +347,8 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
     if (!c.Active) continue;
     const std::string name = "configuration " + std::to_string(n);
     if (!Usable(e)) {
-      std::cerr << "korvalt-render: " << name << " is active but has no engine (--engine" << n << ")\n";
+      std::cerr << "korvalt-render: " << name << " is active but has no engine (--engine" << n << ", or c" << n
+                << "engine in --ini)\n";
       continue;
     }
     std::string text;
@@ -379,7 +437,8 @@ struct TRanking {
 std::optional<TRanking> RankConfiguration(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO) {
   const std::string name = "configuration " + std::to_string(xxO.Config);
   if (!Usable(xxE)) {
-    std::cerr << "korvalt-render: " << name << " has no engine (--engine" << xxO.Config << ")\n";
+    std::cerr << "korvalt-render: " << name << " has no engine (--engine" << xxO.Config << ", or c" << xxO.Config
+              << "engine in --ini)\n";
     return std::nullopt;
   }
   const TFinderCar car{xxS.Config(xxO.Config), xxS.VehicleOf(xxO.Config), xxE, xxS.Rollout, xxS.Units};
@@ -429,12 +488,14 @@ int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO)
 }
 
 int Run(const TOptions& o) {
-  Settings s = ReadSettingsFile(o.Ini);
+  TSettingsReading r = ReadSettingsFile(o.Ini);
+  Settings& s = r.Values;
   SetTire(s.C1, o.Tire1);
   SetTire(s.C2, o.Tire2);
   if (o.Units) s.Units = *o.Units;
-  const EngineCurve e1 = o.Engine1.empty() ? EngineCurve() : NamedEngine(o.Engine1);
-  const EngineCurve e2 = o.Engine2.empty() ? EngineCurve() : NamedEngine(o.Engine2);
+  const EngineCurve e1 = EngineOf(1, o.Engine1, s, r.Fallbacks);
+  const EngineCurve e2 = EngineOf(2, o.Engine2, s, r.Fallbacks);
+  TellFallbacks(r.Fallbacks, o.Strict);
   if (o.Table) {
     std::cout << "gear,configuration 1,configuration 2\n";
     for (const TSpeedRow& r : SpeedAtRPMrows(s.C1, s.C2, o.RPM.value_or(s.SpeedRPM)))
@@ -447,6 +508,12 @@ int Run(const TOptions& o) {
   if (o.Mode == "finder") return DrawFinder(s, o.Config == 1 ? e1 : e2, o);
   const Comparison data{s.C1, s.C2, ShownMaxGraphRPM(s.MaxGraphRPM), s.SpeedRPM, e1, e2, s.Vehicle1, s.Vehicle2,
                         s.Rollout};
+  // A picture of nothing but a note is no graph: say why instead.
+  if (GraphMode(o.Mode) == GraphModeWheelTorqueEngine)
+    if (const std::vector<std::string> notes = WheelTorqueNotes(data); !notes.empty()) {
+      for (const std::string& n : notes) std::cerr << "korvalt-render: " << n << "\n";
+      return 2;
+    }
   vcl::SavePicture(o.Out, o.Width, o.Height, [&](vcl::TCanvas& c) {
     std::vector<vcl::TRect> readoutCells;
     GraphStyle style = DefaultGraphStyle();
@@ -463,19 +530,24 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--help") {
       std::cout << kUsage;
       return 0;
+    } else if (std::string(argv[i]) == "--version") {
+      std::cout << "korvalt-render " << kKorvaltVersion << "\n";
+      return 0;
     }
   TOptions o;
   try {
     o = ParseOptions(argc, argv);
   } catch (const TUsageError& e) {
-    std::cerr << "korvalt-render: " << e.what() << "\n" << kUsage;
+    std::cerr << "korvalt-render: " << e.what() << "\nsee korvalt-render --help\n";
     return 2;
   }
   try {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const TRuntimeFolder runtime;
     vcl::TApplication app(argc, argv);
-    return Run(o);
+    const int code = Run(o);
+    if (o.Table || o.Accel || o.Shifts || o.Rank) FinishOutput();
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "korvalt-render: " << e.what() << "\n";
     return 2;

@@ -25,7 +25,7 @@ struct TRun {
 std::string Missing(int xxN, const Configuration& xxC, const EngineCurve& xxE, bool xxRan) {
   if (!xxC.Active || xxRan) return "";
   const std::string name = "Configuration #" + IntToStr(xxN);
-  if (!Usable(xxE)) return name + " needs a reference engine (pick one in its Reference Engine list)";
+  if (!Usable(xxE)) return NeedsEngineNote(xxN);
   return name + " cannot run with these values";
 }
 
@@ -177,20 +177,6 @@ void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const std:
   }
 }
 
-// Without a run there is no axis to draw: the title and why, centred.
-void Messages(TCanvas& c, const GraphStyle& xxStyle, const std::string& xxTitle,
-              const std::vector<std::string>& xxLines) {
-  const TRect box = c.ClipRect();
-  c.Font = xxStyle.TorqueTitleFont;
-  c.TextOut(box.Width() / 2 - c.TextWidth(xxTitle) / 2, 4, xxTitle);
-  c.Font = xxStyle.TMvaluesFont;
-  int iy = box.Height() / 2 - int(xxLines.size()) * c.TextHeight("TLY") / 2;
-  for (const std::string& s : xxLines) {
-    c.TextOut(box.Width() / 2 - c.TextWidth(s) / 2, iy, s);
-    iy += c.TextHeight(s);
-  }
-}
-
 }  // namespace
 
 std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle) {
@@ -213,8 +199,8 @@ std::optional<TFrameEdges> PaintAccelerationGraph(TCanvas& c, const Comparison& 
     if (std::string why = Missing(n, cfg, engine, r.has_value()); !why.empty()) notes.push_back(why);
   }
   if (runs.empty()) {
-    if (notes.empty()) notes.push_back("No configuration is active: tick Active in a configuration row");
-    Messages(c, xxStyle, title, notes);
+    if (notes.empty()) notes.push_back(kNoneActiveNote);
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, title, notes);
     return std::nullopt;
   }
 

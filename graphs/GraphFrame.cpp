@@ -247,3 +247,20 @@ void TPlotFrame::Title(const TFont& xxFont, int xxX, int xxY, const std::string&
   c_.Font = xxFont;
   c_.TextOut(xxX, xxY, xxText);
 }
+
+std::string NeedsEngineNote(int xxN) {
+  return "Configuration #" + IntToStr(xxN) + " needs a reference engine (pick one in its Reference Engine list)";
+}
+
+void PaintNotes(TCanvas& c, const TFont& xxTitleFont, const TFont& xxNoteFont, const std::string& xxTitle,
+                const std::vector<std::string>& xxLines) {
+  const vcl::TRect box = c.ClipRect();
+  c.Font = xxTitleFont;
+  c.TextOut(box.Width() / 2 - c.TextWidth(xxTitle) / 2, 4, xxTitle);
+  c.Font = xxNoteFont;
+  int iy = box.Height() / 2 - int(xxLines.size()) * c.TextHeight("TLY") / 2;
+  for (const std::string& s : xxLines) {
+    c.TextOut(box.Width() / 2 - c.TextWidth(s) / 2, iy, s);
+    iy += c.TextHeight(s);
+  }
+}

@@ -30,6 +30,16 @@ struct TAxis {
 // The spaced-out title of a road speed X axis: "S p e e d  (mph)", "S p e e d  (km/h)".
 std::string SpeedAxisTitle(TUnits xxUnits);
 
+inline constexpr const char* kNoneActiveNote = "No configuration is active: tick Active in a configuration row";
+
+// The note of a graph drawn without configuration xxN, which has no usable reference engine.
+std::string NeedsEngineNote(int xxN);
+
+// What a graph shows when it has nothing to plot: its title on top in xxTitleFont, and each of
+// xxLines centred in xxNoteFont, the block in the middle of the canvas.
+void PaintNotes(vcl::TCanvas& c, const vcl::TFont& xxTitleFont, const vcl::TFont& xxNoteFont,
+                const std::string& xxTitle, const std::vector<std::string>& xxLines);
+
 // The font turned by xxAngle10 tenths of a degree, counter-clockwise.
 vcl::TFont CreateAngledFont(const vcl::TFont& xxHoldFont, int xxAngle10);
 

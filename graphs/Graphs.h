@@ -2,6 +2,7 @@
 // korvalt-render draw with the same calls.
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/Configuration.h"
@@ -36,6 +37,8 @@ struct Comparison {
   const Vehicle& Vehicle1;
   const Vehicle& Vehicle2;
   double Rollout;  // feet before the acceleration clock starts
+  const Configuration& Config(int xxN) const { return xxN == 1 ? C1 : C2; }
+  const EngineCurve& Engine(int xxN) const { return xxN == 1 ? Engine1 : Engine2; }
 };
 
 // The plot frame's edges as the last graph that framed itself drew them.
@@ -52,8 +55,12 @@ std::optional<TFrameEdges> PaintGraph(vcl::TCanvas& xxCanvas, int xxMode, const 
 std::optional<TFrameEdges> PaintSpeedGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle,
                                            std::vector<vcl::TRect>& xxReadoutCells);
 void PaintTorqueMultGraph(vcl::TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle);
+// Without a curve to draw, the title and the notes of WheelTorqueNotes.
 std::optional<TFrameEdges> PaintWheelTorqueGraph(vcl::TCanvas& c, const Comparison& xxData,
                                                  const GraphStyle& xxStyle);
+// Why the wheel torque graph has no curve: which active configuration needs an engine, or that
+// none is active; empty when it draws one.
+std::vector<std::string> WheelTorqueNotes(const Comparison& xxData);
 // Road speed against time from a standing start for each active configuration with an engine,
 // with the results block; without a run, the messages that say why.
 std::optional<TFrameEdges> PaintAccelerationGraph(vcl::TCanvas& c, const Comparison& xxData,

@@ -4,6 +4,7 @@
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
 #include "model/WheelTorque.h"
+#include "vcl/SysUtils.h"
 
 using namespace vcl;
 
@@ -56,20 +57,48 @@ void ShiftTicks(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const
   }
 }
 
+// Both configurations' curves, and why nothing can be drawn when nothing can.
+struct TSweep {
+  bool Draw1 = false, Draw2 = false;
+  TWheelCurve Curve1, Curve2;
+  TExtents E;
+  std::vector<std::string> Notes;  // empty when there is a curve to draw
+};
+
+TSweep Sweep(const Comparison& xxData) {
+  TSweep s;
+  s.Draw1 = xxData.C1.Active && Usable(xxData.Engine1);
+  s.Draw2 = xxData.C2.Active && Usable(xxData.Engine2);
+  if (s.Draw1) SweepCurve(xxData.C1, xxData.Engine1, false, s.Curve1, s.E);
+  if (s.Draw2) SweepCurve(xxData.C2, xxData.Engine2, true, s.Curve2, s.E);
+  if (s.E.minRWT < s.E.maxRWT) return s;
+  for (int n : {1, 2}) {
+    if (!xxData.Config(n).Active) continue;
+    s.Notes.push_back(Usable(xxData.Engine(n)) ? "Configuration #" + IntToStr(n) + " has no wheel torque to draw with these values"
+                                               : NeedsEngineNote(n));
+  }
+  if (s.Notes.empty()) s.Notes.push_back(kNoneActiveNote);
+  return s;
+}
+
+const char* const zzTitle = "Rear Wheel Torque as a Function of Velocity";
+
 }  // namespace
+
+std::vector<std::string> WheelTorqueNotes(const Comparison& xxData) { return Sweep(xxData).Notes; }
 
 std::optional<TFrameEdges> PaintWheelTorqueGraph(TCanvas& c, const Comparison& xxData, const GraphStyle& xxStyle) {
   c.Brush.Color = xxStyle.Background;
   c.FillRect(c.ClipRect());
 
-  const bool draw1 = xxData.C1.Active && Usable(xxData.Engine1), draw2 = xxData.C2.Active && Usable(xxData.Engine2);
-  if (!draw1 && !draw2) return std::nullopt;
-
-  TExtents e;
-  TWheelCurve curve1, curve2;
-  if (draw1) SweepCurve(xxData.C1, xxData.Engine1, false, curve1, e);
-  if (draw2) SweepCurve(xxData.C2, xxData.Engine2, true, curve2, e);
-  if (!(e.minRWT < e.maxRWT)) return std::nullopt;
+  const TSweep s = Sweep(xxData);
+  if (!s.Notes.empty()) {
+    PaintNotes(c, xxStyle.TorqueTitleFont, xxStyle.TMvaluesFont, zzTitle, s.Notes);
+    return std::nullopt;
+  }
+  const bool draw1 = s.Draw1, draw2 = s.Draw2;
+  const TExtents& e = s.E;
+  const TWheelCurve &curve1 = s.Curve1, &curve2 = s.Curve2;
 
   TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), TorqueTicks);
   f.Frame();
@@ -80,8 +109,7 @@ std::optional<TFrameEdges> PaintWheelTorqueGraph(TCanvas& c, const Comparison& x
   f.SetYRange(T(u, e.minRWT), T(u, e.maxRWT), 0.15L);
   f.ChooseYTicks();
   f.DrawYAxis(xxStyle.YAxisFont, "Torque at Rear Wheels (" + UnitLabel(u, TQuantity::Torque) + ")");
-  const std::string title = "Rear Wheel Torque as a Function of Velocity";
-  f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
+  f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, zzTitle), 4, zzTitle);
 
   Trace(c, f, curve1, xxData.C1.Color1, u);
   Trace(c, f, curve2, xxData.C2.Color1, u);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "model/DynoLine.h"
@@ -104,13 +107,15 @@ class TLines {
 int CheckedRPM(int xxLine, long double xxRPM) {
   const long long wrk = Round(xxRPM);
   if (wrk < 1 || wrk > zzMaxRPM)
-    throw TFileError{xxLine, "engine speed " + FloatToStr(double(xxRPM)) + " is outside 1 to " + IntToStr(zzMaxRPM)};
+    throw TFileError{xxLine, "engine speed " + FloatToStr(double(xxRPM)) + " rpm is outside 1.." + IntToStr(zzMaxRPM)};
   return int(wrk);
 }
 
-long double CheckedValue(int xxLine, const std::string& xxWhat, long double xxV) {
+// A torque or power as written, in xxUnit, the unit the file gives it in.
+long double CheckedValue(int xxLine, const std::string& xxWhat, long double xxV, const std::string& xxUnit) {
   if (xxV < 0 || xxV > zzMaxValue)
-    throw TFileError{xxLine, xxWhat + " " + FloatToStr(double(xxV)) + " is outside 0 to " + IntToStr(zzMaxValue)};
+    throw TFileError{xxLine,
+                     xxWhat + " " + FloatToStr(double(xxV)) + " " + xxUnit + " is outside 0.." + IntToStr(zzMaxValue)};
   return xxV;
 }
 
@@ -141,7 +146,8 @@ TReading ReadDynoLines(const std::string& xxText) {
       if (skipped++ == 0) firstSkipped = n;
       continue;
     }
-    wrk.Add({n, CheckedRPM(n, d.RPM), CheckedValue(n, "power", d.HP), CheckedValue(n, "torque", d.Torque)});
+    wrk.Add({n, CheckedRPM(n, d.RPM), CheckedValue(n, "power", d.HP, "hp"),
+             CheckedValue(n, "torque", d.Torque, "ft-lb")});
   }
   if (skipped > 0)
     wrk.Skipped.push_back(
@@ -166,8 +172,9 @@ char Separator(const std::string& xxHeader) {
   return semicolons > 0 && semicolons >= commas ? ';' : ',';
 }
 
-// The fields of a line, trimmed, quotes taken off.
-std::vector<std::string> Fields(const std::string& xxLine, char xxSep) {
+// The fields of line xxLine, trimmed, quotes taken off. A quote left open would swallow the
+// rest of the line into one field, and the reason would be lost in a later message.
+std::vector<std::string> Fields(const std::string& xxLine, char xxSep, int xxLineNumber) {
   std::vector<std::string> wrk(1);
   bool quoted = false;
   for (size_t i = 0; i < xxLine.size(); ++i) {
@@ -181,6 +188,7 @@ std::vector<std::string> Fields(const std::string& xxLine, char xxSep) {
     else
       wrk.back() += c;
   }
+  if (quoted) throw TFileError{xxLineNumber, "a quote (\") opens a field that is not closed on this line"};
   for (std::string& f : wrk) f = Trim(f);
   return wrk;
 }
@@ -225,70 +233,180 @@ TKind Kind(const std::vector<std::string>& xxWords) {
   return TKind::Other;
 }
 
-// What a column's numbers are multiplied by to give ft-lb or hp.
-long double TorqueFactor(const std::vector<std::string>& xxWords, const std::string& xxHeader,
-                         std::vector<std::string>& xxNotes) {
-  if (HasWord(xxWords, {"nm"}) || HasPair(xxWords, {"n"}, {"m"})) return kFtLbPerNm;
-  if (!HasWord(xxWords, {"ftlb", "ftlbs", "lbft", "lbsft", "lb", "lbs", "lbf"}))
-    xxNotes.push_back("no unit in " + Quote(xxHeader) + ": read as ft-lb");
-  return 1;
+// A unit as the messages name it, and what its numbers are multiplied by to give ft-lb or hp.
+struct TUnit {
+  std::string Name;
+  long double Factor = 1;
+};
+
+// The torque units read, each with its spellings as the words of Words() joined by one space.
+struct TTorqueUnit {
+  const char* Name;
+  long double FtLbPer;
+  std::set<std::string> Spellings;
+};
+const TTorqueUnit zzTorqueUnits[] = {
+    {"ft-lb", 1, {"ft lb", "lb ft", "ftlb", "lbft", "ft lbs", "lbs ft", "ftlbs", "lbsft", "ft lbf", "lbf ft",
+                  "ftlbf", "lbfft", "lb", "lbs", "lbf"}},
+    {"lb-in", 1.0L / 12, {"lb in", "in lb", "lbin", "inlb", "lbs in", "in lbs", "lbsin", "inlbs", "lbf in",
+                          "in lbf", "lbfin", "inlbf"}},
+    {"N\xC2\xB7m", kFtLbPerNm, {"nm", "n m"}},
+    {"kgf\xC2\xB7m", 9.80665L * kFtLbPerNm, {"kgm", "kg m", "kgf m", "kgfm", "m kg", "mkg", "kpm", "kp m"}},
+    {"daN\xC2\xB7m", 10 * kFtLbPerNm, {"danm", "dan m", "da nm"}},
+};
+constexpr const char* zzKnownTorqueUnits = "ft-lb or lb-ft, lb-in or in-lb, N\xC2\xB7m or Nm, kgf\xC2\xB7m or kgm, daN\xC2\xB7m or daNm";
+
+// Words that say how or where a torque was measured, not in what unit.
+const std::set<std::string> zzTorqueQualifiers = {
+    "corr",  "corrected", "uncorrected", "uncorr", "sae",   "din",      "ece",    "eec",   "iso",
+    "std",   "stp",       "j1349",       "j607",   "cf",    "smoothed", "smooth", "raw",   "measured",
+    "max",   "avg",       "mean",        "net",    "gross", "actual",   "filtered", "wheel", "wheels",
+    "crank", "engine",    "flywheel",    "at",     "the",   "value",    "run"};
+
+bool IsQualifier(const std::string& xxWord) {
+  return zzTorqueQualifiers.count(xxWord) > 0 ||
+         std::all_of(xxWord.begin(), xxWord.end(), [](char c) { return std::isdigit((unsigned char)c); });
 }
 
-long double PowerFactor(const std::vector<std::string>& xxWords, const std::string& xxHeader,
-                        std::vector<std::string>& xxNotes) {
-  if (HasWord(xxWords, {"kw"})) return kHpPerKW;
-  if (HasWord(xxWords, {"ps"})) return kHpPerPS;
+// The unit one bracketed or comma-separated piece of a header names: none when it holds only
+// qualifiers, Name "?" when it holds words that are no unit the reader knows.
+std::optional<TUnit> PieceTorqueUnit(const std::string& xxPiece) {
+  std::string words;
+  for (const std::string& w : Words(xxPiece))
+    if (!IsQualifier(w)) words += (words.empty() ? "" : " ") + w;
+  if (words.empty()) return std::nullopt;
+  for (const TTorqueUnit& u : zzTorqueUnits)
+    if (u.Spellings.count(words)) return TUnit{u.Name, u.FtLbPer};
+  return TUnit{"?", 0};
+}
+
+std::vector<std::string> Pieces(const std::string& xxText) {
+  std::vector<std::string> wrk(1);
+  for (char c : xxText) {
+    if (std::string_view(",;()[]{}\"").find(c) != std::string_view::npos)
+      wrk.emplace_back();
+    else
+      wrk.back() += c;
+  }
+  return wrk;
+}
+
+// The unit stands after the word torque ("Torque (Nm)", "Torque lb-in", "TorqueNm"); before it
+// only a known unit counts, as the words there name the torque ("Wheel Torque"). A unit the
+// reader does not know is refused: read as ft-lb it could be off by any factor.
+TUnit TorqueUnit(const std::string& xxHeader, int xxLine, std::vector<std::string>& xxNotes) {
+  std::string lower = xxHeader;
+  for (char& c : lower) c = char(std::tolower((unsigned char)c));
+  const size_t at = lower.find("torque");
+  std::optional<std::string> unknown;
+  for (const std::string& piece : Pieces(xxHeader.substr(at + 6))) {
+    const std::optional<TUnit> u = PieceTorqueUnit(piece);
+    if (u && u->Name != "?") return *u;
+    if (u && !unknown) unknown = Trim(piece);
+  }
+  for (const std::string& piece : Pieces(xxHeader.substr(0, at))) {
+    const std::optional<TUnit> u = PieceTorqueUnit(piece);
+    if (u && u->Name != "?") return *u;
+  }
+  if (unknown)
+    throw TFileError{xxLine, "the torque unit " + Quote(*unknown) + " in " + Quote(xxHeader) +
+                                 " is not one the program knows (" + zzKnownTorqueUnits + ")"};
+  xxNotes.push_back("no unit in " + Quote(xxHeader) + ": read as ft-lb");
+  return {"ft-lb", 1};
+}
+
+TUnit PowerUnit(const std::vector<std::string>& xxWords, const std::string& xxHeader,
+                std::vector<std::string>& xxNotes) {
+  if (HasWord(xxWords, {"kw"})) return {"kW", kHpPerKW};
+  if (HasWord(xxWords, {"ps"})) return {"PS", kHpPerPS};
   if (!HasWord(xxWords, {"hp", "bhp", "whp"})) xxNotes.push_back("no unit in " + Quote(xxHeader) + ": read as hp");
-  return 1;
+  return {"hp", 1};
 }
 
 struct TColumns {
   std::vector<std::string> Headers;
+  char Sep = ',';
   int RPM = -1, Torque = -1, Power = -1;
-  long double TorqueFactor = 1, PowerFactor = 1;
+  TUnit TorqueUnit, PowerUnit;
 };
 
-TColumns FindColumns(const std::string& xxHeaderLine, std::vector<std::string>& xxNotes) {
+// The columns of a line by their kind; the first column of each kind is the one read.
+TColumns Kinds(const std::string& xxLine, int xxLineNumber) {
   TColumns wrk;
-  wrk.Headers = Fields(xxHeaderLine, Separator(xxHeaderLine));
+  wrk.Sep = Separator(xxLine);
+  wrk.Headers = Fields(xxLine, wrk.Sep, xxLineNumber);
   for (int j = 0; j < int(wrk.Headers.size()); ++j) {
-    const std::vector<std::string> words = Words(wrk.Headers[j]);
-    const TKind k = Kind(words);
-    if (k == TKind::RPM && wrk.RPM < 0) wrk.RPM = j;
-    if (k == TKind::Torque && wrk.Torque < 0) {
-      wrk.Torque = j;
-      wrk.TorqueFactor = TorqueFactor(words, wrk.Headers[j], xxNotes);
-    }
-    if (k == TKind::Power && wrk.Power < 0) {
-      wrk.Power = j;
-      wrk.PowerFactor = PowerFactor(words, wrk.Headers[j], xxNotes);
-    }
+    const TKind k = Kind(Words(wrk.Headers[j]));
+    int& column = k == TKind::RPM ? wrk.RPM : k == TKind::Torque ? wrk.Torque : k == TKind::Power ? wrk.Power : j;
+    if (column < 0) column = j;
   }
-  if (wrk.RPM < 0) throw TFileError{0, "no rpm column (looked for rpm, engine speed)"};
-  if (wrk.Torque < 0 && wrk.Power < 0)
-    throw TFileError{0, "no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"};
-  if (wrk.Power < 0) xxNotes.push_back("power worked out from torque and rpm");
-  if (wrk.Torque < 0) xxNotes.push_back("torque worked out from power and rpm");
   return wrk;
 }
 
+bool NamesColumns(const TColumns& xxC) { return xxC.RPM >= 0 && (xxC.Torque >= 0 || xxC.Power >= 0); }
+
+void FindUnits(TColumns& xxC, int xxLine, std::vector<std::string>& xxNotes) {
+  if (xxC.Torque >= 0) xxC.TorqueUnit = TorqueUnit(xxC.Headers[xxC.Torque], xxLine, xxNotes);
+  if (xxC.Power >= 0)
+    xxC.PowerUnit = PowerUnit(Words(xxC.Headers[xxC.Power]), xxC.Headers[xxC.Power], xxNotes);
+  if (xxC.Power < 0) xxNotes.push_back("power worked out from torque and rpm");
+  if (xxC.Torque < 0) xxNotes.push_back("torque worked out from power and rpm");
+}
+
+// Dyno software may write a title, a date or the car above the column names: the header is the
+// first of the first lines that names an engine speed column and a torque or power column.
+// Without one, the first non-blank line's fault is the one reported.
+constexpr int zzHeaderSearchLines = 10;
+
+// A line whose fields cannot be split is no header either; its fault is kept as the others'.
+std::optional<TColumns> ColumnsOf(const std::string& xxLine, int xxLineNumber, std::optional<TFileError>& xxFault) {
+  try {
+    TColumns wrk = Kinds(xxLine, xxLineNumber);
+    if (NamesColumns(wrk)) return wrk;
+    if (!xxFault && wrk.RPM < 0) xxFault = TFileError{0, "no rpm column (looked for rpm, engine speed)"};
+    if (!xxFault) xxFault = TFileError{0, "no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"};
+  } catch (const TFileError& e) {
+    if (!xxFault) xxFault = e;
+  }
+  return std::nullopt;
+}
+
+TColumns FindHeader(TLines& xxLines, std::vector<std::string>& xxNotes) {
+  std::optional<TFileError> fault;
+  int above = 0;
+  for (std::string line; above < zzHeaderSearchLines && xxLines.Next(line);) {
+    if (Trim(line).empty()) continue;
+    if (std::optional<TColumns> c = ColumnsOf(line, xxLines.Number(), fault)) {
+      FindUnits(*c, xxLines.Number(), xxNotes);
+      if (above > 0)
+        xxNotes.push_back(above == 1 ? "1 line above the column names skipped"
+                                     : IntToStr(above) + " lines above the column names skipped");
+      return *c;
+    }
+    ++above;
+  }
+  throw *fault;
+}
+
 // A field's number; a decimal comma where the comma does not separate fields.
-long double FieldNumber(const std::vector<std::string>& xxFields, int xxColumn, const TColumns& xxC, char xxSep,
-                        int xxLine) {
+long double FieldNumber(const std::vector<std::string>& xxFields, int xxColumn, const TColumns& xxC, int xxLine) {
   std::string text = xxColumn < int(xxFields.size()) ? xxFields[xxColumn] : "";
   if (text.empty()) throw TFileError{xxLine, "no value in the " + Quote(xxC.Headers[xxColumn]) + " column"};
-  if (xxSep != ',') std::replace(text.begin(), text.end(), ',', '.');
+  if (xxC.Sep != ',') std::replace(text.begin(), text.end(), ',', '.');
   long double wrk;
   if (!TryParseDecimal(text, wrk)) throw TFileError{xxLine, Quote(xxFields[xxColumn]) + " is not a number"};
   return wrk;
 }
 
-TPoint TableRow(const std::vector<std::string>& xxFields, const TColumns& xxC, char xxSep, int xxLine) {
-  TPoint p{xxLine, CheckedRPM(xxLine, FieldNumber(xxFields, xxC.RPM, xxC, xxSep, xxLine)), 0, 0};
-  if (xxC.Torque >= 0)
-    p.Torque = xxC.TorqueFactor * CheckedValue(xxLine, "torque", FieldNumber(xxFields, xxC.Torque, xxC, xxSep, xxLine));
-  if (xxC.Power >= 0)
-    p.HP = xxC.PowerFactor * CheckedValue(xxLine, "power", FieldNumber(xxFields, xxC.Power, xxC, xxSep, xxLine));
+long double FieldValue(const std::vector<std::string>& xxFields, int xxColumn, const std::string& xxWhat,
+                       const TUnit& xxUnit, const TColumns& xxC, int xxLine) {
+  return xxUnit.Factor * CheckedValue(xxLine, xxWhat, FieldNumber(xxFields, xxColumn, xxC, xxLine), xxUnit.Name);
+}
+
+TPoint TableRow(const std::vector<std::string>& xxFields, const TColumns& xxC, int xxLine) {
+  TPoint p{xxLine, CheckedRPM(xxLine, FieldNumber(xxFields, xxC.RPM, xxC, xxLine)), 0, 0};
+  if (xxC.Torque >= 0) p.Torque = FieldValue(xxFields, xxC.Torque, "torque", xxC.TorqueUnit, xxC, xxLine);
+  if (xxC.Power >= 0) p.HP = FieldValue(xxFields, xxC.Power, "power", xxC.PowerUnit, xxC, xxLine);
   if (xxC.Power < 0) p.HP = p.Torque * p.RPM / zzHpTorqueRPM;
   if (xxC.Torque < 0) p.Torque = p.HP * zzHpTorqueRPM / p.RPM;
   return p;
@@ -298,17 +416,32 @@ bool AllBlank(const std::vector<std::string>& xxFields) {
   return std::all_of(xxFields.begin(), xxFields.end(), [](const std::string& f) { return f.empty(); });
 }
 
+// Power and torque columns that do not fit hp = torque × rpm / 5252 are still read: a wheel power
+// beside a crank torque is a common export. The user is told, as one of them is then not what
+// the graphs take it for.
+void CheckAgreement(const TReading& xxR, const TColumns& xxC, std::vector<std::string>& xxNotes) {
+  if (xxC.Torque < 0 || xxC.Power < 0 || xxR.Points.empty()) return;
+  size_t agree = 0;
+  for (const TPoint& p : xxR.Points) {
+    const long double fromTorque = p.Torque * p.RPM / zzHpTorqueRPM;
+    agree += std::fabs(p.HP - fromTorque) <= 0.05L * std::max(p.HP, fromTorque);
+  }
+  const size_t n = xxR.Points.size();
+  if (2 * agree > n) return;
+  xxNotes.push_back(Quote(xxC.Headers[xxC.Power]) + " is not " + Quote(xxC.Headers[xxC.Torque]) +
+                    " \xC3\x97 rpm / 5252 within 5 % on " + IntToStr(n - agree) + " of " + IntToStr(n) +
+                    " rows: is one measured at the wheels and the other at the engine?");
+}
+
 TReading ReadTable(const std::string& xxText) {
   TReading wrk;
   TLines lines(xxText);
-  std::string header;
-  while (lines.Next(header) && Trim(header).empty()) continue;
-  const char sep = Separator(header);
-  const TColumns columns = FindColumns(header, wrk.Notes);
+  const TColumns columns = FindHeader(lines, wrk.Notes);
   for (std::string line; lines.Next(line);) {
-    const std::vector<std::string> fields = Fields(line, sep);
-    if (!AllBlank(fields)) wrk.Add(TableRow(fields, columns, sep, lines.Number()));
+    const std::vector<std::string> fields = Fields(line, columns.Sep, lines.Number());
+    if (!AllBlank(fields)) wrk.Add(TableRow(fields, columns, lines.Number()));
   }
+  CheckAgreement(wrk, columns, wrk.Notes);
   return wrk;
 }
 
@@ -321,6 +454,12 @@ void CheckEnoughPoints(TReading& xxR) {
   if (xxR.Points.size() < 2)
     throw TFileError{
         0, "fewer than 2 points with rising engine speed" + (xxR.Skipped.empty() ? "" : "; " + Joined(xxR.Skipped))};
+}
+
+// A curve with no torque anywhere moves no car: it is a file of the wrong columns, not an engine.
+void CheckSomeTorque(const TReading& xxR) {
+  if (std::all_of(xxR.Points.begin(), xxR.Points.end(), [](const TPoint& p) { return p.Torque == 0; }))
+    throw TFileError{0, "the torque is 0 at every point"};
 }
 
 // maxEngDataPts points evenly spread over xxPoints, the first and last among them.
@@ -349,6 +488,7 @@ TEngineFile Read(const std::string& xxName, const std::string& xxBytes) {
   const std::string text = CheckedText(xxBytes);
   TReading r = IsDynoData(xxName, text) ? ReadDynoLines(text) : ReadTable(text);
   CheckEnoughPoints(r);
+  CheckSomeTorque(r);
   const std::vector<TPoint> points = Thinned(r.Points, r.Skipped);
   r.Notes.insert(r.Notes.end(), r.Skipped.begin(), r.Skipped.end());
   return {Curve(points), Joined(r.Notes), ""};

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/Configuration.h"
 #include "model/Units.h"
@@ -46,12 +47,27 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // The values as the main window holds them once start-up has shown them on its up-downs: an
 // up-down that moves stores its position's value (ratios at 0.01, the tire diameter at 0.1 in,
 // the engine speeds in hundreds), one that stays at its design position leaves the value as
-// read. Values that do not parse, or that the program cannot use, read as the default: a gear
+// read. A ratio or diameter read finer than its up-down's step (typed so) keeps three decimals
+// instead. Values that do not parse, or that the program cannot use, read as the default: a gear
 // count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
 // 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..4; units other than "metric" (read
 // as imperial); a vehicle value or rollout that
 // SetVehicleValue or SetRollout refuses.
 Settings ReadSettings(const TSettingsLookup& xxLookup);
+
+// A value of the file that ReadSettings could not use: the key, its text (blanks around it
+// trimmed), the default that took its place, and what the key takes ("a weight above 0 lb").
+struct TSettingsFallback {
+  std::string Key, Value, Default, Wanted;
+};
+struct TSettingsReading {
+  Settings Values;
+  std::vector<TSettingsFallback> Fallbacks;  // in the read order; an empty or absent value is none
+};
+// ReadSettings, and each value it replaced by its default.
+TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup);
+// "c1weight=0 is not usable (a weight above 0 lb); using 3100"; a value is cut after 255 bytes.
+std::string FallbackMessage(const TSettingsFallback& xxF);
 
 // The up-downs that show the values, in up-down positions: their ranges and the positions they
 // have in the window design, before start-up shows a value.

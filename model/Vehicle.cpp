@@ -19,19 +19,20 @@ struct TNumberKey {
   const char* Suffix;
   double Vehicle::*Field;
   bool (*Fits)(double);
+  const char* Rule;  // what Fits takes, in the settings file's units
 };
 
 constexpr TNumberKey zzNumberKeys[] = {
-    {"weight", &Vehicle::Weight, Positive},
-    {"cd", &Vehicle::Cd, NotNegative},
-    {"area", &Vehicle::Area, NotNegative},
-    {"rollres", &Vehicle::RollRes, NotNegative},
-    {"driveloss", &Vehicle::DriveLoss, Percent},
-    {"shifttime", &Vehicle::ShiftTime, NotNegative},
-    {"launchrpm", &Vehicle::LaunchRPM, NotNegative},
-    {"drivenshare", &Vehicle::DrivenShare, Percent},
-    {"grip", &Vehicle::Grip, Positive},
-    {"inertia", &Vehicle::Inertia, NotNegative},
+    {"weight", &Vehicle::Weight, Positive, "a weight above 0 lb"},
+    {"cd", &Vehicle::Cd, NotNegative, "a drag coefficient of 0 or more"},
+    {"area", &Vehicle::Area, NotNegative, "a frontal area of 0 sq ft or more"},
+    {"rollres", &Vehicle::RollRes, NotNegative, "a rolling resistance of 0 or more"},
+    {"driveloss", &Vehicle::DriveLoss, Percent, "a drive loss of 0 to 100 %"},
+    {"shifttime", &Vehicle::ShiftTime, NotNegative, "a shift time of 0 s or more"},
+    {"launchrpm", &Vehicle::LaunchRPM, NotNegative, "a launch speed of 0 rpm or more"},
+    {"drivenshare", &Vehicle::DrivenShare, Percent, "a driven-axle share of 0 to 100 %"},
+    {"grip", &Vehicle::Grip, Positive, "a grip above 0"},
+    {"inertia", &Vehicle::Inertia, NotNegative, "an inertia of 0 lb ft\xC2\xB2 or more"},
 };
 
 constexpr const char* zzSuffixes[] = {"weight",      "cd",        "area",      "rollres",
@@ -100,6 +101,13 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
   if (xxKeySuffix == "shiftmode") return xxV.ShiftMode == TShiftMode::AtShiftPoint ? "0" : "1";
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   return key ? NumberText(xxV.*key->Field) : "";
+}
+
+std::string VehicleValueRule(const std::string& xxKeySuffix) {
+  if (xxKeySuffix == "drive") return "rear, front or all";
+  if (xxKeySuffix == "shiftmode") return "0 (at the shift point) or 1 (best shift points)";
+  const TNumberKey* key = FindNumberKey(xxKeySuffix);
+  return key ? key->Rule : "";
 }
 
 bool Valid(const Vehicle& xxV) {

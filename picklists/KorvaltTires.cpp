@@ -83,6 +83,7 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   TireSizeEd = Add<vcl::TEdit>();
   TireSizeEd->SetBounds(0, 0, 130, 20);
   TireSizeEd->SetHint("A size as on the sidewall, such as 225/45R17 or 31x10.50R15; Enter uses it");
+  TireSizeEd->SelectOnEntry = true;  // a new code replaces the old one
   TireSizeResultLbl = Add<vcl::TLabel>();
   TireSizeResultLbl->SetFont(vcl::Tahoma(-11, vcl::clNavy));
   TireSizeResultLbl->SetCaption("");
@@ -153,7 +154,8 @@ void TKorvaltTiresForm::TireDiamLBDrawItem(vcl::TCanvas& Canvas, int Index, vcl:
   part("-", zzOtherColor, 1);
   part(wrkSize, RimDiamColor(wrkSize), 0);
   x = Rect.Left + Canvas.TextWidth(zzSizeColumn);
-  part("=   ", zzOtherColor, 0);
+  // Millimetres are wider than inches: with one space after the "=" they end inside the column.
+  part(Units() == TUnits::Metric ? "= " : "=   ", zzOtherColor, 0);
   part(DiamText(wrkDiam, TireDiamLB->Items()[Index]), zzTireDiamColor, 0);
 }
 

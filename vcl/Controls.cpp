@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -71,6 +72,49 @@ void ShowMessage(const std::string& xxText) { ShowBox(QMessageBox::Information, 
 
 // ---- Qt widgets that hand their events to the layer ----
 
+// A dotted frame over a control that has the focus (or whose up-down has it). It lies on top of
+// the control, takes no clicks, and follows the control's size; hidden, it draws nothing.
+class KFocusFrame : public QWidget {
+ public:
+  explicit KFocusFrame(QWidget* xxOver) : QWidget(xxOver) {
+    setObjectName(kName);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    xxOver->installEventFilter(this);
+    hide();
+  }
+  // Found by name: without the meta-object compiler a cast cannot tell it from other children.
+  static constexpr const char* kName = "korvalt-focus-frame";
+  static QWidget* Of(const QWidget* xxOver) { return xxOver->findChild<QWidget*>(kName, Qt::FindDirectChildrenOnly); }
+  static void Show(QWidget* xxOver, bool xxOn) {
+    QWidget* f = Of(xxOver);
+    if (!f && !xxOn) return;
+    if (!f) f = new KFocusFrame(xxOver);
+    f->setGeometry(xxOver->rect());
+    f->raise();
+    f->setVisible(xxOn);
+  }
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize && o == parent()) setGeometry(static_cast<QWidget*>(o)->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+// Set on a widget whose control is gone.
+constexpr const char* kDetached = "korvalt-detached";
+bool Detached(const QWidget* xxW) { return xxW->property(kDetached).toBool(); }
+
+// Enter or Space on a focused link or button follows it, once, as a click does.
+bool FollowsKey(QKeyEvent* e) {
+  return !e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space);
+}
+
 class KLabel : public QLabel {
  public:
   explicit KLabel(TControl* xxOwner) : owner_(xxOwner) {}
@@ -78,6 +122,13 @@ class KLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (rect().contains(e->position().toPoint())) owner_->Click();
   }
+  void mouseDoubleClickEvent(QMouseEvent*) override { owner_->DblClick(); }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (FollowsKey(e)) owner_->Click();
+    else QLabel::keyPressEvent(e);
+  }
+  void focusInEvent(QFocusEvent*) override { KFocusFrame::Show(this, true); }
+  void focusOutEvent(QFocusEvent*) override { KFocusFrame::Show(this, false); }
   // One line on the Windows baseline and advances, as the label was measured; wrapped text is Qt's.
   void paintEvent(QPaintEvent* e) override {
     if (wordWrap()) return QLabel::paintEvent(e);
@@ -119,14 +170,18 @@ class KPaintBox : public QWidget {
   bool Stale = true;
   TColor Fill = clWhite;
   bool InPaint = false;
+  qreal Ratio = 1;  // device pixels to the box's pixels
   // Gives Image the box's size, on first use after a resize: a box that is never shown needs no
   // picture memory, and a resize costs nothing until the box is drawn.
+  // On a screen of device pixel ratio r the picture has r x r pixels to each of the box's, so
+  // that it is drawn at the screen's resolution; the canvas draws in the box's own units.
   void Fit() {
     if (!Stale) return;
     Stale = false;
     TQtCanvas& c = *owner_->canvas_;
     c.SetDevice(nullptr, TRect{});
-    const int w = std::max(1, width()), h = std::max(1, height());
+    Ratio = devicePixelRatioF();
+    const int w = std::max(1, int(std::ceil(width() * Ratio))), h = std::max(1, int(std::ceil(height() * Ratio)));
     const int64_t need = int64_t(w) * h, have = int64_t(Store.width()) * Store.height();
     if (w > Store.width() || h > Store.height() || need * 4 < have) {
       Image = QImage();
@@ -138,6 +193,7 @@ class KPaintBox : public QWidget {
                               : NewRasterImage(room(w, Store.width()), room(h, Store.height()));
     }
     Image = QImage(Store.bits(), w, h, Store.bytesPerLine(), QImage::Format_RGB32);
+    Image.setDevicePixelRatio(Ratio);
     c.SetDevice(&Image, TRect{0, 0, width(), height()});
     // The canvas fills the box when the paint does not clear it first; a box of no size has
     // no canvas to do it.
@@ -160,6 +216,12 @@ class KPaintBox : public QWidget {
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (owner_->PopupMenu) owner_->PopupMenu->Popup(e->globalPos().x(), e->globalPos().y());
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (FollowsKey(e)) owner_->Click();
+    else QWidget::keyPressEvent(e);
+  }
+  void focusInEvent(QFocusEvent*) override { KFocusFrame::Show(this, true); }
+  void focusOutEvent(QFocusEvent*) override { KFocusFrame::Show(this, false); }
  private:
   TPaintBox* owner_;
 };
@@ -187,10 +249,20 @@ class KUpDown : public QWidget {
     switch (e->key()) {
       case Qt::Key_Up: case Qt::Key_Right: owner_->Step(TUpDownDirection::updUp); break;
       case Qt::Key_Down: case Qt::Key_Left: owner_->Step(TUpDownDirection::updDown); break;
+      case Qt::Key_F2: case Qt::Key_Return: case Qt::Key_Enter:
+        if (owner_->OnEditKey) Guard(owner_->OnEditKey);
+        break;
       default: QWidget::keyPressEvent(e);
     }
   }
   void resizeEvent(QResizeEvent*) override { owner_->LayOutButtons(); }
+  void focusInEvent(QFocusEvent*) override { ShowFrames(true); }
+  void focusOutEvent(QFocusEvent*) override { ShowFrames(false); }
+  void ShowFrames(bool xxOn) {
+    if (Detached(this)) return;
+    KFocusFrame::Show(this, xxOn);
+    if (owner_->Buddy) KFocusFrame::Show(owner_->Buddy->Handle(), xxOn);
+  }
  private:
   TUpDown* owner_;
 };
@@ -240,7 +312,11 @@ class KKeyPreview : public QObject {
 
 TControl::TControl(QWidget* xxWidget) : widget_(xxWidget) {}
 
-TControl::~TControl() = default;
+// The widget lives on with its window, which may still move the focus as it goes: it no longer
+// hands those events to this control.
+TControl::~TControl() {
+  if (widget_) widget_->setProperty(kDetached, true);
+}
 
 int TControl::Left() const { return widget_->x(); }
 int TControl::Top() const { return widget_->y(); }
@@ -293,8 +369,15 @@ void TControl::ColorChanged() {}
 
 void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
+void TControl::SetTabStop(bool xxB) { widget_->setFocusPolicy(xxB ? Qt::StrongFocus : Qt::NoFocus); }
+
 // The control that has, or gets when its window is activated, the keyboard focus.
 bool TControl::Focused() const { return widget_->hasFocus() || widget_->window()->focusWidget() == widget_; }
+
+bool TControl::FocusFrameShown() const {
+  const QWidget* f = KFocusFrame::Of(widget_);
+  return f && f->isVisible();
+}
 
 TPoint TControl::ClientToScreen(TPoint xxP) const {
   QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y));
@@ -303,6 +386,10 @@ TPoint TControl::ClientToScreen(TPoint xxP) const {
 
 void TControl::Click() {
   if (OnClick) Guard(OnClick);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) Guard(OnDblClick);
 }
 
 // ---- TLabel, TCheckBox, TBitBtn ----
@@ -336,7 +423,18 @@ void TCheckBox::SetChecked(bool xxB) {
   if (OnClick) OnClick();
 }
 
-TBitBtn::TBitBtn(TForm* xxOwner) : TControl(new QPushButton(xxOwner->Handle())) {
+// Enter or Space on a focused button presses it, as on a link.
+class KButton : public QPushButton {
+ public:
+  explicit KButton(QWidget* xxParent) : QPushButton(xxParent) {}
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (FollowsKey(e)) click();
+    else QPushButton::keyPressEvent(e);
+  }
+};
+
+TBitBtn::TBitBtn(TForm* xxOwner) : TControl(new KButton(xxOwner->Handle())) {
   QObject::connect(static_cast<QPushButton*>(widget_), &QPushButton::clicked, widget_, [this] { Click(); });
 }
 
@@ -344,8 +442,6 @@ void TBitBtn::SetCaption(const std::string& s) {
   caption_ = s;
   static_cast<QPushButton*>(widget_)->setText(QString::fromStdString(s));
 }
-
-void TBitBtn::SetTabStop(bool xxB) { widget_->setFocusPolicy(xxB ? Qt::StrongFocus : Qt::ClickFocus); }
 
 void TBitBtn::FontChanged() {
   TControl::FontChanged();
@@ -388,15 +484,30 @@ void TUpDown::SetPosition(int xxP) {
   if (xxP != position_) Propose(xxP, TUpDownDirection::updNone);
 }
 
+void TUpDown::ShowPosition(int xxP) {
+  Follow(xxP);
+  position_ = std::clamp(xxP, Min, Max);
+}
+
 void TUpDown::Step(TUpDownDirection xxDirection) {
-  Guard([&] { Propose(position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment), xxDirection); });
+  const int next = position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment);
+  if (next < Min || next > Max) return;
+  Guard([&] { Propose(next, xxDirection); });
+}
+
+void TUpDown::Follow(int xxP) {
+  if (!RangeFollows) return;
+  Min = std::min(Min, xxP);
+  Max = std::max(Max, xxP);
 }
 
 // A handler's error leaves the position as it was.
 void TUpDown::Propose(int xxNewValue, TUpDownDirection xxDirection) {
   bool allow = true;
   if (OnChangingEx) OnChangingEx(allow, short(xxNewValue), xxDirection);
-  if (allow) position_ = std::clamp(xxNewValue, Min, Max);
+  if (!allow) return;
+  if (xxDirection == TUpDownDirection::updNone) Follow(xxNewValue);
+  position_ = std::clamp(xxNewValue, Min, Max);
 }
 
 // ---- TPaintBox ----
@@ -469,7 +580,7 @@ TColor TPaintBox::Pixel(int x, int y) {
   auto* k = static_cast<KPaintBox*>(widget_);
   k->Fit();
   canvas_->End();
-  QRgb p = k->Image.pixel(x, y);
+  QRgb p = k->Image.pixel(int(x * k->Ratio), int(y * k->Ratio));
   return TColor(qRed(p)) | TColor(qGreen(p)) << 8 | TColor(qBlue(p)) << 16;
 }
 
@@ -550,11 +661,13 @@ void TComboBox::ClearItems() {
   static_cast<QComboBox*>(widget_)->clear();
 }
 
+// An item added keeps the choice shown; Qt would choose the first item added to an empty list.
 void TComboBox::AddItem(const std::string& s) {
   items_.push_back(s);
   auto* k = static_cast<QComboBox*>(widget_);
+  const int shown = k->currentIndex();
   k->addItem(QString::fromStdString(s));
-  k->setCurrentIndex(-1);
+  k->setCurrentIndex(shown);
 }
 
 void TComboBox::AddStrings(const std::vector<std::string>& xxItems) {
@@ -586,13 +699,44 @@ void TComboBox::Pick(int i) {
 
 // ---- TEdit ----
 
-TEdit::TEdit(TForm* xxOwner) : TControl(new QLineEdit(xxOwner->Handle())) {
+class KEdit : public QLineEdit {
+ public:
+  KEdit(TEdit* xxOwner, QWidget* xxParent) : QLineEdit(xxParent), owner_(xxOwner) {}
+ protected:
+  // After the platform's own handling, which places the cursor where a mouse click went.
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    if (!Detached(this) && owner_->SelectOnEntry) selectAll();
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const bool entering = !hasFocus();
+    QLineEdit::mousePressEvent(e);
+    if (entering && owner_->SelectOnEntry) selectAll();
+  }
+  // Its editing-finished signal included.
+  void focusOutEvent(QFocusEvent* e) override {
+    if (Detached(this)) return;
+    QLineEdit::focusOutEvent(e);
+    if (owner_->OnLeave) Guard(owner_->OnLeave);
+  }
+ private:
+  TEdit* owner_;
+};
+
+TEdit::TEdit(TForm* xxOwner) : TControl(new KEdit(this, xxOwner->Handle())) {
   color_ = clWindow;
   auto* e = static_cast<QLineEdit*>(widget_);
-  QObject::connect(e, &QLineEdit::editingFinished, e, [this] {
-    if (OnExit) Guard(OnExit);
-  });
+  QObject::connect(e, &QLineEdit::editingFinished, e, [this] { Finished(); });
 }
+
+void TEdit::Finished() {
+  if (OnExit) Guard(OnExit);
+  if (SelectOnEntry) SelectAll();
+}
+
+std::string TEdit::SelectedText() const { return static_cast<QLineEdit*>(widget_)->selectedText().toStdString(); }
+
+void TEdit::SelectAll() { static_cast<QLineEdit*>(widget_)->selectAll(); }
 
 std::string TEdit::Text() const { return static_cast<QLineEdit*>(widget_)->text().toStdString(); }
 
@@ -600,7 +744,7 @@ void TEdit::SetText(const std::string& s) { static_cast<QLineEdit*>(widget_)->se
 
 void TEdit::Submit(const std::string& s) {
   SetText(s);
-  if (OnExit) Guard(OnExit);
+  Finished();
 }
 
 // ---- menus and dialogs ----
@@ -649,6 +793,7 @@ TForm::TForm() : TControl(new KForm(this)) {
 TForm::~TForm() {
   owned_.clear();
   delete widget_;
+  widget_ = nullptr;
 }
 
 std::string TForm::Caption() const { return widget_->windowTitle().toStdString(); }
@@ -680,7 +825,11 @@ void TForm::TypeKey(char xxKey) {
   QWidget* focus = QApplication::focusWidget();
   if (!focus || focus->window() != widget_) focus = widget_->focusWidget();
   QWidget* target = focus ? focus : widget_;
-  const int key = xxKey == 27 ? Qt::Key_Escape : xxKey == '\t' ? Qt::Key_Tab : xxKey == '\r' ? Qt::Key_Return : 0;
+  const int key = xxKey == 27     ? Qt::Key_Escape
+                  : xxKey == '\t' ? Qt::Key_Tab
+                  : xxKey == '\r' ? Qt::Key_Return
+                  : xxKey == ' '  ? Qt::Key_Space
+                                  : 0;
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(xxKey)));
   QApplication::sendEvent(target, &press);
 }
@@ -699,12 +848,37 @@ TPoint CentredIn(const TRect& xxArea, int xxWidth, int xxHeight) {
   return {xxArea.Left + (xxArea.Width() - xxWidth) / 2, xxArea.Top + (xxArea.Height() - xxHeight) / 2};
 }
 
+TWindowPlace PlaceWindow(const TRect& xxArea, int xxClientWidth, int xxClientHeight, int xxFrameWidth,
+                         int xxFrameHeight) {
+  if (xxClientWidth + xxFrameWidth <= xxArea.Width() && xxClientHeight + xxFrameHeight <= xxArea.Height()) {
+    const TPoint at = CentredIn(xxArea, xxClientWidth, xxClientHeight);
+    return {at.X, at.Y, xxClientWidth, xxClientHeight};
+  }
+  const int w = std::max(1, std::min(xxClientWidth, xxArea.Width() - xxFrameWidth));
+  const int h = std::max(1, std::min(xxClientHeight, xxArea.Height() - xxFrameHeight));
+  const TPoint at = CentredIn(xxArea, w + xxFrameWidth, h + xxFrameHeight);
+  return {std::max(xxArea.Left, at.X), std::max(xxArea.Top, at.Y), w, h};
+}
+
 void TForm::Show() {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect g = s->availableGeometry();
-    const TPoint at = CentredIn({g.left(), g.top(), g.right() + 1, g.bottom() + 1}, widget_->width(), widget_->height());
-    widget_->move(at.X, at.Y);
+    return ShowIn({g.left(), g.top(), g.right() + 1, g.bottom() + 1});
   }
+  visible_ = true;
+  widget_->show();
+}
+
+// A window too large for the area gives up client area; its minimum size follows, so the
+// window manager does not enlarge it again. The frame is the one Windows gives such a window.
+void TForm::ShowIn(const TRect& xxArea) {
+  const TWindowPlace p = PlaceWindow(xxArea, widget_->width(), widget_->height(), 2 * frame_, 2 * frame_ + 23);
+  if (p.ClientWidth != widget_->width() || p.ClientHeight != widget_->height()) {
+    const QSize least = widget_->minimumSize();
+    widget_->setMinimumSize(std::min(least.width(), p.ClientWidth), std::min(least.height(), p.ClientHeight));
+    widget_->resize(p.ClientWidth, p.ClientHeight);
+  }
+  widget_->move(p.Left, p.Top);
   visible_ = true;
   widget_->show();
 }
@@ -809,6 +983,10 @@ TApplication::~TApplication() {
   forms_.clear();
   Application = nullptr;
   delete static_cast<QApplication*>(app_);
+}
+
+void TApplication::SetDesktopFileName(const std::string& xxName) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(xxName));
 }
 
 int TApplication::Run() {

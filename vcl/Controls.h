@@ -24,6 +24,15 @@ int MeasureTextWidth(const TFont& xxFont, const std::string& s);
 int MeasureTextHeight(const TFont& xxFont);
 // Where a window of that size goes when shown centred in xxArea (a screen's work area).
 TPoint CentredIn(const TRect& xxArea, int xxWidth, int xxHeight);
+// Where a window goes in xxArea (a screen's work area) and the client size it opens at. With
+// its frame (xxFrameWidth, xxFrameHeight in all) it fits: its own size, centred as Windows
+// centres it. It does not: as much as fits, frame and all inside the area, centred there.
+struct TWindowPlace {
+  int Left, Top;  // of the frame
+  int ClientWidth, ClientHeight;
+};
+TWindowPlace PlaceWindow(const TRect& xxArea, int xxClientWidth, int xxClientHeight, int xxFrameWidth,
+                         int xxFrameHeight);
 
 class TControl {
  public:
@@ -52,14 +61,20 @@ class TControl {
   void SetColor(TColor xxC);
   void SetFocus();
   bool Focused() const;
+  bool FocusFrameShown() const;
+  // Whether Tab reaches the control. A link or swatch that is a tab stop follows Enter or Space
+  // as a click, and shows a focus frame while it has the focus.
+  void SetTabStop(bool xxB);
   // Screen position of a point given in this control's client coordinates.
   TPoint ClientToScreen(TPoint xxP) const;
   // Shown where the user right-clicks the control.
   class TPopupMenu* PopupMenu = nullptr;
 
   TNotifyEvent OnClick;
-  // What a mouse click does; tests call it to drive the window.
+  TNotifyEvent OnDblClick;
+  // What a mouse click (a double click) does; tests call them to drive the window.
   void Click();
+  void DblClick();
 
   QWidget* Handle() const { return widget_; }
 
@@ -106,7 +121,6 @@ class TBitBtn : public TControl {
   explicit TBitBtn(TForm* xxOwner);
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& s);
-  void SetTabStop(bool xxB);
 
  protected:
   void FontChanged() override;
@@ -119,13 +133,17 @@ enum class TUDOrientation { udVertical, udHorizontal };
 enum class TUpDownDirection { updNone, updUp, updDown };
 
 // Two arrow buttons with auto-repeat; arrow keys step it while it has the focus. A step proposes
-// Position +/- Increment (also one step past the range); the shown position stays in Min..Max.
+// Position +/- Increment while that stays in Min..Max; at an end of the range a click does
+// nothing, so the value never runs one step past the range and back by two.
 class TUpDown : public TControl {
  public:
   explicit TUpDown(TForm* xxOwner);
   int Min = 0;
   int Max = 100;
   int Increment = 1;
+  // A position set from code outside Min..Max widens the range to it, so that the next click
+  // steps one step from the value set instead of from an end of the range.
+  bool RangeFollows = false;
   void SetOrientation(TUDOrientation xxO);
   TUDOrientation Orientation() const { return orientation_; }
   int Position() const { return position_; }
@@ -133,14 +151,22 @@ class TUpDown : public TControl {
   void SetDesignPosition(int xxP);
   // Proposes the new value through OnChangingEx when it differs from the position.
   void SetPosition(int xxP);
+  // Shows xxP without raising OnChangingEx: its value is stored already (a typed value kept
+  // finer than the up-down's step). The range follows as for SetPosition.
+  void ShowPosition(int xxP);
   // A click on an arrow (or an arrow key): proposes Position +/- Increment; an error in the
   // handler is reported there.
   void Step(TUpDownDirection xxDirection);
+  // The value the up-down steps: it shows the up-down's focus frame too.
+  TControl* Buddy = nullptr;
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
+  // F2 or Enter while the up-down has the focus: the user wants to type its value.
+  TNotifyEvent OnEditKey;
 
  private:
   void Propose(int xxNewValue, TUpDownDirection xxDirection);
+  void Follow(int xxP);
   TUDOrientation orientation_ = TUDOrientation::udVertical;
   int position_ = 0;
   void LayOutButtons();
@@ -214,15 +240,26 @@ class TComboBox : public TControl {
 };
 
 // One line of text the user types. OnExit runs when the user is done with it: Enter, or the
-// focus leaving after a change. Text set from code runs nothing.
+// focus leaving after a change; OnLeave runs whenever the focus leaves, after OnExit. Text set
+// from code runs nothing.
 class TEdit : public TControl {
  public:
   explicit TEdit(TForm* xxOwner);
   std::string Text() const;
   void SetText(const std::string& s);
+  std::string SelectedText() const;
+  void SelectAll();
+  // The whole text is selected when the field gets the focus and after Enter, so what is typed
+  // next replaces it.
+  bool SelectOnEntry = false;
   // A user's entry: the text typed in place of the old one, then Enter.
   void Submit(const std::string& s);
   TNotifyEvent OnExit;
+  TNotifyEvent OnLeave;
+
+ private:
+  friend class KEdit;
+  void Finished();
 };
 
 class TPopupMenu {
@@ -302,7 +339,9 @@ class TForm : public TControl {
   // A label of the window design, sized to its caption.
   TLabel* AddLabel(int xxLeft, int xxTop, const std::string& xxCaption, const TFont& xxFont);
 
+  // Shown on the screen's work area; ShowIn shows it in xxArea as if that were the work area.
   void Show();
+  void ShowIn(const TRect& xxArea);
   void Close();
   int ShowModal();
   int ModalResult() const { return modalResult_; }
@@ -314,7 +353,7 @@ class TForm : public TControl {
   // Runs the key preview for a key.
   void KeyPress(char xxKey);
   // Sends a key press to the focused control (or the window) as the keyboard does; 27 is
-  // Escape, '\t' Tab and '\r' Enter.
+  // Escape, '\t' Tab, '\r' Enter and ' ' Space.
   void TypeKey(char xxKey);
 
  protected:
@@ -353,6 +392,8 @@ class TApplication {
     Guard([f] { f->FormCreate(); });
   }
   TForm* MainForm() const { return mainForm_; }
+  // The desktop entry's name without ".desktop", by which docks match the windows to it.
+  void SetDesktopFileName(const std::string& xxName);
   int Run();
   // Handles pending window messages (the library builder calls it between files).
   static void ProcessMessages();

@@ -207,7 +207,8 @@ QPainter& TQtCanvas::Open() {
       // Taken once the painter is on the image, which then holds the only copy of its pixels.
       if (!Vector && own_->isActive() && device_->devType() == QInternal::Image) {
         auto* img = static_cast<QImage*>(device_);
-        if (img->format() == QImage::Format_RGB32 && !img->isNull()) {
+        // At a device pixel ratio other than 1 the painter scales every drawing to the image.
+        if (img->format() == QImage::Format_RGB32 && !img->isNull() && img->devicePixelRatio() == 1) {
           pixels_ = reinterpret_cast<uint32_t*>(img->bits());
           pixelsPerRow_ = img->bytesPerLine() / 4;
           pixelsWide_ = img->width();
@@ -407,6 +408,18 @@ QFont HintedFont(const TFont& xxFont) {
   return wrk;
 }
 
+// A raster face has its bitmaps at one size only: on a screen of device pixel ratio 2 they would
+// come out half as high as the rest. There an outline face of the raster cell's ascent stands
+// in, drawn at the device's resolution on the raster face's advances.
+QFont ScaledRasterStandIn(const TFont& xxFont) {
+  QFont wrk("Tahoma");
+  wrk.setPixelSize(RasterCell(xxFont)->Ascent);
+  wrk.setBold(xxFont.Bold);
+  wrk.setItalic(xxFont.Italic);
+  wrk.setHintingPreference(QFont::PreferNoHinting);
+  return wrk;
+}
+
 std::vector<int> HintedAdvances(const TFont& xxFont, const QString& s) {
   const QFontMetrics fm(HintedFont(xxFont));
   std::vector<int> wrk;
@@ -430,7 +443,10 @@ int MeasureTextHeight(const TFont& xxFont) { return CellMetrics(xxFont).Height; 
 
 void DrawControlText(QPainter& xxP, const TFont& xxFont, int x, int y, const QString& s) {
   // A raster face has no outlines to smooth: its glyphs are the bitmaps, unscaled.
-  const QRawFont raw = QRawFont::fromFont(RasterCell(xxFont) ? HintedFont(xxFont) : ToQFont(xxFont));
+  const bool scaled = xxP.device() && xxP.device()->devicePixelRatio() > 1;
+  const QRawFont raw = QRawFont::fromFont(!RasterCell(xxFont) ? ToQFont(xxFont)
+                                          : scaled            ? ScaledRasterStandIn(xxFont)
+                                                              : HintedFont(xxFont));
   const std::vector<int> advances = HintedAdvances(xxFont, s);
   QList<quint32> glyphs;
   QList<QPointF> at;

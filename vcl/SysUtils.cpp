@@ -45,6 +45,12 @@ std::string ExtractFileName(const std::string& xxPath) {
   return p == std::string::npos ? xxPath : xxPath.substr(p + 1);
 }
 
+std::string ExpandFileName(const std::string& xxPath) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(xxPath, ec);
+  return ec ? xxPath : p.lexically_normal().string();
+}
+
 bool FileExists(const std::string& xxPath) {
   std::error_code ec;
   return fs::is_regular_file(xxPath, ec);

@@ -29,6 +29,9 @@ std::string ExeName();
 void SetExeName(const std::string& xxPath);
 std::string ExtractFilePath(const std::string& xxPath);  // up to and including the last separator
 std::string ExtractFileName(const std::string& xxPath);
+// xxPath from the root: a relative path is taken from the working folder; "." and ".." are
+// resolved by name, links are not followed.
+std::string ExpandFileName(const std::string& xxPath);
 bool FileExists(const std::string& xxPath);
 bool DirectoryExists(const std::string& xxPath);
 

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include <functional>
 #include <numbers>
 #include "support/RecordingCanvas.h"
 
@@ -125,35 +126,61 @@ TEST_F(ProgramFixture, AValueTooLargeForItsUpDownFallsBackToTheDefault) {
 
 // ---------------------------------------------------------------- editing
 
-TEST_F(ProgramFixture, RatioUpDownsAcceptAProposalPastTheRange) {
+// One click never moves a value by more than one step: the arrows stop at the ends of the
+// ranges, and a value set beyond a range widens it.
+TEST_F(ProgramFixture, ArrowsStopAtTheEndsOfTheirRanges) {
   TMainForm* m = Start();
   m->C1Gear1ud->SetPosition(500);
-  int before = m->graphPB->Invalidations();
+  const std::string ini = Ini();
+  const int before = m->graphPB->Invalidations();
   m->C1Gear1ud->Step(TUpDownDirection::updUp);
-  EXPECT_EQ(m->C1gear1Ratio, 5.01L);
-  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "5.01");
-  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "5.01");
-  EXPECT_EQ(m->C1Gear1ud->Position(), 500);
-  EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
+  EXPECT_EQ(m->C1gear1Ratio, 5.0L);
+  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "5.00");
+  EXPECT_EQ(Ini(), ini) << "nothing changed, nothing written";
+  EXPECT_EQ(m->graphPB->Invalidations(), before);
   m->C1Gear1ud->Step(TUpDownDirection::updDown);
   EXPECT_EQ(m->C1gear1Ratio, 4.99L);
   m->C1TireDiamUD->Step(TUpDownDirection::updUp);
   EXPECT_EQ(m->C1tireDiam, 25.0L);
   EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "25.0");
   EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "25");
-}
-
-TEST_F(ProgramFixture, ShiftPointUpDownsGoOneStepPastTheirRange) {
-  TMainForm* m = Start();
   m->C1ShiftPointUD->SetPosition(8500);
   m->C1ShiftPointUD->Step(TUpDownDirection::updUp);
-  EXPECT_EQ(m->C1shiftPoint, 8600);
-  EXPECT_EQ(m->C1ShiftPointValueLbl->Caption(), "8600");
-  EXPECT_EQ(IniValue(Ini(), "c1shiftpt"), "8600");
+  EXPECT_EQ(m->C1shiftPoint, 8500);
   m->C2shiftPointUD->SetPosition(3000);
   m->C2shiftPointUD->Step(TUpDownDirection::updDown);
-  EXPECT_EQ(m->C2shiftPoint, 2900);
-  EXPECT_EQ(IniValue(Ini(), "c2shiftpt"), "2900");
+  EXPECT_EQ(m->C2shiftPoint, 3000);
+  EXPECT_EQ(m->C2ShiftPointValueLbl->Caption(), "3000");
+}
+
+// A tire code of 33 in lies beyond the tire up-down's 29.0: one click up gave 29.1 before. Now
+// the range takes the value in, and a click steps one step from it or stops at its new end.
+TEST_F(ProgramFixture, AValueSetBeyondARangeStepsFromItself) {
+  TMainForm* m = Start();
+  const struct {
+    std::function<void()> Set;
+    TUpDown* UD;
+    TLabel* Value;
+    const char* Down;
+    const char* Up;
+    const char* UpAgain;
+  } zzCases[] = {
+      {[m] { m->SetTireDiam(1, 33.0L); }, m->C1TireDiamUD, m->C1TireDiamValLbl, "32.9", "33.0", "33.0"},
+      {[m] { m->SetTireDiam(2, 23.0L); }, m->C2TireDiamUD, m->C2TireDiamValLbl, "23.0", "23.1", "23.2"},
+      {[m] { m->SetFinalRatio(1, 7.5L); }, m->C1FinalGearUD, m->C1FinalGearValLbl, "7.49", "7.50", "7.50"},
+      {[m] { m->SetGearRatios(2, 5.5L, 2.0L, 1.5L, 1.0L, 0, 0); }, m->C2gear1UD, m->C2gear1ValLbl, "5.49", "5.50",
+       "5.50"},
+  };
+  for (const auto& c : zzCases) {
+    c.Set();
+    c.UD->Step(TUpDownDirection::updDown);
+    EXPECT_EQ(c.Value->Caption(), c.Down);
+    c.UD->Step(TUpDownDirection::updUp);
+    EXPECT_EQ(c.Value->Caption(), c.Up);
+    c.UD->Step(TUpDownDirection::updUp);
+    EXPECT_EQ(c.Value->Caption(), c.UpAgain);
+  }
+  EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "33");
 }
 
 TEST_F(ProgramFixture, AValueChangeRepaintsOnlyWhileItsConfigurationIsActive) {
@@ -291,7 +318,8 @@ TEST_F(ProgramFixture, SetGearRatiosAfterAFirstStart) {
   EXPECT_EQ(m->C1gear4Ratio, 1.23L);
   EXPECT_EQ(m->C1gear5Ratio, 1.0L);
   EXPECT_EQ(m->C1gear6Ratio, 0.848L);
-  const std::vector<std::string> shown = {"4.32", "2.46", "1.66", "1.23", "1.00", "0.85"};
+  // A value kept finer than its up-down's step shows its decimals.
+  const std::vector<std::string> shown = {"4.32", "2.46", "1.659", "1.23", "1.00", "0.848"};
   TLabel* labels[] = {m->C1Gear1valLbl, m->C1Gear2valLbl, m->C1Gear3valLbl,
                       m->C1Gear4valLbl, m->C1Gear5ValLbl, m->C1Gear6ValLbl};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i]->Caption(), shown[i]);
@@ -318,7 +346,7 @@ TEST_F(ProgramFixture, FinalRatioAndTireFromOutsideKeepTheExactValue) {
   EXPECT_EQ(m->C1tireDiam, 32.8L);
   EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "32.8");
   EXPECT_EQ(IniValue(Ini(), "c1tirediam"), "32.8");
-  EXPECT_EQ(m->C1TireDiamUD->Position(), 290);
+  EXPECT_EQ(m->C1TireDiamUD->Position(), 328) << "the range takes the value in";
 
   m->C2ActiveCB->SetChecked(true);
   m->C1ActiveCB->SetChecked(false);

@@ -145,3 +145,111 @@ TEST_F(OwnEngine, TheLinksShowWithTheListsAndOverlapNothing) {
     for (TControl* c : others) EXPECT_FALSE(Overlap(Bounds(link), Bounds(c))) << link->Top() << " " << c->Left();
   }
 }
+
+namespace {
+
+// The name each list shows on its closed face: its chosen item without ".dynodata".
+std::string Face(const TComboBox* xxCB) {
+  const int i = xxCB->ItemIndex();
+  if (i < 0) return "";
+  std::string text = xxCB->Items()[size_t(i)];
+  return text.substr(0, text.find(".dynodata"));
+}
+
+}  // namespace
+
+TEST_F(OwnEngine, EachListKeepsShowingItsOwnEngineWhateverTheOtherOpensOrPicks) {
+  Folder.Write("other.csv", "RPM,Torque (Nm)\n2000,200\n5000,250\n");
+  struct Step {
+    std::string what;
+    std::function<void()> act;
+    std::string face1, face2, range1, range2;
+  };
+  const std::string b10 = "B10 Alpina 1997 auto 4222cc 335hp 347ftlb", z3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb";
+  const std::vector<Step> steps = {
+      {"1 picks a library engine", [&] { PickEngine(m->C1RefEngCB, kB10); }, b10, "", "Data range: 1514 - 6110rpm", ""},
+      {"2 opens a file", [&] { Open(2, kExample); }, b10, "engine-example", "Data range: 1514 - 6110rpm",
+       "Data range: 1000 - 8000rpm"},
+      {"1 opens another file", [&] { Open(1, Folder.File("other.csv")); }, "other", "engine-example",
+       "Data range: 2000 - 5000rpm", "Data range: 1000 - 8000rpm"},
+      {"2 picks a library engine", [&] { PickEngine(m->C2RefEngCB, kZ3); }, "other", z3, "Data range: 2000 - 5000rpm",
+       "Data range: 1500 - 6480rpm"},
+      {"1 opens the file 2 had", [&] { Open(1, kExample); }, "engine-example", z3, "Data range: 1000 - 8000rpm",
+       "Data range: 1500 - 6480rpm"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_EQ(Face(m->C1RefEngCB), s.face1);
+    EXPECT_EQ(Face(m->C2RefEngCB), s.face2);
+    EXPECT_EQ(m->C1datarangeLbl->Caption(), s.range1);
+    EXPECT_EQ(m->C2datarangeLbl->Caption(), s.range2);
+  }
+  EXPECT_EQ(m->C1RefEngCB->Items().size(), kLibraryItems + 2);
+}
+
+TEST_F(OwnEngine, ALibraryEnginesOwnFileIsItsLibraryItemAndACopyThatDiffersIsToldApart) {
+  const std::string shipped = std::string(KORVALT_SOURCE_DIR) + "/dyno/data/" + kB10;
+  Open(1, shipped);
+  EXPECT_TRUE(Messages.empty()) << Messages.front();
+  EXPECT_EQ(m->C1RefEngCB->Items().size(), kLibraryItems) << "no second item of the same engine";
+  EXPECT_EQ(Face(m->C1RefEngCB), "B10 Alpina 1997 auto 4222cc 335hp 347ftlb");
+  EXPECT_EQ(m->C1engRawDataPtsN, 13);
+  EXPECT_EQ(IniValue(Ini(), "c1engine"), kB10) << "remembered as the library's";
+
+  // A maintainer's copy with one point changed is another engine, shown with its folder's name.
+  std::ifstream in(shipped, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.replace(text.find("6110 291.5 250.6"), 16, "6300 291.5 240.0");
+  Folder.Write(kB10, text);
+  Open(2, Folder.File(kB10));
+  const std::string folder = fs::path(Folder.Path).filename().string();
+  ASSERT_EQ(m->C2RefEngCB->Items().size(), kLibraryItems + 1);
+  EXPECT_EQ(Face(m->C2RefEngCB), "B10 Alpina 1997 auto 4222cc 335hp 347ftlb (" + folder + ")");
+  EXPECT_EQ(m->C2datarangeLbl->Caption(), "Data range: 1514 - 6300rpm");
+  EXPECT_EQ(Face(m->C1RefEngCB), "B10 Alpina 1997 auto 4222cc 335hp 347ftlb");
+
+  // Another file of the same name in another folder: its folder's name tells them apart too, and
+  // with the folder's name taken as well, the path does.
+  fs::create_directory(Folder.File("runs"));
+  fs::copy_file(kExample, Folder.File("runs/engine-example.csv"));
+  Open(1, kExample);
+  Open(2, Folder.File("runs/engine-example.csv"));
+  EXPECT_EQ(Face(m->C1RefEngCB), "engine-example");
+  EXPECT_EQ(Face(m->C2RefEngCB), "engine-example (runs)");
+  fs::create_directory(Folder.File("more"));
+  fs::create_directory(Folder.File("more/runs"));
+  fs::copy_file(kExample, Folder.File("more/runs/engine-example.csv"));
+  Open(2, Folder.File("more/runs/engine-example.csv"));
+  EXPECT_EQ(Face(m->C2RefEngCB), Folder.File("more/runs/engine-example.csv"));
+  EXPECT_EQ(m->C2RefEngCB->Items().size(), kLibraryItems + 4);
+}
+
+TEST_F(OwnEngine, AFileFromTheCommandLineIsReadAsTheDialogReadsItAndShownInTheWheelTorqueGraph) {
+  Folder.Write("bad.csv", "RPM,Torque (Nm)\n1000,100\n2000,lots\n");
+  Folder.Write("noted.csv", "RPM,Torque (Nm)\n1000,100\n2000,120\n2000,120\n3000,130\n");
+  // What the dialog gives for each file, for configuration 1 in the speed graph.
+  struct Case {
+    std::string file;
+    bool usable;
+  };
+  const std::vector<Case> cases = {{"bad.csv", false}, {"gone.csv", false}, {"noted.csv", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Messages.clear();
+    Open(1, Folder.File(c.file));
+    const std::vector<std::string> fromDialog = Messages;
+    m->SpeedasFunctionofRPMandGearing1Click();
+    PickEngine(m->C1RefEngCB, kB10);
+    Messages.clear();
+    m->OpenEngineArgument(c.file);  // relative to the working folder
+    EXPECT_EQ(Messages, fromDialog);
+    EXPECT_EQ(m->GraphMode, c.usable ? GraphModeWheelTorqueEngine : GraphModeSpeedRPMgears);
+    EXPECT_EQ(m->C1engRawDataPtsN, c.usable ? 3 : 13);
+    EXPECT_EQ(IniValue(Ini(), "c1engine"), c.usable ? Folder.File(c.file) : kB10);
+  }
+  m->Acceleration1Click();
+  m->OpenEngineArgument(kExample);
+  EXPECT_EQ(m->GraphMode, GraphModeAcceleration) << "a graph that shows engines stays";
+  EXPECT_EQ(m->C1engRawDataPtsN, 15);
+}

@@ -89,20 +89,58 @@ TEST_F(RememberedChoices, AnOpenedFileIsRememberedByPathAndReadAgain) {
   EXPECT_EQ(m->C1engRawDataPtsN, 0);
 }
 
-TEST_F(RememberedChoices, ARememberedFileThatIsGoneOrUnusableLeavesNoEngineQuietly) {
+TEST_F(RememberedChoices, ARememberedFileThatIsGoneOrUnusableLeavesNoEngineQuietlyAndSaysWhy) {
   Folder.Write("binary.csv", std::string("\0\0\0\x01\x02", 5));
   Folder.Write("oneRow.csv", "RPM,Torque (Nm)\n1000,100\n");
-  for (const std::string& path : {Folder.File("gone.csv"), Folder.File("binary.csv"), Folder.File("oneRow.csv"),
-                                  Folder.Path, std::string("Not In The Library.dynodata")}) {
-    SCOPED_TRACE(path);
-    StartWith("[config]\r\ngraphmode=3\r\nc1engine=" + path + "\r\nc2engine=" + kB10 + "\r\n");
+  Folder.Write("inchPounds.csv", "RPM,Torque (lb-in)\n1000,-20\n");
+  const struct {
+    std::string Path, Label;
+  } cases[] = {
+      {Folder.File("gone.csv"), "file not found"},
+      {Folder.Path, "file not found"},
+      {"Not In The Library.dynodata", "file not found"},
+      // a file that is there but cannot be used: the reader's message, not "file not found"
+      {Folder.File("binary.csv"), "binary.csv: not a text file"},
+      {Folder.File("oneRow.csv"), "oneRow.csv: fewer than 2 points with rising engine speed"},
+      {Folder.File("inchPounds.csv"), "inchPounds.csv, line 2: torque -20 lb-in is outside 0..100000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    StartWith("[config]\r\ngraphmode=3\r\nc1engine=" + c.Path + "\r\nc2engine=" + kB10 + "\r\n");
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(m->C1RefEngCB->ItemIndex(), -1);
     EXPECT_EQ(m->C1RefEngCB->Items().size(), kLibraryItems);
     EXPECT_EQ(m->C1engRawDataPtsN, 0);
-    EXPECT_EQ(m->C1datarangeLbl->Caption(), "file not found");
+    EXPECT_EQ(m->C1datarangeLbl->Caption(), c.Label);
     EXPECT_TRUE(m->C1datarangeLbl->Visible());
+    EXPECT_EQ(m->C1datarangeLbl->Left() + m->C1datarangeLbl->Width(), m->C1RefEngCB->Left() + m->C1RefEngCB->Width());
     EXPECT_EQ(m->C2engRawDataPtsN, 13) << "the other configuration's engine is read";
-    EXPECT_EQ(IniValue(Ini(), "c1engine"), path) << "kept for when the file is back";
+    EXPECT_EQ(IniValue(Ini(), "c1engine"), c.Path) << "kept for when the file is back";
+  }
+}
+
+TEST_F(RememberedChoices, BothListsShowTheirRememberedEngineAfterARestart) {
+  Folder.Write("other.csv", "RPM,Torque (Nm)\n2000,200\n5000,250\n");
+  struct Case {
+    std::string engine1, engine2;
+    int item1, item2;  // what each list shows; -1 none
+  };
+  const int own = int(kLibraryItems);
+  const std::vector<Case> cases = {
+      {kExample, "", own, -1},
+      {"", kExample, -1, own},
+      {kExample, kB10, own, 1},
+      {kB10, kExample, 1, own},
+      {kExample, Folder.File("other.csv"), own, own + 1},
+      {kExample, kExample, own, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine1 + " | " + c.engine2);
+    StartWith("[config]\r\ngraphmode=3\r\nc1engine=" + c.engine1 + "\r\nc2engine=" + c.engine2 + "\r\n");
+    EXPECT_EQ(m->C1RefEngCB->ItemIndex(), c.item1);
+    EXPECT_EQ(m->C2RefEngCB->ItemIndex(), c.item2);
+    EXPECT_EQ(m->C1engRawDataPtsN > 0, c.item1 >= 0);
+    EXPECT_EQ(m->C2engRawDataPtsN > 0, c.item2 >= 0);
+    EXPECT_TRUE(Messages.empty());
   }
 }

@@ -188,7 +188,9 @@ TEST_F(Render, AnActiveConfigurationWithoutAnEngineIsToldOnStandardError) {
     TRun none = Run(what);
     EXPECT_EQ(none.Code, 2) << what;
     EXPECT_EQ(none.Out, "") << what;
-    EXPECT_NE(none.Err.find("configuration 1 is active but has no engine (--engine1)"), std::string::npos) << none.Err;
+    EXPECT_NE(none.Err.find("configuration 1 is active but has no engine (--engine1, or c1engine in --ini)"),
+              std::string::npos)
+        << none.Err;
 
     TRun one = Run(std::string(what) + both + " --engine2 " + kZ3Arg);
     EXPECT_EQ(one.Code, 0) << what << one.Err;
@@ -233,8 +235,8 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
       {"--rank --finals a:b:c", "--finals wants a number"},
       {"--rank --max-cruise-rpm -5", "--max-cruise-rpm wants a number from 0"},
       {"--rank --min-top-speed fast", "--min-top-speed wants a number from 0"},
-      {"--rank", "configuration 1 has no engine (--engine1)"},
-      {"--rank --config 2 --engine1 " + std::string(kZ3Arg), "configuration 2 has no engine (--engine2)"},
+      {"--rank", "configuration 1 has no engine (--engine1, or c1engine in --ini)"},
+      {"--rank --config 2 --engine1 " + std::string(kZ3Arg), "configuration 2 has no engine (--engine2, or c2engine in --ini)"},
       {"--mode finder --out x.png", "configuration 1 has no engine"},
       {"--size 10by3 --out x.png", "--size wants WIDTHxHEIGHT"},
       {"--size 0x300 --out x.png", "--size width wants a whole number"},
@@ -396,4 +398,139 @@ TEST_F(Render, TheFinderPictureIsDrawn) {
   EXPECT_EQ(p.Width, 800);
   EXPECT_EQ(p.Height, 500);
   EXPECT_GT(p.NonWhite, 5000) << "axes, dots and the front";
+}
+
+TEST_F(Render, EachValueOfTheFileReplacedByItsDefaultIsNamedOnStandardError) {
+  const std::string junk(300, '9');
+  const struct {
+    std::string Lines;
+    std::vector<std::string> Told;
+  } cases[] = {
+      {"c1final=3.64\r\nunits=metric\r\n", {}},
+      {"c1weight=0\r\n", {"c1weight=0 is not usable (a weight above 0 lb); using 3100"}},
+      {"c1gear1=-4\r\nc2ngears=7\r\nc1active=yes\r\n",
+       {"c1active=yes is not usable (a whole number: 0 for off, any other for on); using 1",
+        "c1gear1=-4 is not usable (a ratio from 0.01 to 327.67); using 4.23",
+        "c2ngears=7 is not usable (4, 5 or 6); using 5"}},
+      {"c2drive=sideways\r\nrollout=-1\r\nunits=furlongs\r\ngraphmode=9\r\n",
+       {"c2drive=sideways is not usable (rear, front or all); using rear",
+        "rollout=-1 is not usable (a rollout of 0 ft or more); using 1",
+        "graphmode=9 is not usable (a graph mode from 1 to 4); using 1",
+        "units=furlongs is not usable (imperial or metric); using imperial"}},
+      {"c1tirediam=abc\r\nc1shiftpt=99999\r\n",
+       {"c1shiftpt=99999 is not usable (a whole number of rpm from -32768 to 32767); using 6500",
+        "c1tirediam=abc is not usable (a diameter in inches from 0.1 to 3276.7); using 24.9"}},
+      // an empty value is no value; a long one is cut
+      {"c1weight=\r\nc1color1=" + junk + "\r\nc2color2=12ab\r\n",
+       {"c1color1=" + junk.substr(0, 255) + "... is not usable (a colour as a whole number ($BBGGRR)); using 255",
+        "c2color2=12ab is not usable (a colour as a whole number ($BBGGRR)); using 8421376"}},
+  };
+  for (const auto& c : cases) {
+    Folder.Write("k.ini", "[config]\r\n" + c.Lines);
+    const std::string ini = " --ini '" + Folder.File("k.ini") + "'";
+    const TRun r = Run("--table" + ini);
+    EXPECT_EQ(r.Code, 0) << c.Lines << r.Err;
+    std::string told;
+    for (const std::string& line : c.Told) told += "korvalt-render: " + line + "\n";
+    EXPECT_EQ(r.Err, told) << c.Lines;
+    EXPECT_NE(r.Out, "") << c.Lines;
+    const TRun strict = Run("--table --strict" + ini);
+    EXPECT_EQ(strict.Code, c.Told.empty() ? 0 : 2) << c.Lines;
+    EXPECT_EQ(strict.Out.empty(), !c.Told.empty()) << "nothing printed under --strict: " << c.Lines;
+    if (!c.Told.empty()) {
+      EXPECT_EQ(strict.Err.substr(0, told.size()), told) << c.Lines;
+      EXPECT_NE(strict.Err.find("--strict: " + std::to_string(c.Told.size())), std::string::npos) << strict.Err;
+    }
+  }
+}
+
+TEST_F(Render, TheEnginesStoredInTheSettingsFileAreUsedUnlessAnOptionNamesOne) {
+  const std::string z3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
+  const std::string example = std::string(KORVALT_SOURCE_DIR) + "/docs/engine-example.csv";
+  Folder.Write("e.ini", "[config]\r\nc2active=1\r\nc1engine=" + z3 + "\r\nc2engine=" + example + "\r\n");
+  const std::string ini = " --ini '" + Folder.File("e.ini") + "'";
+  const TRun stored = Run("--shifts" + ini);
+  ASSERT_EQ(stored.Code, 0) << stored.Err;
+  EXPECT_EQ(stored.Err, "");
+  const TRun named = Run("--shifts --engine1 " + std::string(kZ3Arg) + " --engine2 '" + example + "'" + ini);
+  EXPECT_EQ(stored.Out, named.Out);
+  EXPECT_NE(stored.Out.find("\n2,1,"), std::string::npos) << stored.Out;
+  // An option wins over the file.
+  const TRun other = Run("--shifts --engine1 " + std::string(kB10Arg) + ini);
+  ASSERT_EQ(other.Code, 0) << other.Err;
+  EXPECT_NE(other.Out.substr(0, 40), stored.Out.substr(0, 40));
+  // A stored engine that is gone is a replaced value: named, and the configuration goes without.
+  Folder.Write("gone.ini", "[config]\r\nc2active=1\r\nc1engine=" + Folder.File("gone.csv") + "\r\nc2engine=" + z3 +
+                               "\r\n");
+  const std::string goneIni = " --ini '" + Folder.File("gone.ini") + "'";
+  const TRun gone = Run("--shifts" + goneIni);
+  EXPECT_EQ(gone.Code, 0) << gone.Err;
+  EXPECT_EQ(gone.Err.rfind("korvalt-render: c1engine=" + Folder.File("gone.csv") + " is not usable (", 0), 0u) << gone.Err;
+  EXPECT_NE(gone.Err.find("); using no engine\n"), std::string::npos) << gone.Err;
+  EXPECT_EQ(gone.Out.substr(0, 18), "config,gear,rpm\n2,") << gone.Out;
+  EXPECT_EQ(Run("--shifts --strict" + goneIni).Code, 2);
+}
+
+TEST_F(Render, OutputThatCannotBeWrittenExitsWithTwo) {
+  for (const std::string args : {std::string("--table"), "--shifts --engine1 " + std::string(kZ3Arg)}) {
+    const std::string cmd = std::string("'") + KORVALT_RENDER + "' " + args + " > /dev/full 2> '" +
+                            Folder.File("err.txt") + "' < /dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    EXPECT_NE(Folder.Read("err.txt").find("korvalt-render: cannot write the output: No space left on device"),
+              std::string::npos)
+        << Folder.Read("err.txt");
+  }
+}
+
+TEST_F(Render, AUsageErrorIsOneLineAndAPointerToTheHelp) {
+  const std::string longCode(60, '7');
+  struct Case {
+    std::string args, line;
+  } cases[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"--out a.png --out b.png", "--out is given more than once"},
+      {"--table --table", "--table is given more than once"},
+      {"--table --tire1 ''", "--tire1 wants a value, not an empty text"},
+      {"--table --engine2 ''", "--engine2 wants a value, not an empty text"},
+      {"--table --units " + longCode, "--units wants imperial or metric, not \"" + longCode.substr(0, 40) + "...\""},
+      {"--table --rpm 0", "--rpm wants a whole number from 1 to 100000, not \"0\""},
+  };
+  for (const Case& c : cases) {
+    const TRun r = Run(c.args);
+    EXPECT_EQ(r.Code, 2) << c.args;
+    EXPECT_EQ(r.Err, "korvalt-render: " + c.line + "\nsee korvalt-render --help\n") << c.args;
+    EXPECT_EQ(r.Out, "") << c.args;
+  }
+  // A tire code that is no tire is echoed cut to 40 characters.
+  const TRun tire = Run("--table --tire1 " + longCode);
+  EXPECT_EQ(tire.Code, 2);
+  EXPECT_EQ(tire.Err.rfind("korvalt-render: tire \"" + longCode.substr(0, 40) + "...\": ", 0), 0u) << tire.Err;
+}
+TEST_F(Render, TheWheelTorqueGraphWithoutAnEngineWritesNoPictureAndSaysWhich) {
+  Folder.Write("both.ini", "[config]\r\nc2active=1\r\n");
+  const std::string both = "--ini '" + Folder.File("both.ini") + "'";
+  struct Case {
+    std::string args;
+    int code;
+    std::vector<std::string> needing;  // the configurations the errors name
+  };
+  const std::vector<Case> cases = {
+      {"", 2, {"#1"}},
+      {both, 2, {"#1", "#2"}},
+      {both + " --engine1 " + kB10Arg, 0, {}},  // one curve is a graph
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string out = Folder.File("wheel.png");
+    fs::remove(out);
+    TRun r = Run("--mode wheel --out '" + out + "' " + c.args);
+    EXPECT_EQ(r.Code, c.code) << r.Err;
+    EXPECT_EQ(fs::exists(out), c.code == 0);
+    for (const std::string& n : c.needing)
+      EXPECT_NE(r.Err.find("korvalt-render: Configuration " + n + " needs a reference engine"), std::string::npos) << r.Err;
+    if (c.code == 0) {
+      EXPECT_EQ(r.Err, "");
+    }
+  }
 }

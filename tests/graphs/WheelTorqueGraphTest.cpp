@@ -135,23 +135,55 @@ TEST_F(WheelTorque, UnusableEngineDataAndTheCapacity) {
   EXPECT_EQ(curve.npts, maxCurvePts);
 }
 
-TEST_F(WheelTorque, WithoutAContributingConfigurationOnlyTheBackgroundIsPainted) {
+TEST_F(WheelTorque, WithoutACurveTheTitleAndNotesSayWhichConfigurationNeedsWhat) {
+  const std::string needs1 = "Configuration #1 needs a reference engine (pick one in its Reference Engine list)";
+  const std::string needs2 = "Configuration #2 needs a reference engine (pick one in its Reference Engine list)";
+  const std::string flat1 = "Configuration #1 has no wheel torque to draw with these values";
   struct Case {
-    bool active1;
-    int points;
-  } cases[] = {{false, 2}, {true, 0}, {true, 1}};
+    std::string what;
+    bool active1, active2;
+    int points1;
+    double torque2;  // the second point's torque; equal to the first's makes a flat curve
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"no engine", true, false, 0, 250, {needs1}},
+      {"one point", true, false, 1, 250, {needs1}},
+      {"neither has one", true, true, 0, 250, {needs1, needs2}},
+      {"none active", false, false, 2, 250, {"No configuration is active: tick Active in a configuration row"}},
+      {"nothing to scale", true, false, 2, 200, {flat1}},
+      {"flat and missing", true, true, 2, 200, {flat1, needs2}},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     m->C1ActiveCB->SetChecked(c.active1);
-    Engine1({{2000, 200}, {6000, 250}});
-    m->C1engRawDataPtsN = c.points;
+    m->C2ActiveCB->SetChecked(c.active2);
+    Engine1({{2000, 200}, {6000, c.torque2}});
+    m->C1engRawDataPtsN = c.points1;
+    if (c.torque2 == 200) m->C1gear1Ratio = m->C1gear2Ratio = m->C1gear3Ratio = m->C1gear4Ratio = m->C1gear5Ratio = 1;
     TRecordingCanvas rec = PaintGraph(m);
-    ASSERT_EQ(rec.Calls.size(), 1u);
-    EXPECT_EQ(rec.Calls[0].Kind, Op::Fill);
-    EXPECT_EQ(rec.Calls[0].Color, clWhite);
+    EXPECT_EQ(rec.Texts(), [&] {
+      std::vector<std::string> wrk = {"Rear Wheel Torque as a Function of Velocity"};
+      wrk.insert(wrk.end(), c.notes.begin(), c.notes.end());
+      return wrk;
+    }());
+    EXPECT_TRUE(rec.Of(Op::Line).empty()) << "no frame, no trace";
+    const Comparison data = m->GraphData();
+    EXPECT_EQ(WheelTorqueNotes(data), c.notes);
+    // Centred, one under the other.
+    const std::vector<Call> texts = rec.Of(Op::Text);
+    for (size_t k = 1; k < texts.size(); ++k) {
+      EXPECT_NEAR(texts[k].X1 + texts[k].X2 / 2.0, 976 / 2.0, 1.0) << texts[k].Text;
+      if (k > 1) {
+        EXPECT_GT(texts[k].Y1, texts[k - 1].Y1);
+      }
+    }
   }
-  Engine1({{2000, 200}, {6000, 200}});
-  m->C1gear1Ratio = m->C1gear2Ratio = m->C1gear3Ratio = m->C1gear4Ratio = m->C1gear5Ratio = 1;
-  EXPECT_EQ(PaintGraph(m).Calls.size(), 1u) << "every wheel torque equal: nothing to scale";
+  m->C1gear1Ratio = 3.5;
+  m->C1ActiveCB->SetChecked(true);
+  m->C2ActiveCB->SetChecked(false);
+  Engine1({{2000, 200}, {6000, 250}});
+  EXPECT_TRUE(WheelTorqueNotes(m->GraphData()).empty()) << "a curve to draw";
 }
 
 TEST_F(WheelTorque, TracesLiftThePenAtGearChangesAndTheSpeedAxisStartsAtZero) {

@@ -27,6 +27,7 @@ const TExampleRow zzExample[] = {
 
 // The factors as the dyno world states them, not taken from the program.
 constexpr double zzFtLbPerNm = 0.737562149, zzHpPerKW = 1.34102209, zzHpPerPS = 0.98632;
+constexpr double zzFtLbPerKgfM = 7.23301385, zzFtLbPerDaNm = 7.37562149;
 
 std::string Fixed(double xxV, char xxPoint = '.') {
   char buf[64];
@@ -151,6 +152,29 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
        ',',
        '.',
        "no unit in \"Torque\": read as ft-lb; no unit in \"Power\": read as hp"},
+      // words that say how it was measured are no unit
+      {{{"RPM", 'r'}, {"Torque, corrected (SAE)", 't'}, {"Power (hp)", 'p'}},
+       1,
+       1,
+       ',',
+       '.',
+       "no unit in \"Torque, corrected (SAE)\": read as ft-lb"},
+      // inch-pounds are a twelfth of a foot-pound, never read as foot-pounds
+      {{{"RPM", 'r'}, {"Torque (lb-in)", 't'}, {"Power (hp)", 'p'}}, 12, 1, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque in-lb", 't'}, {"HP", 'p'}}, 12, 1, ';', ',', ""},
+      {{{"RPM", 'r'}, {"Torque [lbf\xC2\xB7in]", 't'}, {"HP", 'p'}}, 12, 1, '\t', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (kgm)", 't'}, {"Power (PS)", 'p'}}, 1 / zzFtLbPerKgfM, 1 / zzHpPerPS, ';', ',', ""},
+      {{{"RPM", 'r'}, {"Torque (kgf\xC2\xB7m)", 't'}, {"Power (PS)", 'p'}}, 1 / zzFtLbPerKgfM, 1 / zzHpPerPS, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (kg-m)", 't'}, {"Power (hp)", 'p'}}, 1 / zzFtLbPerKgfM, 1, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (daNm)", 't'}, {"Power (kW)", 'p'}}, 1 / zzFtLbPerDaNm, 1 / zzHpPerKW, ';', ',', ""},
+      {{{"RPM", 'r'}, {"Torque daN.m", 't'}, {"Power (kW)", 'p'}}, 1 / zzFtLbPerDaNm, 1 / zzHpPerKW, ',', '.', ""},
+      {{{"RPM", 'r'}, {"TorqueNm", 't'}, {"Power (kW)", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Wheel Torque @ flywheel (Nm, SAE J1349)", 't'}, {"kW", 'p'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ',',
+       '.',
+       ""},
   };
   for (const auto& c : cases) {
     std::string text;
@@ -172,8 +196,96 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
     const TEngineFile f = ReadEngineFile("run.csv", text);
     ASSERT_EQ(f.Error, "");
     EXPECT_EQ(f.Note, c.Note);
-    ExpectSameCurve(f.Curve, expected, 2e-4);
+    // Four decimals in the file's unit: a coarse unit carries their rounding into ft-lb.
+    ExpectSameCurve(f.Curve, expected, 2e-4 * std::max({1.0, 1 / c.TorquePerFtLb, 1 / c.PowerPerHp}));
   }
+}
+
+TEST(EngineFile, ATorqueUnitTheReaderDoesNotKnowIsRefusedNotReadAsFootPounds) {
+  const std::string known =
+      "(ft-lb or lb-ft, lb-in or in-lb, N\xC2\xB7m or Nm, kgf\xC2\xB7m or kgm, daN\xC2\xB7m or daNm)";
+  const struct {
+    const char* Header;
+    const char* Unit;
+  } cases[] = {
+      {"Torque (oz-in)", "oz-in"},
+      {"Torque [J]", "J"},
+      {"Torque (Nmm)", "Nmm"},
+      {"Torque (kNm)", "kNm"},
+      {"Torque kg", "kg"},
+      {"Torque (ft-lb/s)", "ft-lb/s"},
+      {"Torque (Nm/ft-lb)", "Nm/ft-lb"},  // two units in one: which one is not guessed either
+      {"Torque @ flywheel (in-oz)", "in-oz"},
+  };
+  for (const auto& c : cases) {
+    const std::string header = std::string("RPM,") + c.Header + ",Power (hp)";
+    const TEngineFile f = ReadEngineFile("unit.csv", header + "\n1000,100,19\n2000,110,42\n");
+    EXPECT_EQ(f.Error, std::string("unit.csv, line 1: the torque unit \"") + c.Unit + "\" in \"" + c.Header +
+                           "\" is not one the program knows " + known);
+    EXPECT_EQ(f.Curve.N, 0) << c.Header;
+  }
+  // A known unit elsewhere in the header wins over a word the reader does not know.
+  const TEngineFile known2 = ReadEngineFile("unit.csv", "RPM,Torque @ flywheel (lb-in)\n5252,1200\n6000,1200\n");
+  ASSERT_EQ(known2.Error, "");
+  EXPECT_DOUBLE_EQ(known2.Curve.Torque[1], 100);
+  EXPECT_DOUBLE_EQ(known2.Curve.HP[1], 100);
+}
+
+TEST(EngineFile, TorqueAndPowerColumnsThatDisagreeAreReadWithOneNoteNamingThem) {
+  // hp = ft-lb × rpm / 5252; rows at 5252 rpm make power equal to torque in agreement.
+  const struct {
+    const char* Header;
+    const char* Rows;
+    const char* Note;
+  } cases[] = {
+      {"RPM,Torque (ft-lb),Power (hp)", "5252,100,100\n6000,100,114.24\n", ""},
+      {"RPM,Torque (ft-lb),Power (hp)", "5252,100,104.9\n6000,100,108.6\n", ""},  // within 5 %
+      // wheel power, 15 % under the crank torque's
+      {"RPM,Torque (ft-lb),Wheel Power (hp)", "5252,100,85\n6000,100,97.1\n7000,100,113.3\n",
+       "\"Wheel Power (hp)\" is not \"Torque (ft-lb)\" \xC3\x97 rpm / 5252 within 5 % on 3 of 3 rows: "
+       "is one measured at the wheels and the other at the engine?"},
+      // half the rows is not most of them
+      {"RPM,Torque (ft-lb),Power (hp)", "5252,100,100\n6000,100,80\n",
+       "\"Power (hp)\" is not \"Torque (ft-lb)\" \xC3\x97 rpm / 5252 within 5 % on 1 of 2 rows: "
+       "is one measured at the wheels and the other at the engine?"},
+      {"RPM,Torque (ft-lb),Power (hp)", "5252,100,100\n6000,100,114.24\n7000,100,0\n", ""},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("run.csv", std::string(c.Header) + "\n" + c.Rows);
+    ASSERT_EQ(f.Error, "") << c.Rows;
+    EXPECT_EQ(f.Note, c.Note) << c.Rows;
+    EXPECT_DOUBLE_EQ(f.Curve.Torque[1], 100) << "read as written" << c.Rows;
+  }
+  // The check is made in ft-lb and hp, after each column's unit: N·m and kW that agree.
+  const TEngineFile metric = ReadEngineFile("run.csv", "RPM,Torque (Nm),Power (kW)\n1000,142,14.9\n8000,156,130.7\n");
+  ASSERT_EQ(metric.Error, "");
+  EXPECT_EQ(metric.Note, "");
+}
+
+TEST(EngineFile, LinesAboveTheColumnNamesAreSkippedWithANote) {
+  const std::string rows = "2000,150,57.1\n3000,160,91.4\n";
+  const std::string header = "Engine Speed (RPM),Torque (lb-ft),Power (hp)\n";
+  const struct {
+    std::string Above;
+    const char* Note;
+  } cases[] = {
+      {"", ""},
+      {"Dynojet run 3, 14 June\n", "1 line above the column names skipped"},
+      {"\"Run \"\"3\"\"\"\n\n2006 Civic Si; 4th gear\n", "2 lines above the column names skipped"},
+      {"\"unclosed title\n", "1 line above the column names skipped"},
+      {std::string(9, '\n') + "a\nb\nc\nd\ne\nf\ng\nh\ni\n", "9 lines above the column names skipped"},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("run.csv", c.Above + header + rows);
+    ASSERT_EQ(f.Error, "") << c.Above;
+    EXPECT_EQ(f.Note, c.Note) << c.Above;
+    ASSERT_EQ(f.Curve.N, 2);
+    EXPECT_EQ(f.Curve.RPM[1], 2000);
+    EXPECT_DOUBLE_EQ(f.Curve.Torque[2], 160);
+  }
+  // The search stops after ten lines that are not blank: a header further down is not looked for.
+  const TEngineFile late = ReadEngineFile("run.csv", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n" + header + rows);
+  EXPECT_EQ(late.Error, "run.csv: no rpm column (looked for rpm, engine speed)");
 }
 
 TEST(EngineFile, AMissingTorqueOrPowerColumnIsWorkedOutFromTheOther) {
@@ -220,8 +332,10 @@ TEST(EngineFile, ExportsWithAByteOrderMarkQuotesAndDecimalCommasReadAlike) {
 TEST(EngineFile, MoreThanAHundredPointsAreThinnedEvenlyKeepingTheEnds) {
   for (int n : {2, 100, 101, 412, 5000}) {
     SCOPED_TRACE(n);
+    // Power as hp = ft-lb × rpm / 5252, so that the columns agree.
     std::string text = "RPM,Torque (ft-lb),Power (hp)\n";
-    for (int i = 0; i < n; ++i) text += std::to_string(1000 + i) + "," + std::to_string(i) + ",1\n";
+    for (int i = 0; i < n; ++i)
+      text += std::to_string(1000 + i) + "," + std::to_string(i) + "," + Fixed(i * (1000.0 + i) / 5252) + "\n";
     const TEngineFile f = ReadEngineFile("long.csv", text);
     ASSERT_EQ(f.Error, "");
     EXPECT_EQ(f.Note, n > 100 ? std::to_string(n) + " points thinned to 100" : "");
@@ -338,14 +452,34 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"engine.csv", "RPM;Torque\n1000;1.234,5\n", "engine.csv, line 2: \"1.234,5\" is not a number"},
       {"engine.csv", "RPM,Torque\n1000,1e5000\n", "engine.csv, line 2: \"1e5000\" is not a number"},
       {"engine.csv", "RPM,Torque\n1000,nan\n", "engine.csv, line 2: \"nan\" is not a number"},
-      {"engine.csv", "RPM,Torque\n1000,-5\n", "engine.csv, line 2: torque -5 is outside 0 to 100000"},
-      {"engine.csv", "RPM,Power (kW)\n1000,100001\n", "engine.csv, line 2: power 100001 is outside 0 to 100000"},
-      {"engine.csv", "RPM,Torque\n1000,1e300\n", "engine.csv, line 2: torque 1E300 is outside 0 to 100000"},
-      {"engine.csv", "RPM,Torque\n0.4,100\n", "engine.csv, line 2: engine speed 0.4 is outside 1 to 100000"},
-      {"engine.csv", "RPM,Torque\n-2000,100\n", "engine.csv, line 2: engine speed -2000 is outside 1 to 100000"},
-      {"engine.csv", "RPM,Torque\n100000.6,100\n", "engine.csv, line 2: engine speed 100000.6 is outside 1 to 100000"},
-      {"mine.dynodata", "1000 100 200\n-5 1 1\n", "mine.dynodata, line 2: engine speed -5 is outside 1 to 100000"},
-      {"mine.dynodata", "1000 100 -200\n", "mine.dynodata, line 1: torque -200 is outside 0 to 100000"},
+      {"engine.csv", "RPM,Torque (Nm)\n1000,100\n2000,-20\n", "engine.csv, line 3: torque -20 N\xC2\xB7m is outside 0..100000"},
+      {"engine.csv", "RPM,Torque (lb-in)\n1000,100001\n", "engine.csv, line 2: torque 100001 lb-in is outside 0..100000"},
+      {"engine.csv", "RPM,Power (PS)\n1000,-1\n", "engine.csv, line 2: power -1 PS is outside 0..100000"},
+      {"mine.dynodata", "1000 -3 200\n", "mine.dynodata, line 1: power -3 hp is outside 0..100000"},
+      // an open quote is named with its line, in the header or in a row
+      {"engine.csv", "\"RPM,Torque (Nm)\n1000,100\n", "engine.csv, line 1: a quote (\") opens a field that is not closed on this line"},
+      {"engine.csv", "RPM,\"Torque (Nm)\n1000,100\n", "engine.csv, line 1: a quote (\") opens a field that is not closed on this line"},
+      {"engine.csv", "RPM,Torque (Nm)\n1000,100\n2000,\"110\n3000,120\n",
+       "engine.csv, line 3: a quote (\") opens a field that is not closed on this line"},
+      {"engine.csv", "\r\n\r\n\"Dyno run\r\n\r\nSpeed,Torque\r\n1000,100\r\n",
+       "engine.csv, line 3: a quote (\") opens a field that is not closed on this line"},
+      // a curve without torque anywhere
+      {"engine.csv", "RPM,Torque (Nm)\n1000,0\n2000,0.0\n", "engine.csv: the torque is 0 at every point"},
+      {"engine.csv", "RPM,Power (kW)\n1000,0\n2000,0\n", "engine.csv: the torque is 0 at every point"},
+      {"engine.csv", "RPM,Torque,Power\n1000,0,0\n2000,0,0\n", "engine.csv: the torque is 0 at every point"},
+      {"mine.dynodata", "1000 10 0\n2000 20 0\n3000 30 0\n", "mine.dynodata: the torque is 0 at every point"},
+      // a title with no columns under it reports the title's fault, as it comes first
+      {"engine.csv", "Dyno run 3\n1000,100\n2000,110\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
+      {"engine.csv", "Engine RPM\n1000,100\n2000,110\n",
+       "engine.csv: no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"},
+      {"engine.csv", "RPM,Torque\n1000,-5\n", "engine.csv, line 2: torque -5 ft-lb is outside 0..100000"},
+      {"engine.csv", "RPM,Power (kW)\n1000,100001\n", "engine.csv, line 2: power 100001 kW is outside 0..100000"},
+      {"engine.csv", "RPM,Torque\n1000,1e300\n", "engine.csv, line 2: torque 1E300 ft-lb is outside 0..100000"},
+      {"engine.csv", "RPM,Torque\n0.4,100\n", "engine.csv, line 2: engine speed 0.4 rpm is outside 1..100000"},
+      {"engine.csv", "RPM,Torque\n-2000,100\n", "engine.csv, line 2: engine speed -2000 rpm is outside 1..100000"},
+      {"engine.csv", "RPM,Torque\n100000.6,100\n", "engine.csv, line 2: engine speed 100000.6 rpm is outside 1..100000"},
+      {"mine.dynodata", "1000 100 200\n-5 1 1\n", "mine.dynodata, line 2: engine speed -5 rpm is outside 1..100000"},
+      {"mine.dynodata", "1000 100 -200\n", "mine.dynodata, line 1: torque -200 ft-lb is outside 0..100000"},
       {"mine.dynodata", "* nothing but comments\n", "mine.dynodata: fewer than 2 points with rising engine speed"},
       {"tabs.dynodata", "1000\t100\t200\n2000\t150\t220\n",
        "tabs.dynodata: fewer than 2 points with rising engine speed; "

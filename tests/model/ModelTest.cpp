@@ -164,14 +164,16 @@ TEST(SettingsMapping, ValuesAreReadOrFallBackToTheDefault) {
     long double expected;
   } cases[] = {
       {"c1gear1", "3.5", [](const Settings& s) { return s.C1.Ratios[1]; }, 3.5L},
-      {"c1gear1", "3.456", [](const Settings& s) { return s.C1.Ratios[1]; }, 3.46L},
+      // Finer than the up-down's step, as a typed value is: kept to three decimals.
+      {"c1gear1", "3.456", [](const Settings& s) { return s.C1.Ratios[1]; }, 3.456L},
+      {"c1gear1", "3.4564", [](const Settings& s) { return s.C1.Ratios[1]; }, 3.456L},
       {"c1gear1", "6", [](const Settings& s) { return s.C1.Ratios[1]; }, 6.0L},
       {"c1gear1", "0.004", [](const Settings& s) { return s.C1.Ratios[1]; }, 4.23L},
       {"c1gear1", "400", [](const Settings& s) { return s.C1.Ratios[1]; }, 4.23L},
       {"c1gear1", "-2", [](const Settings& s) { return s.C1.Ratios[1]; }, 4.23L},
       {"c2final", "1e300", [](const Settings& s) { return s.C2.FinalRatio; }, 3.15L},
       {"c2final", "3.64", [](const Settings& s) { return s.C2.FinalRatio; }, 3.64L},
-      {"c1tirediam", "26.14", [](const Settings& s) { return s.C1.TireDiam; }, 26.1L},
+      {"c1tirediam", "26.14", [](const Settings& s) { return s.C1.TireDiam; }, 26.14L},
       {"c1tirediam", "0.04", [](const Settings& s) { return s.C1.TireDiam; }, 24.9L},
       {"c1ngears", "6", [](const Settings& s) { return (long double)s.C1.nGears; }, 6},
       {"c1ngears", "7", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},

@@ -79,7 +79,9 @@ TEST_P(GearSetPick, EachItemFillsConfigurationOneWithItsRatiosFinalDriveAndGearC
     // A gear whose up-down moved holds the ratio to 0.01: the setter's rounding.
     long double want = i < g.Gears ? g.Ratios[i] : kept[i];
     EXPECT_NEAR(double(*gears[i]), double(want), 0.0051);
-    EXPECT_EQ(labels[i]->Caption(), FloatToStrF(want, 2));
+    // The label shows the ratio held: two decimals, or the three a set's ratio has.
+    EXPECT_NEAR(std::stod(labels[i]->Caption()), double(*gears[i]), 1e-12) << labels[i]->Caption();
+    EXPECT_GE(labels[i]->Caption().size(), FloatToStrF(want, 2).size());
   }
   EXPECT_EQ(m->C1finalRatio, g.Final);
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), FloatToStrF(g.Final, 2));
@@ -141,7 +143,7 @@ TEST_F(PickListFixture, Item13AfterAFirstStartRoundsOnlyTheGearsWhoseUpDownMoves
   for (TLabel* l : {m->C1Gear1valLbl, m->C1Gear2valLbl, m->C1Gear3valLbl, m->C1Gear4valLbl, m->C1Gear5ValLbl,
                     m->C1Gear6ValLbl})
     labels.push_back(l->Caption());
-  EXPECT_EQ(labels, (std::vector<std::string>{"4.32", "2.46", "1.66", "1.23", "1.00", "0.85"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"4.32", "2.46", "1.659", "1.23", "1.00", "0.848"}));
   EXPECT_EQ(IniValue(Ini(), "c1gear1"), "4.32");
   EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.46");
   EXPECT_EQ(IniValue(Ini(), "c1gear4"), "1.23");

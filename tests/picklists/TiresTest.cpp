@@ -2,6 +2,8 @@
 
 #include "PickListFixture.h"
 #include "support/RecordingCanvas.h"
+#include "support/PictureInspection.h"
+#include "vcl/Pictures.h"
 
 using namespace vcl;
 
@@ -285,17 +287,17 @@ TEST_F(PickListFixture, ATireSizeCodeSetsItsDiameterToATenthLikeAPick) {
     std::string code;
     long double diam;  // worked by hand from the code
     std::string shown, saved;
-    int position;  // of the up-down, which stops at its ends
+    int position;  // of the up-down, whose range takes in a diameter beyond it
   };
   const std::vector<Case> cases = {
       // 17 + 2 × 225 × 0.45 / 25.4 = 24.97
       {1, "225/45R17", 25.0L, "25.0", "25", 250},
       // 17 + 2 × 215 × 0.40 / 25.4 = 23.77: below the up-down's range, kept
-      {2, "P215/40ZR17 94W", 23.8L, "23.8", "23.8", 240},
+      {2, "P215/40ZR17 94W", 23.8L, "23.8", "23.8", 238},
       // 18 + 2 × 275 × 0.40 / 25.4 = 26.66
       {1, "275/40 r 18", 26.7L, "26.7", "26.7", 267},
       // flotation: the first number
-      {2, "31x10.50R15LT", 31.0L, "31.0", "31", 290},
+      {2, "31x10.50R15LT", 31.0L, "31.0", "31", 310},
   };
   TMainForm* m = Start();
   for (const Case& c : cases) {
@@ -348,4 +350,36 @@ TEST_F(PickListFixture, TheTireSizeFieldSitsBelowTheListAndOverlapsNothing) {
   }
   EXPECT_LT(f->TireSizeLbl->Left() + f->TireSizeLbl->Width(), f->TireSizeEd->Left());
   EXPECT_LT(f->TireSizeEd->Left() + f->TireSizeEd->Width(), f->TireSizeResultLbl->Left());
+}
+
+// Nothing of an item is drawn past its cell as the list lays the columns out, in inches or in
+// millimetres: the list would cut it off ("589 mi").
+TEST_F(PickListFixture, EveryDiameterFitsItsColumnInEitherUnits) {
+  TMainForm* m = Start();
+  TListBox* lb = KorvaltTiresForm->TireDiamLB;
+  KorvaltTiresForm->Setters = m;
+  KorvaltTiresForm->Show();
+  TApplication::ProcessMessages();
+  const int cell = lb->ItemRect(0).Width();
+  KorvaltTiresForm->Close();
+  ASSERT_GT(cell, 100);
+  const std::string png = Folder.File("item.png");
+  // Item i drawn in its cell on a wider white picture; with xxCoverCell the cell is then
+  // painted white, so that only what reaches past it is left.
+  auto draw = [&](int xxItem, bool xxCoverCell) {
+    SavePicture(png, cell + 40, 16, [&](TCanvas& c) {
+      c.Brush.Color = clWhite;
+      c.FillRect({0, 0, cell + 40, 16});
+      KorvaltTiresForm->TireDiamLBDrawItem(c, xxItem, {0, 0, cell, 16}, false);
+      c.Brush.Color = clWhite;
+      if (xxCoverCell) c.FillRect({0, 0, cell, 16});
+    });
+    return InspectPicture(png).NonWhite;
+  };
+  for (TUnits units : {TUnits::Imperial, TUnits::Metric}) {
+    m->ChooseUnits(units);
+    ASSERT_GT(draw(0, false), 0) << "the item is drawn";
+    for (int i = 0; i < lb->Count(); ++i)
+      EXPECT_EQ(draw(i, true), 0) << lb->Items()[size_t(i)] << (units == TUnits::Metric ? " in mm" : " in inches");
+  }
 }

@@ -56,15 +56,47 @@ class UpDownTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(UpDownTest, AClickProposesOneStepAlsoPastTheRangeAndThePositionStaysInside) {
+// A click past an end would show a value the next click leaves by two steps.
+TEST_F(UpDownTest, AClickProposesOneStepAndNothingAtAnEndOfTheRange) {
   ud->Step(TUpDownDirection::updUp);
-  ASSERT_EQ(proposals.size(), 1u);
-  EXPECT_EQ(proposals[0].value, 501);
-  EXPECT_EQ(proposals[0].direction, TUpDownDirection::updUp);
+  EXPECT_TRUE(proposals.empty());
   EXPECT_EQ(ud->Position(), 500);
   ud->Step(TUpDownDirection::updDown);
-  EXPECT_EQ(proposals.back().value, 499);
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0].value, 499);
+  EXPECT_EQ(proposals[0].direction, TUpDownDirection::updDown);
   EXPECT_EQ(ud->Position(), 499);
+  ud->SetPosition(50);
+  ud->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(proposals.size(), 2u) << "nothing below the bottom either";
+  ud->Increment = 100;
+  ud->SetPosition(450);
+  ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(ud->Position(), 450) << "a step that would pass the end is not taken";
+}
+
+// A value set from code beyond the range: with RangeFollows the range takes it in and the next
+// clicks step from it; without, the position shows the end of the range.
+TEST_F(UpDownTest, ARangeThatFollowsTakesInAValueSetFromCode) {
+  ud->RangeFollows = true;
+  ud->SetPosition(660);
+  EXPECT_EQ(ud->Position(), 660);
+  EXPECT_EQ(ud->Max, 660);
+  ud->Step(TUpDownDirection::updDown);
+  EXPECT_EQ(proposals.back().value, 659);
+  ud->Step(TUpDownDirection::updUp);
+  ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(ud->Position(), 660) << "the widened range still ends";
+  ud->ShowPosition(20);
+  EXPECT_EQ(ud->Position(), 20);
+  EXPECT_EQ(ud->Min, 20);
+  EXPECT_EQ(proposals.back().value, 660) << "a position shown raises no change";
+  allowChange = false;
+  ud->SetPosition(900);
+  EXPECT_EQ(ud->Max, 660) << "a refused value widens nothing";
+  ud->RangeFollows = false;
+  ud->ShowPosition(1000);
+  EXPECT_EQ(ud->Position(), 660);
 }
 
 TEST_F(UpDownTest, CodeProposesOnlyAChangedPosition) {
@@ -480,11 +512,15 @@ TEST(TForm, CentredAsWindowsCentresIt) {
     EXPECT_EQ(at.X, c.At.X) << c.Area.Right << "x" << c.Area.Bottom;
     EXPECT_EQ(at.Y, c.At.Y) << c.Area.Right << "x" << c.Area.Bottom;
   }
-  // And where Show puts it on this screen.
+  // And where Show puts it on this screen: whole on it, when it is too small, frame and all.
   TForm form;
   form.SetClientSize(992, 873);
   form.Show();
   const QRect g = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(form.Handle()->pos(), QPoint(g.left() + (g.width() - 992) / 2, g.top() + (g.height() - 873) / 2));
+  const TWindowPlace p = PlaceWindow({g.left(), g.top(), g.right() + 1, g.bottom() + 1}, 992, 873, 16, 39);
+  EXPECT_EQ(form.Handle()->pos(), QPoint(p.Left, p.Top));
+  EXPECT_EQ(form.ClientWidth(), p.ClientWidth);
+  EXPECT_EQ(form.ClientHeight(), p.ClientHeight);
+  EXPECT_GE(p.Top, g.top());
   form.Close();
 }

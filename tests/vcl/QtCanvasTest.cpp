@@ -246,3 +246,35 @@ TEST(QtCanvasVector, EmptyLinesAreLeftOutAndDotsSitOnTheLinesPixelCentres) {
   EXPECT_EQ(dots[1].first + 0.5, 20.5);
   EXPECT_EQ(dots[1].second + 0.5, 4.5);
 }
+
+// On a screen of device pixel ratio 2 the picture has four pixels to each of the canvas's: every
+// drawing lands scaled, none through the direct pixel path at the canvas's own coordinates.
+TEST(QtCanvasScaled, OnAnImageOfRatioTwoEveryDrawingCoversItsDevicePixels) {
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.setDevicePixelRatio(2);
+  img.fill(Qt::white);
+  {
+    TQtCanvas c(&img, TRect{0, 0, 20, 20});
+    c.Brush.Color = clRed;
+    c.FillRect({2, 2, 5, 5});
+    c.Pen.Color = clBlue;
+    c.MoveTo(0, 10);
+    c.LineTo(10, 10);
+    c.SetPixel(15, 15, clGreen);
+  }
+  auto at = [&img](int x, int y) { return img.pixelColor(x, y); };
+  EXPECT_EQ(at(4, 4), QColor(Qt::red));
+  EXPECT_EQ(at(9, 9), QColor(Qt::red));
+  EXPECT_EQ(at(3, 3), QColor(Qt::white));
+  EXPECT_EQ(at(10, 10), QColor(Qt::white));
+  // The line's row, as the painter scales a 1-pixel pen: around device row 20.
+  auto blueRows = [&](int x) {
+    int n = 0;
+    for (int y = 0; y < 40; ++y) n += at(x, y) == QColor(Qt::blue) ? (y >= 19 && y <= 22 ? 1 : 100) : 0;
+    return n;
+  };
+  for (int x : {1, 10, 18}) EXPECT_TRUE(blueRows(x) >= 1 && blueRows(x) < 100) << x;
+  EXPECT_EQ(blueRows(24), 0) << "the end point is left out, in device pixels too";
+  EXPECT_EQ(at(30, 30), QColor(0, 128, 0));
+  EXPECT_EQ(at(15, 15), QColor(Qt::white));
+}

@@ -1,0 +1,74 @@
+// Windows on screens smaller than the window design: placed whole on the work area.
+#include "Fixture.h"
+
+using namespace vcl;
+
+// The main window's client area is 992 x 873; its frame 8 pixels a side and a 31-pixel caption.
+TEST(PlaceWindow, AWindowThatFitsIsCentredAndOneThatDoesNotGivesUpClientArea) {
+  const struct {
+    const char* Screen;
+    TRect Area;
+    int Width, Height;
+    TWindowPlace Place;
+  } zzCases[] = {
+      {"1280x1024: as designed", {0, 0, 1280, 1024}, 992, 873, {144, 75, 992, 873}},
+      {"1920x1080", {0, 0, 1920, 1080}, 992, 873, {464, 103, 992, 873}},
+      {"1366x768 laptop", {0, 0, 1366, 768}, 992, 873, {179, 0, 992, 729}},
+      {"2560x1600 at 200 %", {0, 0, 1280, 800}, 992, 873, {136, 0, 992, 761}},
+      {"a panel on top", {0, 27, 1366, 768}, 992, 873, {179, 27, 992, 702}},
+      {"800x600", {0, 0, 800, 600}, 992, 873, {0, 0, 784, 561}},
+      {"a screen left of the main one", {-1366, 0, 0, 768}, 992, 873, {-1187, 0, 992, 729}},
+      {"a small window fits", {0, 0, 1366, 768}, 420, 470, {473, 149, 420, 470}},
+      {"no room at all", {0, 0, 10, 10}, 992, 873, {0, 0, 1, 1}},
+  };
+  for (const auto& c : zzCases) {
+    const TWindowPlace p = PlaceWindow(c.Area, c.Width, c.Height, 16, 39);
+    EXPECT_EQ(p.Left, c.Place.Left) << c.Screen;
+    EXPECT_EQ(p.Top, c.Place.Top) << c.Screen;
+    EXPECT_EQ(p.ClientWidth, c.Place.ClientWidth) << c.Screen;
+    EXPECT_EQ(p.ClientHeight, c.Place.ClientHeight) << c.Screen;
+    if (c.Place.ClientWidth > 1) {
+      EXPECT_GE(p.Left, c.Area.Left) << c.Screen;
+      EXPECT_LE(p.Left + p.ClientWidth + 16, c.Area.Right) << c.Screen;
+      EXPECT_GE(p.Top, c.Area.Top) << c.Screen;
+      EXPECT_LE(p.Top + p.ClientHeight + 39, c.Area.Bottom) << c.Screen;
+    }
+  }
+}
+
+// On a laptop screen the graph takes the loss; every control keeps its design position, and
+// the ones below the graph follow it up.
+TEST_F(ProgramFixture, OnASmallScreenTheGraphShrinksAndTheControlsKeepTheirPlaces) {
+  TMainForm* m = Start();
+  m->ShowIn({0, 0, 1366, 768});
+  EXPECT_EQ(m->ClientWidth(), 992);
+  EXPECT_EQ(m->ClientHeight(), 729);
+  EXPECT_GE(m->Top(), 0);
+  EXPECT_LE(m->Top() + m->ClientHeight() + 39, 768);
+  const struct {
+    const char* Name;
+    TControl* Control;
+    int Left, Top;
+  } zzCases[] = {
+      {"C1ActiveCB", m->C1ActiveCB, 131, 12},   {"C14spBB", m->C14spBB, 203, 12},
+      {"C2gear1UD", m->C2gear1UD, 86, 140},     {"C2shiftPointUD", m->C2shiftPointUD, 957, 139},
+      {"GraphModeLbl", m->GraphModeLbl, 915, 207}, {"graphPB", m->graphPB, 8, 225},
+      {"SpeedRPMud", m->SpeedRPMud, 90, 709},   {"maxRPMud", m->maxRPMud, 943, 709},
+  };
+  for (const auto& c : zzCases) {
+    EXPECT_EQ(c.Control->Left(), c.Left) << c.Name;
+    EXPECT_EQ(c.Control->Top(), c.Top) << c.Name;
+  }
+  EXPECT_EQ(m->graphPB->Height(), 729 - 12 - 12 - 225);
+  EXPECT_EQ(m->CopyrightLbl->Top(), 729 - m->CopyrightLbl->Height() - 1);
+}
+
+TEST_F(ProgramFixture, OnTheDesignsScreenNothingChanges) {
+  TMainForm* m = Start();
+  m->ShowIn({0, 0, 1280, 1024});
+  EXPECT_EQ(m->Left(), 144);
+  EXPECT_EQ(m->Top(), 75);
+  EXPECT_EQ(m->ClientWidth(), 992);
+  EXPECT_EQ(m->ClientHeight(), 873);
+  EXPECT_EQ(m->graphPB->Height(), 624);
+}
