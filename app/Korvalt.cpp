@@ -1,5 +1,6 @@
-// Program entry: answers --help and --version, creates the nine windows in order, opens a dyno
+// Program entry: answers --help and --version, creates the ten windows in order, opens a dyno
 // file given on the command line and runs the message loop.
+#include "app/KorvaltFinder.h"
 #include "app/KorvaltMain.h"
 #include "app/Version.h"
 #include "dyno/KorvaltDynoData.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   app.CreateForm(DataGraphForm);
   app.CreateForm(PerfConfigForm);
   app.CreateForm(VehicleForm);
+  app.CreateForm(FinderForm);
   if (argc == 2) {
     // Any message about the file comes over the window, not before it.
     MainForm->Show();

@@ -10,6 +10,7 @@
 #include "model/EngineFile.h"
 #include "model/TypedValues.h"
 #include "dyno/KorvaltRawData.h"
+#include "app/KorvaltFinder.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
 #include "vcl/IniFiles.h"
@@ -193,6 +194,9 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   TLabel* vehicleLink = r.VehicleLink = AddLabel(462, at(14, 118), "Vehicle", LinkFont);
   vehicleLink->SetCursor(TCursor::crHandPoint);
   vehicleLink->SetHint("Click to set the car that the acceleration graph runs");
+  TLabel* finderLink = r.FinderLink = AddLabel(524, at(14, 118), "Find Gearing", LinkFont);
+  finderLink->SetCursor(TCursor::crHandPoint);
+  finderLink->SetHint("Click to rank every factory gear set and final drive for this car");
   TLabel* openLink = r.OpenEngineLink = AddLabel(694, at(79, 185), "Open engine file…", LinkFont);
   openLink->SetCursor(TCursor::crHandPoint);
   openLink->SetHint("Click to use your own dyno file as this configuration's reference engine");
@@ -220,7 +224,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
     Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
     C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl, C1VehicleLbl = r.VehicleLink;
-    C1OpenEngineLbl = r.OpenEngineLink;
+    C1OpenEngineLbl = r.OpenEngineLink, C1FinderLbl = r.FinderLink;
   } else {
     Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
     Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
@@ -235,7 +239,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
     Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
     C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl, C2VehicleLbl = r.VehicleLink;
-    C2OpenEngineLbl = r.OpenEngineLink;
+    C2OpenEngineLbl = r.OpenEngineLink, C2FinderLbl = r.FinderLink;
   }
 }
 
@@ -345,6 +349,8 @@ void TMainForm::CreateControls() {
   C2TireDiamsLbl->OnClick = [this] { C2TireDiamsLblClick(); };
   C1VehicleLbl->OnClick = [this] { C1VehicleLblClick(); };
   C2VehicleLbl->OnClick = [this] { C2VehicleLblClick(); };
+  C1FinderLbl->OnClick = [this] { C1FinderLblClick(); };
+  C2FinderLbl->OnClick = [this] { C2FinderLblClick(); };
   C1RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C1RefEngCBDrawItem(c, i, r, s); };
   C2RefEngCB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { C2RefEngCBDrawItem(c, i, r, s); };
   C1RefEngCB->OnSelect = [this] { C1RefEngCBSelect(); };
@@ -788,12 +794,20 @@ void TMainForm::ShowVehicle(int xxN) {
   VehicleForm->ShowFor(xxN);
 }
 
+void TMainForm::ShowFinder(int xxN) {
+  FinderForm->Owner = this;
+  FinderForm->Setters = this;
+  FinderForm->ShowFor(xxN);
+}
+
 void TMainForm::Z3C1RatiosLblClick() { ShowRatiosList(1); }
 void TMainForm::Z3C2RatiosLblClick() { ShowRatiosList(2); }
 void TMainForm::C1TireDiamsLblClick() { ShowTiresList(1); }
 void TMainForm::C2TireDiamsLblClick() { ShowTiresList(2); }
 void TMainForm::C1VehicleLblClick() { ShowVehicle(1); }
 void TMainForm::C2VehicleLblClick() { ShowVehicle(2); }
+void TMainForm::C1FinderLblClick() { ShowFinder(1); }
+void TMainForm::C2FinderLblClick() { ShowFinder(2); }
 
 // ---------------------------------------------------------------- typed values
 

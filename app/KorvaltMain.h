@@ -86,7 +86,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   TLabel *Label21, *Label5, *FirstGearLbl, *C1Gear1valLbl, *SecondGearLbl, *C1Gear2valLbl, *ThirdGearLbl,
       *C1Gear3valLbl, *C1ForthGearLbl, *C1Gear4valLbl, *C1FifthGearLbl, *C1Gear5ValLbl, *C1SixthGearLbl,
       *C1Gear6ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
-      *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl, *C1OpenEngineLbl;
+      *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl, *C1OpenEngineLbl,
+      *C1FinderLbl;
   TCheckBox* C1ActiveCB;
   TBitBtn *C14spBB, *C15spBB, *C16spBB;
   TPaintBox *C1color1PB, *C1color2PB;
@@ -98,7 +99,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   TLabel *Label22, *Label7, *Label2, *C2gear1ValLbl, *Label4, *C2Gear2valLbl, *Label6, *C2Gear3valLbl,
       *C2ForthGearLbl, *C2Gear4valLbl, *C2FifthGearLbl, *C2Gear5ValLbl, *C2SixthGearLbl, *C2Gear6ValLbl,
       *Label10, *C2FinalGearValLbl, *Label12, *C2TireDiamValLbl, *Label3, *C2ShiftPointValueLbl,
-      *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl, *C2OpenEngineLbl;
+      *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl, *C2OpenEngineLbl,
+      *C2FinderLbl;
   TCheckBox* C2ActiveCB;
   TBitBtn *C24spBB, *C25spBB, *C26spBB;
   TPaintBox *C2color1PB, *C2color2PB;
@@ -210,6 +212,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C2TireDiamsLblClick();
   void C1VehicleLblClick();
   void C2VehicleLblClick();
+  void C1FinderLblClick();
+  void C2FinderLblClick();
   // Opens the editor for the value that up-down xxUD steps (a double click on the value, or F2
   // or Enter on the up-down); Enter or leaving applies it, Escape closes it unchanged.
   void OpenValueEditor(TUpDown* xxUD);
@@ -263,7 +267,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
     std::array<TUpDown*, 9> UDs;
     TLabel* ShiftValue;
     TUpDown* ShiftUD;
-    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink, *OpenEngineLink;
+    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink, *OpenEngineLink, *FinderLink;
     TComboBox* RefEngCB;
   };
   std::array<TRow, 2> rows_{};
@@ -289,6 +293,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowRatiosList(int xxN);
   void ShowTiresList(int xxN);
   void ShowVehicle(int xxN);
+  void ShowFinder(int xxN);
   void SetValue(int xxN, int xxColumn, long double xxX);
   // A value column's label: the design's decimals, or more when the value has them.
   void ShowValue(int xxN, int xxColumn);

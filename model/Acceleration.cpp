@@ -33,13 +33,18 @@ constexpr double zzMostAccel = 1000;  // m/s²
 constexpr long double zzSmallestSize = 1e-3L, zzLargestSize = 1e3L;
 constexpr double zzLargestTorque = 1e6;  // ft-lb
 constexpr double zzLargestOption = 1e6;
-constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.1;  // s
+constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.25;  // s
+// The distance grows with the square of the time from rest, which a straight line across a long
+// step misses: the rollout is timed in steps no longer than the program's own.
+constexpr double zzRolloutStep = 0.02;  // s
 // The time slip's marks, ft from the start; a strip times its trap speeds over the last 66 ft.
 enum TMark { k60ft, k330ft, kEighthTrap, kEighth, k1000ft, kQuarterTrap, kQuarter, kMarks };
 constexpr std::array<double, kMarks> zzMarkFeet = {60, 330, 594, 660, 1000, 1254, 1320};
 constexpr double zzTrapFeet = 66;
 // Faster than any road car, which keeps the milestones of a run within its 300 s.
 constexpr double zzFastestMilestone = 1000;  // mph
+// A table of a curve that ends beyond this would only be large: no road engine turns so fast.
+constexpr int zzLargestTableRPM = 100000;
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
 
 double Squared(double xxX) { return xxX * xxX; }
@@ -120,6 +125,7 @@ double HighestNonNegative(const F& xxF, double xxLo, double xxHi) {
 // Everything of the car in SI units, worked out once per run.
 struct TCar {
   const EngineCurve* Curve;
+  const TTorqueTable* Table;  // or none: search the curve
   double NmPerCurveFtLb;  // less the drive loss
   int Gears;
   std::array<double, 7> Overall{};     // gear × final drive
@@ -148,8 +154,16 @@ double SpeedAt(const TCar& xxCar, double xxRPM, int xxGear) {
   return xxRPM * zzRadPerRev * xxCar.Radius / xxCar.Overall[xxGear];
 }
 
+double TableTorque(const TTorqueTable& xxT, const EngineCurve& xxE, double xxRPM) {
+  if (!(xxRPM >= 0) || xxRPM + 1 >= double(xxT.Torque.size())) return CurveTorque(xxE, xxRPM);
+  size_t i = size_t(xxRPM);
+  double f = xxRPM - double(i);
+  return xxT.Torque[i] + f * (xxT.Torque[i + 1] - xxT.Torque[i]);
+}
+
 double EngineTorque(const TCar& xxCar, double xxRPM) {
-  return CurveTorque(*xxCar.Curve, xxRPM) * xxCar.NmPerCurveFtLb;
+  double curve = xxCar.Table ? TableTorque(*xxCar.Table, *xxCar.Curve, xxRPM) : CurveTorque(*xxCar.Curve, xxRPM);
+  return curve * xxCar.NmPerCurveFtLb;
 }
 
 double TireGrip(const Vehicle& xxV) {
@@ -161,6 +175,7 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
              const SimulationOptions& xxO) {
   TCar c;
   c.Curve = &xxE;
+  c.Table = xxO.Torque;
   const TAir air = AirOf(xxO.Conditions);
   c.NmPerCurveFtLb = zzNmPerFtLb * (1 - xxV.DriveLoss / 100) * (xxV.Boost ? 1 : air.PowerFactor);
   c.Gears = xxC.nGears;
@@ -345,6 +360,8 @@ double TimeAt(const TState& xxA, const TState& xxB, double xxFraction) {
 struct TRecord {
   double Rollout;                // m
   std::array<double, 3> Speeds;  // the milestones
+  std::array<bool, 3> Timed;     // the milestones wanted
+  bool Tracing;
   std::optional<double> RolloutAt;
   std::array<std::optional<double>, 3> AtSpeed;
   std::array<std::optional<double>, kMarks> AtMark;
@@ -362,7 +379,7 @@ void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& x
 }
 
 void Sample(TRecord& xxR, const TState& xxS) {
-  if (xxR.Quarter) return;
+  if (xxR.Quarter || !xxR.Tracing) return;
   xxR.Trace.push_back({xxS.T, xxS.V / zzMsPerMph, xxS.Gear, xxS.Shifting, xxS.X / zzMPerFt});
   xxR.NextSample = xxS.T + zzTraceInterval;
 }
@@ -381,7 +398,8 @@ void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TSt
 void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
   std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
   if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
-  for (size_t k = 0; k < xxR.Speeds.size(); ++k) MarkSpeed(xxR.AtSpeed[k], xxR.Speeds[k], xxA, xxB);
+  for (size_t k = 0; k < xxR.Speeds.size(); ++k)
+    if (xxR.Timed[k]) MarkSpeed(xxR.AtSpeed[k], xxR.Speeds[k], xxA, xxB);
   for (size_t k = 0; k < kMarks; ++k) {
     std::optional<double> f = Crossing(zzMarkFeet[k] * zzMPerFt, xxA.X, xxB.X);
     if (!xxR.AtMark[k] && f) xxR.AtMark[k] = TimeAt(xxA, xxB, *f);
@@ -389,8 +407,9 @@ void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
   bool hadQuarter = bool(xxR.Quarter);
   MarkDistance(xxR.Quarter, zzMarkFeet[kQuarter] * zzMPerFt, xxA, xxB);
   if (!hadQuarter && xxR.Quarter) {
-    xxR.Trace.push_back({xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting,
-                         zzMarkFeet[kQuarter]});
+    if (xxR.Tracing)
+      xxR.Trace.push_back({xxR.Quarter->Time, xxR.Quarter->Speed / zzMsPerMph, xxA.Gear, xxA.Shifting,
+                           zzMarkFeet[kQuarter]});
     return;
   }
   if (xxB.T >= xxR.NextSample - 1e-9) Sample(xxR, xxB);  // steps add up with rounding
@@ -414,8 +433,13 @@ bool Shift(const TCar& xxCar, TState& xxS) {
 TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptions& xxO) {
   TRecord r;
   r.Rollout = xxRollout;
-  for (size_t k = 0; k < r.Speeds.size(); ++k) r.Speeds[k] = xxO.Milestones.ToSpeed[k] * zzMsPerMph;
-  const double fastest = *std::max_element(r.Speeds.begin(), r.Speeds.end());
+  r.Timed = xxO.TimeToSpeed;
+  r.Tracing = xxO.Trace;
+  double fastest = 0;  // the run goes on until the fastest wanted milestone
+  for (size_t k = 0; k < r.Speeds.size(); ++k) {
+    r.Speeds[k] = xxO.Milestones.ToSpeed[k] * zzMsPerMph;
+    if (r.Timed[k]) fastest = std::max(fastest, r.Speeds[k]);
+  }
   if (xxRollout <= 0) r.RolloutAt = 0.0;
   TState s;
   Sample(r, s);
@@ -430,12 +454,12 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
     bool standing = driving && s.V <= 0 && a <= 0;
     bool finished = r.Quarter && (s.V >= fastest || (driving && a <= zzNoGain));
     if (s.T >= zzLongestRun || standing || finished) break;
-    TState next = Step(xxCar, s, phase, xxO.Step);
+    TState next = Step(xxCar, s, phase, r.RolloutAt ? xxO.Step : std::min(xxO.Step, zzRolloutStep));
     NoteRPM(r.LowestRPM, xxCar, s, phase);
     Record(r, s, next);
     s = next;
   }
-  if (!r.Quarter && r.Trace.back().Time < s.T) Sample(r, s);
+  if (!r.Quarter && r.Tracing && r.Trace.back().Time < s.T) Sample(r, s);
   return r;
 }
 
@@ -514,6 +538,15 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
   SetTopSpeed(car, wrk);
   wrk.Trace = std::move(r.Trace);
+  return wrk;
+}
+
+TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {
+  TTorqueTable wrk;
+  if (!Drivable(xxE) || xxE.RPM[xxE.N] > zzLargestTableRPM) return wrk;  // runs search the curve then
+  const int last = std::max(xxE.RPM[xxE.N], 0);
+  wrk.Torque.resize(size_t(last) + 1);
+  for (int rpm = 0; rpm <= last; ++rpm) wrk.Torque[size_t(rpm)] = CurveTorque(xxE, rpm);
   return wrk;
 }
 

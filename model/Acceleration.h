@@ -21,12 +21,27 @@ struct TMilestones {
 // gear; metric ones 0–50, 100 and 160 km/h and 80–120 km/h, converted to mph.
 TMilestones RoadTestMilestones(TUnits xxUnits);
 
+// The curve's torque sampled at every whole rpm from 0 to its last point, so that a run looks it
+// up instead of searching the curve. The curve's points are at whole rpm, so the table gives the
+// curve's own values. Built once for the many runs of one engine.
+struct TTorqueTable {
+  std::vector<double> Torque;  // ft-lb at 0, 1, 2 ... rpm
+};
+TTorqueTable MakeTorqueTable(const EngineCurve& xxE);
+
 // What the caller may tune beyond the vehicle; the defaults are the program's.
 struct SimulationOptions {
   double WheelInertia = 4.0;  // kg·m², the four road wheels with their tires
   double Step = 0.02;         // s; halving it moves no result by more than 0.01 s
   TMilestones Milestones;
   TConditions Conditions;  // the air at the track; none set: 1.204 kg/m³ and the curve as it is
+  // For the many runs of a search, which want times only: without the trace; with the
+  // standing-start milestones that are not wanted left untimed, so the run ends once the
+  // quarter mile and the wanted ones are passed; the torque from a table of the same curve
+  // (made by MakeTorqueTable from the curve the run is given, and kept alive by the caller).
+  bool Trace = true;
+  std::array<bool, 3> TimeToSpeed = {true, true, true};
+  const TTorqueTable* Torque = nullptr;
 };
 
 struct TTimeAndSpeed {
@@ -74,7 +89,7 @@ struct AccelerationResult {
 // stops at the rev limit (the shift point, or the curve's last rpm when lower) and the car
 // holds that speed. No result when the curve is not Usable or has a torque beyond a million
 // ft-lb, the vehicle is not Valid, the rollout is negative or above a million feet, the options
-// are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.1, each milestone speed above 0
+// are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.25, each milestone speed above 0
 // and at most 1000 mph, the roll-on's from below its to), or the configuration cannot
 // drive: nGears outside 1..6 (1 runs a single gear), or a ratio, the final drive or the tire
 // diameter outside 0.001..1000.

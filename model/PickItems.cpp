@@ -14,6 +14,14 @@ std::string TakeRatio(std::string& xxS) {
 
 }  // namespace
 
+void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG) {
+  const long double* r = xxG.Ratios;
+  xxS.SetGearRatios(xxN, r[1], r[2], r[3], r[4], r[5], r[6]);
+  xxS.SetFinalRatio(xxN, xxG.FinalRatio);
+  xxS.SetNgears(xxN, xxG.nGears);
+  xxS.InvalidateGraph();
+}
+
 size_t RatioGroupStart(const std::string& s) {
   size_t p = s.find('/');
   if (p == std::string::npos) return p;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "model/ConfigurationSetters.h"
+
 struct TGearSetItem {
   long double Ratios[7] = {};  // 1st .. 6th; 0 beyond the gear count
   long double FinalRatio = 0;
@@ -11,6 +13,10 @@ struct TGearSetItem {
 
 // "description  r1/r2/r3/r4[/r5[/r6]]  diff:  final"; none when the item does not read so.
 std::optional<TGearSetItem> ReadGearSetItem(const std::string& xxItem);
+
+// Sets configuration xxN to the gear set as a pick from the gear-set list does: the ratios, the
+// final drive and the gear count, then a repaint.
+void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG);
 
 // The space before the ratio group: the first "/" walked back to a space; npos when none.
 size_t RatioGroupStart(const std::string& s);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KorvaltFinder.h"
 #include "app/KorvaltMain.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
@@ -72,6 +73,7 @@ class ProgramFixture : public ::testing::Test {
     forms_.clear();
     MainForm = nullptr;
     VehicleForm = nullptr;
+    FinderForm = nullptr;
     Dialogs.reset();
   }
   template <class T>
@@ -93,6 +95,7 @@ class ProgramFixture : public ::testing::Test {
     Create(DataGraphForm);
     Create(PerfConfigForm);
     Create(VehicleForm);
+    Create(FinderForm);
     return MainForm;
   }
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }

@@ -230,7 +230,8 @@ class KPaintBox : public QWidget {
   }
   void resizeEvent(QResizeEvent*) override { owner_->Resized(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) owner_->Click();
+    const QPoint at = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && rect().contains(at)) owner_->ClickAt(at.x(), at.y());
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (owner_->PopupMenu) owner_->PopupMenu->Popup(e->globalPos().x(), e->globalPos().y());
@@ -569,6 +570,11 @@ void TUpDown::Propose(int xxNewValue, TUpDownDirection xxDirection) {
 }
 
 // ---- TPaintBox ----
+
+void TPaintBox::ClickAt(int x, int y) {
+  if (OnClickAt) Guard([&] { OnClickAt(x, y); });
+  Click();
+}
 
 TPaintBox::TPaintBox(TForm* xxOwner) : TControl(new KPaintBox(this)) {
   widget_->setParent(xxOwner->Handle());

@@ -189,6 +189,10 @@ class TPaintBox : public TControl {
   bool Painting() const { return painting_; }  // inside OnPaint
   TColor Pixel(int x, int y);                   // what the box shows at (x, y)
   TNotifyEvent OnPaint;
+  // A left click inside the box, at its point in the box, before OnClick.
+  std::function<void(int X, int Y)> OnClickAt;
+  // A user's click at (x, y): OnClickAt, then OnClick.
+  void ClickAt(int x, int y);
   // Paints the box as OnPaint would on any canvas of its size (export, tests).
   void PaintTo(TCanvas& xxCanvas);
 

@@ -256,8 +256,22 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     std::string args, message;
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
-      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel or gap"},
-      {"--accel --shifts", "--table, --accel and --shifts go one at a time"},
+      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap or finder"},
+      {"--accel --shifts", "--table, --accel, --shifts and --rank go one at a time"},
+      {"--rank --accel", "go one at a time"},
+      {"--rank --target fastest", "--target wants t60, eighth, quarter or t50_70, not \"fastest\""},
+      {"--rank --config 3", "--config wants a whole number from 1 to 2"},
+      {"--rank --config", "--config wants a value"},
+      {"--rank --finals 2.5:5", "--finals wants FROM:TO:STEP"},
+      {"--rank --finals 5:2.5:0.01", "--finals wants FROM:TO:STEP"},
+      {"--rank --finals 2.5:5:0.001", "--finals wants FROM:TO:STEP"},
+      {"--rank --finals 0:5:0.01", "--finals wants FROM:TO:STEP"},
+      {"--rank --finals a:b:c", "--finals wants a number"},
+      {"--rank --max-cruise-rpm -5", "--max-cruise-rpm wants a number from 0"},
+      {"--rank --min-top-speed fast", "--min-top-speed wants a number from 0"},
+      {"--rank", "configuration 1 has no engine (--engine1, or c1engine in --ini)"},
+      {"--rank --config 2 --engine1 " + std::string(kZ3Arg), "configuration 2 has no engine (--engine2, or c2engine in --ini)"},
+      {"--mode finder --out x.png", "configuration 1 has no engine"},
       {"--size 10by3 --out x.png", "--size wants WIDTHxHEIGHT"},
       {"--size 0x300 --out x.png", "--size width wants a whole number"},
       {"--mode speed", "--out FILE is needed"},
@@ -283,7 +297,8 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
   EXPECT_EQ(help.Code, 0);
   for (const char* option :
        {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--tire1", "--tire2", "--table", "--rpm",
-        "--accel", "--shifts", "--units"})
+        "--accel", "--shifts", "--units", "--rank", "--config", "--target", "--finals", "--max-cruise-rpm",
+        "--min-top-speed"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 
@@ -345,6 +360,97 @@ TEST_F(Render, AnEngineFileRunsLikeTheLibraryEngineItHolds) {
   TRun thin = Run("--accel --engine1 '" + Folder.File("thin.csv") + "'");
   EXPECT_EQ(thin.Code, 0) << thin.Err;
   EXPECT_NE(thin.Err.find("thin.csv: "), std::string::npos) << "the note on stderr";
+}
+
+namespace {
+
+struct TRankCsvRow {
+  int Rank;
+  std::string Set;
+  double T60, TQuarter, Cruise, VMax;
+  bool Front, Within;
+};
+
+// The rows of a --rank CSV; a field that is empty reads as infinity.
+std::vector<TRankCsvRow> RankRows(const std::string& xxOut) {
+  std::vector<TRankCsvRow> wrk;
+  std::vector<std::string> lines = Split(xxOut, '\n');
+  auto number = [](const std::string& s) { return s.empty() ? 1e300 : std::stod(s); };
+  for (size_t k = 1; k + 1 < lines.size(); ++k) {
+    const std::vector<std::string> f = Split(lines[k], ',');
+    EXPECT_EQ(f.size(), 13u) << lines[k];
+    if (f.size() != 13) continue;
+    wrk.push_back({std::stoi(f[0]), f[1], number(f[5]), number(f[6]), number(f[9]), number(f[10]), f[11] == "1",
+                   f[12] == "1"});
+  }
+  return wrk;
+}
+
+}  // namespace
+
+TEST_F(Render, RankIsOneRowPerCandidateInRankOrderWithConsistentFrontAndLimits) {
+  TRun r = Run(std::string("--rank --engine1 ") + kZ3Arg + " --max-cruise-rpm 3000.5 --min-top-speed 129.995");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Split(r.Out, '\n')[0],
+            "rank,set,gears,ratios,final,t60,t_quarter,v_quarter,t50_70,cruise_rpm,vmax,front,within_limits");
+  const std::vector<TRankCsvRow> rows = RankRows(r.Out);
+  ASSERT_EQ(rows.size(), FinderCandidates(Configuration{}).size());
+  EXPECT_NE(r.Out.find("\n1,"), std::string::npos);
+  EXPECT_NE(r.Out.find(",this gearbox,5,4.23/2.52/1.66/1.22/1.00,3.15,"), std::string::npos);
+  EXPECT_NE(r.Out.find(",128i 6sp man,6,4.323/2.456/1.659/1.23/1.00/0.848,3.23,"), std::string::npos);
+  size_t within = 0, front = 0;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const TRankCsvRow& x = rows[k];
+    EXPECT_EQ(x.Rank, int(k + 1));
+    EXPECT_EQ(x.Within, x.Cruise <= 3000 && x.VMax >= 130) << k;
+    if (x.Within) {
+      EXPECT_EQ(k, within++) << "a row outside the limits above one within";
+    }
+    if (k > 0 && rows[k - 1].Within == x.Within) {
+      EXPECT_LE(rows[k - 1].TQuarter, x.TQuarter) << k;
+    }
+    // On the front nothing is quicker at a lower rpm; off it, something is as quick at no more rpm.
+    bool beaten = false, matched = false;
+    for (const TRankCsvRow& y : rows) {
+      beaten |= y.TQuarter < x.TQuarter && y.Cruise < x.Cruise;
+      matched |= &y != &x && y.TQuarter <= x.TQuarter && y.Cruise <= x.Cruise;
+    }
+    EXPECT_FALSE(x.Front && beaten) << k;
+    EXPECT_TRUE(x.Front || matched) << k;
+    front += x.Front;
+  }
+  EXPECT_GT(within, 0u);
+  EXPECT_LT(within, rows.size());
+  EXPECT_GE(front, 2u);
+  TRun t60 = Run(std::string("--rank --target t60 --engine1 ") + kZ3Arg);
+  ASSERT_EQ(t60.Code, 0) << t60.Err;
+  const std::vector<TRankCsvRow> by60 = RankRows(t60.Out);
+  for (size_t k = 1; k < by60.size(); ++k) EXPECT_LE(by60[k - 1].T60, by60[k].T60) << k;
+}
+
+TEST_F(Render, RankInMetricWithItsOwnFinalsAndConfiguration) {
+  Folder.Write("two.ini", "[config]\r\nc2ngears=4\r\nc2final=3.64\r\n");
+  TRun r = Run("--rank --units metric --config 2 --finals 3:3.5:0.1 --ini '" + Folder.File("two.ini") +
+               "' --engine2 " + kZ3Arg);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Split(r.Out, '\n')[0],
+            "rank,set,gears,ratios,final,t100,t_quarter,v_quarter,t80_120,cruise_rpm,vmax,front,within_limits");
+  const std::vector<TRankCsvRow> rows = RankRows(r.Out);
+  EXPECT_EQ(rows.size(), 19u + 19u * 6u + 6u) << "finals 3.00 to 3.50 by 0.1, the gear sets too";
+  const auto own = std::count_if(rows.begin(), rows.end(), [](const TRankCsvRow& x) { return x.Set == "this gearbox"; });
+  EXPECT_EQ(own, 6);
+  EXPECT_NE(r.Out.find(",this gearbox,4,4.23/2.52/1.66/1.22,3.50,"), std::string::npos) << r.Out;
+}
+
+TEST_F(Render, TheFinderPictureIsDrawn) {
+  const std::string out = Folder.File("finder.png");
+  TRun r = Run("--mode finder --size 800x500 --out '" + out + "' --engine1 " + kZ3Arg + " --max-cruise-rpm 3000");
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const vcl::TPictureInfo p = vcl::InspectPicture(out);
+  ASSERT_TRUE(p.Valid);
+  EXPECT_EQ(p.Width, 800);
+  EXPECT_EQ(p.Height, 500);
+  EXPECT_GT(p.NonWhite, 5000) << "axes, dots and the front";
 }
 
 TEST_F(Render, EachValueOfTheFileReplacedByItsDefaultIsNamedOnStandardError) {

@@ -1,0 +1,49 @@
+// The gearing finder's default sweep beside single full simulations of the same car, in one run,
+// so the two can be compared as a ratio on whatever machine runs them.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/GearingFinder.h"
+
+namespace {
+
+TFinderCar Z3() {
+  std::ifstream in(std::string(KORVALT_SOURCE_DIR) + "/dyno/data/M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  TFinderCar wrk;
+  wrk.E = ReadEngineCurve(lines);
+  return wrk;
+}
+
+// One run of the default configuration as the acceleration graph runs it.
+void BM_FullSimulation(benchmark::State& state) {
+  const TFinderCar car = Z3();
+  for (auto _ : state) benchmark::DoNotOptimize(SimulateAcceleration(car.C, car.V, car.E, car.Rollout));
+}
+BENCHMARK(BM_FullSimulation)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default sweep of the 5-speed default configuration, threads on every core.
+void BM_FinderSweep(benchmark::State& state) {
+  const TFinderCar car = Z3();
+  const std::vector<TCandidate> candidates = FinderCandidates(car.C);
+  state.counters["candidates"] = double(candidates.size());
+  for (auto _ : state) benchmark::DoNotOptimize(SweepCandidates(car, candidates, nullptr, int(state.range(0))));
+}
+BENCHMARK(BM_FinderSweep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Re-ranking on a new target or limit, without new runs.
+void BM_FinderRerank(benchmark::State& state) {
+  const TFinderCar car = Z3();
+  const std::vector<TFinderResult> results = *SweepCandidates(car, FinderCandidates(car.C));
+  const TFinderLimits limits{3200, 120};
+  for (auto _ : state) benchmark::DoNotOptimize(RankCandidates(results, TFinderTarget::T60, limits));
+}
+BENCHMARK(BM_FinderRerank)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,172 @@
+#include "graphs/FinderGraph.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "graphs/GraphFrame.h"
+#include "vcl/SysUtils.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int zzDot = 2;       // a dot covers its centre ± this
+constexpr int zzMark = 5;      // the marks of now and best reach this far
+constexpr int zzClickReach = 6;
+const TColor zzWithin = clNavy, zzGreyed = clSilver, zzFront = clRed, zzNow = clMaroon, zzBest = clGreen;
+
+struct TPoint2 {
+  double RPM, Time;
+};
+
+void Dot(TCanvas& c, int xxX, int xxY, TColor xxColor, int xxR = zzDot) {
+  c.Pen.Color = xxColor;
+  c.Brush.Color = xxColor;
+  c.Ellipse(xxX - xxR, xxY - xxR, xxX + xxR + 1, xxY + xxR + 1);
+}
+
+void Cross(TCanvas& c, int xxX, int xxY, TColor xxColor) {
+  c.Pen.Color = xxColor;
+  for (int d = -1; d <= 1; ++d) {
+    c.MoveTo(xxX - zzMark, xxY - zzMark + d);
+    c.LineTo(xxX + zzMark + 1, xxY + zzMark + 1 + d);
+    c.MoveTo(xxX - zzMark, xxY + zzMark + d);
+    c.LineTo(xxX + zzMark + 1, xxY - zzMark - 1 + d);
+  }
+}
+
+void Ring(TCanvas& c, int xxX, int xxY, TColor xxColor, int xxR) {
+  c.Pen.Color = xxColor;
+  c.MoveTo(xxX - xxR, xxY - xxR);
+  c.LineTo(xxX + xxR, xxY - xxR);
+  c.LineTo(xxX + xxR, xxY + xxR);
+  c.LineTo(xxX - xxR, xxY + xxR);
+  c.LineTo(xxX - xxR, xxY - xxR);
+}
+
+// The front from the lowest cruise rpm up: its time falls as the rpm rises.
+std::vector<TPoint2> FrontLine(const TFinderPicture& xxP) {
+  std::vector<TPoint2> wrk;
+  for (const TRankRow& row : xxP.Ranked)
+    if (row.Front) wrk.push_back({xxP.Results[row.Index].CruiseRPM, *TargetTime(xxP.Results[row.Index], xxP.Target)});
+  std::sort(wrk.begin(), wrk.end(), [](const TPoint2& a, const TPoint2& b) {
+    return a.RPM < b.RPM || (a.RPM == b.RPM && a.Time > b.Time);
+  });
+  return wrk;
+}
+
+// The key in the plot's top right, one line for each kind of mark.
+void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasNow, bool xxHasBest) {
+  c.Font = xxStyle.TMvaluesFont;
+  c.Brush.Color = xxStyle.Background;
+  const int h = c.TextHeight("TLY");
+  std::vector<std::pair<std::string, TColor>> lines = {{"within the limits", zzWithin},
+                                                       {"outside the limits", zzGreyed},
+                                                       {"trade-off front", zzFront}};
+  if (xxHasNow) lines.push_back({"configuration now", zzNow});
+  if (xxHasBest) lines.push_back({"best within the limits", zzBest});
+  int width = 0;
+  for (const auto& l : lines) width = std::max(width, c.TextWidth(l.first));
+  const int textX = f.pxlDR - 8 - width, markX = textX - 12;
+  int iy = f.pxlT + 8 + c.TextHeight("TLY") * 2;  // below the title
+  for (const auto& [text, color] : lines) {
+    const int my = iy + h / 2;
+    if (color == zzFront) {
+      c.Pen.Color = zzFront;
+      c.MoveTo(markX - 6, my);
+      c.LineTo(markX + 7, my);
+    } else if (color == zzNow) {
+      Cross(c, markX, my, zzNow);
+    } else {
+      Dot(c, markX, my, color, color == zzBest ? zzMark - 1 : zzDot);
+    }
+    c.Brush.Color = xxStyle.Background;
+    c.Font.Color = xxStyle.TMvaluesFont.Color;
+    c.TextOut(textX, iy, text);
+    iy += h;
+  }
+}
+
+}  // namespace
+
+std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, const GraphStyle& xxStyle) {
+  c.Font = xxStyle.BoxFont;
+  c.Brush.Color = xxStyle.Background;
+  c.Pen.Color = clBlack;
+  c.FillRect(c.ClipRect());
+  const TUnits u = xxStyle.Units;
+  const std::string target = TargetLabel(xxP.Target, u);
+  const std::string title = "Gearing Finder: " + target + " against Cruise RPM";
+  double loRPM = std::numeric_limits<double>::infinity(), hiRPM = -loRPM, loT = loRPM, hiT = -loRPM;
+  auto take = [&](const TFinderResult& r) {
+    const std::optional<double> t = TargetTime(r, xxP.Target);
+    if (!r.Ran || !t) return;
+    loRPM = std::min(loRPM, r.CruiseRPM), hiRPM = std::max(hiRPM, r.CruiseRPM);
+    loT = std::min(loT, *t), hiT = std::max(hiT, *t);
+  };
+  for (const TFinderResult& r : xxP.Results) take(r);
+  if (!(loRPM <= hiRPM)) {
+    c.Font = xxStyle.TorqueTitleFont;
+    c.TextOut(c.ClipRect().Width() / 2 - c.TextWidth(title) / 2, 4, title);
+    c.Font = xxStyle.TMvaluesFont;
+    const std::string why = "No candidate reaches " + target + " (or the car cannot run with these values)";
+    c.TextOut(c.ClipRect().Width() / 2 - c.TextWidth(why) / 2, c.ClipRect().Height() / 2, why);
+    return {};
+  }
+  if (xxP.Now) take(*xxP.Now);
+
+  TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), SpeedTicks);
+  f.Frame();
+  f.SetXRange(loRPM, hiRPM, 0.05L);
+  f.ChooseXTicks();
+  const std::string cruise =
+      IntToStr(Round(Shown(u, TQuantity::RoadSpeed, CruiseSpeed(u)))) + " " + UnitLabel(u, TQuantity::RoadSpeed);
+  f.DrawXAxis(TTickRule::All, TTickRule::All, "E n g i n e   s p e e d   a t   " + cruise + "   i n   t o p   g e a r   (rpm)");
+  f.SetYRange(loT, hiT, 0.05L);
+  f.ChooseYTicks();
+  f.DrawYAxis(xxStyle.YAxisFont, target + "  (s)");
+  f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
+
+  std::vector<TFinderDot> dots;
+  // Greyed dots first, so those within the limits stay on top.
+  for (bool within : {false, true})
+    for (const TRankRow& row : xxP.Ranked) {
+      const TFinderResult& r = xxP.Results[row.Index];
+      const std::optional<double> t = TargetTime(r, xxP.Target);
+      if (row.WithinLimits != within || !r.Ran || !t) continue;
+      const TFinderDot d{row.Index, f.x(r.CruiseRPM), f.y(*t)};
+      Dot(c, d.X, d.Y, within ? zzWithin : zzGreyed);
+      dots.push_back(d);
+    }
+  c.Pen.Color = zzFront;
+  const std::vector<TPoint2> front = FrontLine(xxP);
+  for (size_t k = 0; k < front.size(); ++k) {
+    const int x = f.x(front[k].RPM), y = f.y(front[k].Time);
+    if (k == 0) c.MoveTo(x, y);
+    else c.LineTo(x, y);
+  }
+  const std::optional<size_t> best = BestWithinLimits(xxP.Results, xxP.Ranked, xxP.Target);
+  if (best) {
+    const TFinderResult& r = xxP.Results[xxP.Ranked[*best].Index];
+    Dot(c, f.x(r.CruiseRPM), f.y(*TargetTime(r, xxP.Target)), zzBest, zzMark - 1);
+  }
+  const std::optional<double> nowT = xxP.Now ? TargetTime(*xxP.Now, xxP.Target) : std::nullopt;
+  if (nowT) Cross(c, f.x(xxP.Now->CruiseRPM), f.y(*nowT), zzNow);
+  if (xxP.Selected && *xxP.Selected < xxP.Results.size()) {
+    const TFinderResult& r = xxP.Results[*xxP.Selected];
+    if (const std::optional<double> t = TargetTime(r, xxP.Target); r.Ran && t)
+      Ring(c, f.x(r.CruiseRPM), f.y(*t), clBlack, zzMark + 2);
+  }
+  Key(c, f, xxStyle, nowT.has_value(), best.has_value());
+  return dots;
+}
+
+std::optional<size_t> FinderDotAt(const std::vector<TFinderDot>& xxDots, int xxX, int xxY) {
+  std::optional<size_t> wrk;
+  long long nearest = (long long)zzClickReach * zzClickReach + 1;
+  for (const TFinderDot& d : xxDots) {
+    const long long dx = d.X - xxX, dy = d.Y - xxY, d2 = dx * dx + dy * dy;
+    if (d2 < nearest) nearest = d2, wrk = d.Index;
+  }
+  return wrk;
+}

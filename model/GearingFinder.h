@@ -1,0 +1,137 @@
+// The gearing finder: runs one configuration's car and engine with every factory gear set and a
+// range of final drives, and ranks them by a target time within the user's limits.
+#pragma once
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Acceleration.h"
+#include "model/Configuration.h"
+#include "model/EngineCurve.h"
+#include "model/PickItems.h"
+#include "model/Units.h"
+#include "model/Vehicle.h"
+
+// The name of the candidates that keep the configuration's own ratios.
+inline constexpr const char* kThisGearbox = "this gearbox";
+
+// The final drives swept: each gear set from From to To in SetStep, the configuration's own
+// ratios ("this gearbox") in OwnStep. Finals are taken to 0.0001, so the steps add up exactly.
+struct TFinalRange {
+  double From = 2.50, To = 5.00;
+  double SetStep = 0.05, OwnStep = 0.01;
+};
+// From above 0 and at most To, To at most 100, steps from 0.01 up and at most 10,000 finals in
+// either sweep.
+bool Valid(const TFinalRange& xxR);
+
+struct TCandidate {
+  std::string Set;       // the gear set's name as the list shows it, or kThisGearbox
+  TGearSetItem Gears;    // ratios, gear count and final drive, as a pick from the list sets them
+  bool OwnFinal = false;  // a gear set with the final drive it came with
+};
+
+// Each factory gear set with its own final, then each with every final of the range, then the
+// configuration's ratios with every final of the range; none for a range that is not Valid.
+std::vector<TCandidate> FinderCandidates(const Configuration& xxC, const TFinalRange& xxRange = {});
+
+// The configuration with the candidate's ratios, gear count and final drive; the rest its own.
+Configuration WithGears(const Configuration& xxC, const TGearSetItem& xxG);
+
+// What the finder ranks a candidate by and shows of it; speeds in mph.
+struct TFinderResult {
+  bool Ran = false;                    // false: the model cannot run the car so geared
+  std::optional<double> T60;           // the middle standing-start milestone: 0–60 mph, 0–100 km/h
+  std::optional<TTimeAndSpeed> Eighth, Quarter;
+  std::optional<double> RollOn;        // 50–70 mph, 80–120 km/h in top gear
+  double TopSpeed = 0;
+  double CruiseRPM = 0;                // in top gear at the cruise speed
+};
+
+// The car the finder gears: a configuration's tire and shift point, its vehicle and engine.
+struct TFinderCar {
+  Configuration C;
+  Vehicle V;
+  EngineCurve E;
+  double Rollout = DefaultRollout;
+  TUnits Units = TUnits::Imperial;  // sets the milestones and the cruise speed
+};
+
+// Whether a sweep of xxA holds for xxB: the same gears, tire, shift point, vehicle, engine curve,
+// rollout and units. Colours and the active tick do not count.
+bool SameCar(const TFinderCar& xxA, const TFinderCar& xxB);
+
+// The configuration's own ratios and final drive as a candidate's gears.
+TGearSetItem OwnGears(const Configuration& xxC);
+
+// The cruise speed of the rpm limit: 70 mph, or 110 km/h in metric; in mph.
+double CruiseSpeed(TUnits xxUnits);
+
+// The run options of a search: the units' milestones, only the middle standing-start one timed,
+// no trace, the torque from xxTable, and a step chosen so that every time stays within 0.01 s
+// of a run with the program's own options.
+SimulationOptions FinderOptions(TUnits xxUnits, const TTorqueTable* xxTable);
+
+// One candidate run with xxOptions (FinderOptions, or the program's own for a full run).
+TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO);
+
+// Shared with a running sweep: how far it is, and a way to stop it.
+class TSweepControl {
+ public:
+  void Cancel() { cancelled_ = true; }
+  bool Cancelled() const { return cancelled_; }
+  int Done() const { return done_; }  // candidates with results
+  void Count(int xxN) { done_ += xxN; }
+
+ private:
+  std::atomic<bool> cancelled_{false};
+  std::atomic<int> done_{0};
+};
+
+// Every candidate run with FinderOptions, in the candidates' order, on xxThreads threads (0:
+// one for each core); candidates with the same gears run once. None when xxControl was
+// cancelled before the sweep finished.
+std::optional<std::vector<TFinderResult>> SweepCandidates(const TFinderCar& xxCar,
+                                                          const std::vector<TCandidate>& xxCandidates,
+                                                          TSweepControl* xxControl = nullptr, int xxThreads = 0);
+
+enum class TFinderTarget { T60, Eighth, Quarter, RollOn };
+
+// The target as road tests name it in xxUnits: "0–60 mph", "1/8 mile", "1/4 mile", "50–70 mph
+// in top gear"; "0–100 km/h" and "80–120 km/h in top gear" in metric (UTF-8 dashes).
+std::string TargetLabel(TFinderTarget xxT, TUnits xxUnits);
+
+// The target's time, or none when the candidate does not reach it.
+std::optional<double> TargetTime(const TFinderResult& xxR, TFinderTarget xxT);
+
+// The user's limits, absent when not set: the highest cruise rpm, the lowest top speed in mph.
+struct TFinderLimits {
+  std::optional<double> MaxCruiseRPM;
+  std::optional<double> MinTopSpeed;
+};
+
+// A candidate that ran and keeps both limits.
+bool WithinLimits(const TFinderResult& xxR, const TFinderLimits& xxL);
+
+struct TRankRow {
+  size_t Index;       // into the results
+  // The trade-off front: no other candidate is quicker on the target at no higher cruise rpm,
+  // or lower in cruise rpm at no slower time.
+  bool Front;
+  bool WithinLimits;
+};
+
+// Best first: the candidates within the limits by target time, then those outside them (the
+// greyed ones) by target time. A candidate that misses the target comes after those of its group
+// that reach it; ties go to the lower cruise rpm, then to the earlier candidate. Re-ranking
+// with another target or limits needs no new runs.
+std::vector<TRankRow> RankCandidates(const std::vector<TFinderResult>& xxResults, TFinderTarget xxT,
+                                     const TFinderLimits& xxL);
+
+// The row of the best candidate within the limits that reaches the target, if any.
+std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResults,
+                                       const std::vector<TRankRow>& xxRanked, TFinderTarget xxT);
+
+// The name of a gear-set item: the text before its ratios, trimmed.
+std::string GearSetName(const std::string& xxItem);

@@ -1,0 +1,352 @@
+#include "model/GearingFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/GearSets.h"
+
+namespace {
+
+const char* const zzZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb";
+const char* const zzF20C = "F20C - 2000 Honda S2000";                         // high-revving
+const char* const zzDiesel = "M57D30 - BMW 330d 2001 2926cc 181hp 290ftlb";  // diesel
+const char* const zzLS7 = "LS7 - Corvette Z06 2006 7011cc 505hp 470ftlb";   // big V8
+const char* const zzMX5 = "BP-4W - Mazda MX5 1998 1840cc 138hp 119ftlb";
+
+EngineCurve LibraryCurve(const std::string& xxName) {
+  std::ifstream in(std::string(KORVALT_SOURCE_DIR) + "/dyno/data/" + xxName + ".dynodata");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  EngineCurve wrk = ReadEngineCurve(lines);
+  EXPECT_TRUE(Usable(wrk)) << xxName;
+  return wrk;
+}
+
+// The default configuration with the engine's shift point at its curve's end.
+TFinderCar CarWith(const std::string& xxEngine, TUnits xxUnits = TUnits::Imperial) {
+  TFinderCar wrk;
+  wrk.E = LibraryCurve(xxEngine);
+  wrk.C.ShiftPoint = wrk.E.RPM[wrk.E.N];
+  wrk.Units = xxUnits;
+  return wrk;
+}
+
+TFinderResult FullRun(const TFinderCar& xxCar, const TGearSetItem& xxG) {
+  SimulationOptions o;
+  o.Milestones = RoadTestMilestones(xxCar.Units);
+  return RunCandidate(xxCar, xxG, o);
+}
+
+std::vector<TFinderResult> Sweep(const TFinderCar& xxCar, const std::vector<TCandidate>& xxCandidates,
+                                 int xxThreads = 0) {
+  std::optional<std::vector<TFinderResult>> wrk = SweepCandidates(xxCar, xxCandidates, nullptr, xxThreads);
+  EXPECT_TRUE(wrk.has_value());
+  return wrk.value_or(std::vector<TFinderResult>{});
+}
+
+constexpr TFinderTarget zzTargets[] = {TFinderTarget::T60, TFinderTarget::Eighth, TFinderTarget::Quarter,
+                                       TFinderTarget::RollOn};
+
+TEST(GearingFinder, CandidatesAreEverySetWithItsOwnFinalThenTheRangeThenThisGearbox) {
+  Configuration c;
+  c.nGears = 4;
+  c.Ratios = {0, 3.5L, 2.1L, 1.4L, 1.0L, 0.9L, 0.8L};
+  const std::vector<TCandidate> all = FinderCandidates(c);
+  const size_t sets = StandardGearSets().size();
+  ASSERT_EQ(sets, 19u);
+  ASSERT_EQ(all.size(), sets + sets * 51 + 251);
+  for (size_t i = 0; i < sets; ++i) {
+    const std::optional<TGearSetItem> item = ReadGearSetItem(StandardGearSets()[i]);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(all[i].OwnFinal);
+    EXPECT_EQ(all[i].Gears.FinalRatio, item->FinalRatio);
+    EXPECT_EQ(all[i].Gears.nGears, item->nGears);
+    EXPECT_EQ(all[i].Set, GearSetName(StandardGearSets()[i]));
+    EXPECT_EQ(all[sets + i * 51].Set, all[i].Set);
+  }
+  EXPECT_EQ(all[0].Set, "Z3 1.9 '96-'98 5sp man");
+  // The swept finals are the grid itself, with no drift from adding steps up.
+  for (size_t k = 0; k < 51; ++k) EXPECT_EQ(double(all[sets + k].Gears.FinalRatio), std::round(250 + 5.0 * k) / 100);
+  const TCandidate& last = all.back();
+  EXPECT_EQ(last.Set, kThisGearbox);
+  EXPECT_EQ(double(last.Gears.FinalRatio), 5.0);
+  EXPECT_EQ(last.Gears.nGears, 4);
+  EXPECT_EQ(last.Gears.Ratios[1], c.Ratios[1]);
+  EXPECT_EQ(last.Gears.Ratios[4], c.Ratios[4]);
+  EXPECT_EQ(last.Gears.Ratios[5], 0) << "a pick of four gears leaves the 5th alone";
+  EXPECT_EQ(double(all[all.size() - 251].Gears.FinalRatio), 2.5);
+  EXPECT_EQ(double(all[all.size() - 250].Gears.FinalRatio), 2.51);
+}
+
+TEST(GearingFinder, FinalRangesOutsideReasonAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    TFinalRange Range;
+    bool Valid;
+    size_t OwnFinals;
+  } cases[] = {
+      {{3.0, 3.0, 0.05, 0.01}, true, 1},
+      {{3.0, 3.1, 0.05, 0.02}, true, 6},
+      {{3.0, 3.09, 0.05, 0.03}, true, 4},  // 3.00 .. 3.09: the range's end need not be on the grid
+      {{0, 3.0, 0.05, 0.01}, false, 0},
+      {{-1, 3.0, 0.05, 0.01}, false, 0},
+      {{4.0, 3.0, 0.05, 0.01}, false, 0},
+      {{3.0, 4.0, 0.05, 0.001}, false, 0},
+      {{3.0, 4.0, 0, 0.01}, false, 0},
+      {{3.0, 4.0, 0.05, -0.01}, false, 0},
+      {{3.0, 1000, 0.05, 0.01}, false, 0},
+      {{0.01, 100, 0.05, 0.01}, true, 10000},
+      {{0.01, 100.01, 0.05, 0.01}, false, 0},
+      {{nan, 3.0, 0.05, 0.01}, false, 0},
+      {{3.0, nan, 0.05, 0.01}, false, 0},
+      {{3.0, 4.0, nan, 0.01}, false, 0},
+  };
+  Configuration c;
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.Range.From << ":" << t.Range.To << ":" << t.Range.OwnStep);
+    EXPECT_EQ(Valid(t.Range), t.Valid);
+    const std::vector<TCandidate> all = FinderCandidates(c, t.Range);
+    const auto own = std::count_if(all.begin(), all.end(), [](const TCandidate& x) { return x.Set == kThisGearbox; });
+    EXPECT_EQ(size_t(own), t.OwnFinals);
+    if (!t.Valid) {
+      EXPECT_TRUE(all.empty());
+    }
+  }
+}
+
+// Results made by hand: the ranking is a matter of the numbers alone.
+TFinderResult Made(double xxQuarter, double xxRPM, double xxTop = 150, std::optional<double> xxT60 = 6.0) {
+  TFinderResult wrk;
+  wrk.Ran = true;
+  wrk.Quarter = TTimeAndSpeed{xxQuarter, 95};
+  wrk.Eighth = TTimeAndSpeed{xxQuarter * 0.64, 75};
+  wrk.T60 = xxT60;
+  wrk.RollOn = 7.0;
+  wrk.CruiseRPM = xxRPM;
+  wrk.TopSpeed = xxTop;
+  return wrk;
+}
+
+std::vector<size_t> Order(const std::vector<TRankRow>& xxRows) {
+  std::vector<size_t> wrk;
+  for (const TRankRow& r : xxRows) wrk.push_back(r.Index);
+  return wrk;
+}
+
+TEST(GearingFinder, RankingPutsTheQuickestWithinTheLimitsFirstAndTheRestGreyedBelow) {
+  std::vector<TFinderResult> r = {
+      Made(14.0, 3000),                // 0
+      Made(13.5, 3500, 120),           // 1: quickest, but slow at the top
+      Made(14.2, 2500),                // 2
+      Made(14.0, 2800),                // 3: as quick as 0, lower rpm
+      Made(13.8, 3900, 160, std::nullopt),  // 4: never reaches 60
+      TFinderResult{},                 // 5: cannot run
+  };
+  const struct {
+    TFinderTarget Target;
+    TFinderLimits Limits;
+    std::vector<size_t> Order;
+    size_t Within;
+  } cases[] = {
+      {TFinderTarget::Quarter, {}, {1, 4, 3, 0, 2, 5}, 5},
+      {TFinderTarget::Quarter, {3600, std::nullopt}, {1, 3, 0, 2, 4, 5}, 4},
+      {TFinderTarget::Quarter, {3600, 130}, {3, 0, 2, 1, 4, 5}, 3},
+      {TFinderTarget::Quarter, {1000, std::nullopt}, {1, 4, 3, 0, 2, 5}, 0},
+      // Re-ranked on 0-60, where 4 never arrives: it goes after every candidate that does.
+      {TFinderTarget::T60, {}, {2, 3, 0, 1, 4, 5}, 5},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(testing::Message() << int(t.Target) << " " << t.Limits.MaxCruiseRPM.value_or(0) << " "
+                                    << t.Limits.MinTopSpeed.value_or(0));
+    const std::vector<TRankRow> rows = RankCandidates(r, t.Target, t.Limits);
+    EXPECT_EQ(Order(rows), t.Order);
+    size_t within = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(rows[k].WithinLimits, WithinLimits(r[rows[k].Index], t.Limits));
+      if (rows[k].WithinLimits) {
+        EXPECT_EQ(k, within++) << "a greyed row above one within the limits";
+      }
+    }
+    EXPECT_EQ(within, t.Within);
+    const std::optional<size_t> best = BestWithinLimits(r, rows, t.Target);
+    EXPECT_EQ(best.has_value(), t.Within > 0);
+  }
+}
+
+// The front by its definition, pair by pair.
+bool OnFrontByDefinition(const std::vector<TFinderResult>& xxR, size_t xxI, TFinderTarget xxT) {
+  const std::optional<double> t = TargetTime(xxR[xxI], xxT);
+  if (!t) return false;
+  for (size_t j = 0; j < xxR.size(); ++j) {
+    const std::optional<double> u = TargetTime(xxR[j], xxT);
+    const double rpm = xxR[j].CruiseRPM, own = xxR[xxI].CruiseRPM;
+    if (u && *u <= *t && rpm <= own && (*u < *t || rpm < own)) return false;
+  }
+  return true;
+}
+
+// 0 and 3 lose to a candidate as quick at lower rpm, or quicker at the same rpm; 8 to one as
+// low and quicker; the two identical quickest ones (1 and 5) are both on the front.
+TEST(GearingFinder, FrontMarksTheCandidatesNoOtherBeatsOnBothTimeAndCruiseRPM) {
+  std::vector<TFinderResult> r = {Made(14.0, 3000), Made(13.5, 3500), Made(14.2, 2500), Made(14.0, 2800),
+                                  Made(14.5, 2600), Made(13.5, 3500), Made(13.9, 2800), TFinderResult{},
+                                  Made(15.0, 2500)};
+  std::vector<bool> expected = {false, true, true, false, false, true, true, false, false};
+  for (const TRankRow& row : RankCandidates(r, TFinderTarget::Quarter, {})) {
+    EXPECT_EQ(row.Front, expected[row.Index]) << row.Index;
+    EXPECT_EQ(row.Front, OnFrontByDefinition(r, row.Index, TFinderTarget::Quarter)) << row.Index;
+  }
+}
+
+TEST(GearingFinder, FrontOfARealSweepFollowsItsDefinitionForEveryTarget) {
+  const TFinderCar car = CarWith(zzZ3);
+  const std::vector<TFinderResult> r = Sweep(car, FinderCandidates(car.C));
+  for (TFinderTarget target : zzTargets) {
+    size_t onFront = 0;
+    for (const TRankRow& row : RankCandidates(r, target, {})) {
+      ASSERT_EQ(row.Front, OnFrontByDefinition(r, row.Index, target)) << int(target) << " " << row.Index;
+      onFront += row.Front;
+    }
+    EXPECT_GE(onFront, 2u) << int(target);
+  }
+}
+
+// A spread of candidates: each factory set at a few finals, for engines of every character.
+TEST(GearingFinder, FinderTimesAreWithinAHundredthOfTheFullSimulation) {
+  const std::vector<std::pair<const char*, TUnits>> engines = {
+      {zzZ3, TUnits::Imperial}, {zzF20C, TUnits::Imperial}, {zzDiesel, TUnits::Metric},
+      {zzLS7, TUnits::Imperial}, {zzMX5, TUnits::Metric}};
+  for (const auto& [engine, units] : engines) {
+    TFinderCar car = CarWith(engine, units);
+    const std::vector<TCandidate> all = FinderCandidates(car.C);
+    std::vector<TCandidate> sample;
+    for (size_t i = 0; i < all.size(); i += 7) sample.push_back(all[i]);
+    const std::vector<TFinderResult> quick = Sweep(car, sample);
+    double worst = 0;
+    for (size_t i = 0; i < sample.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << engine << " " << sample[i].Set << " " << double(sample[i].Gears.FinalRatio));
+      const TFinderResult full = FullRun(car, sample[i].Gears);
+      ASSERT_EQ(quick[i].Ran, full.Ran);
+      for (TFinderTarget target : zzTargets) {
+        const std::optional<double> a = TargetTime(quick[i], target), b = TargetTime(full, target);
+        ASSERT_EQ(a.has_value(), b.has_value()) << int(target);
+        if (!a) continue;
+        EXPECT_NEAR(*a, *b, 0.01) << int(target);
+        worst = std::max(worst, std::fabs(*a - *b));
+      }
+      ASSERT_EQ(quick[i].Quarter.has_value(), full.Quarter.has_value());
+      if (full.Quarter) {
+        EXPECT_NEAR(quick[i].Quarter->Speed, full.Quarter->Speed, 0.1);
+      }
+      EXPECT_NEAR(quick[i].TopSpeed, full.TopSpeed, 0.01);
+      EXPECT_EQ(quick[i].CruiseRPM, full.CruiseRPM);
+    }
+    RecordProperty(std::string("worst_") + engine, std::to_string(worst));
+  }
+}
+
+// The best final of the configuration's own gearbox against full runs at every final of the
+// range. On the quarter mile the two pick the same final. On every target the finder's pick runs,
+// in the full simulation, within 2 ms of the brute-force best: where 0-60 is flat over a few
+// finals, their times differ by less than either run's own precision.
+TEST(GearingFinder, BestFinalOfThisGearboxIsTheBruteForceBest) {
+  for (const char* engine : {zzF20C, zzDiesel, zzLS7}) {
+    const TFinderCar car = CarWith(engine);
+    std::vector<TCandidate> own;
+    for (const TCandidate& c : FinderCandidates(car.C))
+      if (c.Set == kThisGearbox) own.push_back(c);
+    ASSERT_EQ(own.size(), 251u);
+    const std::vector<TFinderResult> quick = Sweep(car, own);
+    std::vector<TFinderResult> full;
+    for (const TCandidate& c : own) full.push_back(FullRun(car, c.Gears));
+    for (TFinderTarget target : zzTargets) {
+      SCOPED_TRACE(testing::Message() << engine << " target " << int(target));
+      const size_t finder = RankCandidates(quick, target, {}).front().Index;
+      const size_t brute = RankCandidates(full, target, {}).front().Index;
+      ASSERT_TRUE(TargetTime(full[finder], target) && TargetTime(full[brute], target));
+      if (target == TFinderTarget::Quarter) {
+        EXPECT_EQ(double(own[finder].Gears.FinalRatio), double(own[brute].Gears.FinalRatio));
+      }
+      EXPECT_LE(*TargetTime(full[finder], target) - *TargetTime(full[brute], target), 0.002)
+          << "finder's final " << double(own[finder].Gears.FinalRatio) << ", brute force's "
+          << double(own[brute].Gears.FinalRatio);
+    }
+  }
+}
+
+// Candidates with the same gears (factory sets that share ratios, "this gearbox" on the sets'
+// grid) run once; each still gets the result of its own gears, on one thread or many.
+TEST(GearingFinder, SweepGivesEachCandidateTheRunOfItsOwnGearsOnOneThreadOrMany) {
+  const TFinderCar car = CarWith(zzZ3);
+  const std::vector<TCandidate> all = FinderCandidates(car.C);
+  std::vector<TCandidate> some;
+  for (size_t i = 0; i < all.size(); i += 5) some.push_back(all[i]);
+  some.push_back(all[19]);                 // Z3 1.9 5sp man at 2.50 ...
+  some.push_back(all[all.size() - 251]);   // ... is this gearbox at 2.50
+  const std::vector<TFinderResult> one = Sweep(car, some, 1), many = Sweep(car, some, 4);
+  ASSERT_EQ(one.size(), some.size());
+  ASSERT_EQ(many.size(), some.size());
+  const TTorqueTable table = MakeTorqueTable(car.E);
+  for (size_t i = 0; i < some.size(); ++i) {
+    const TFinderResult own = RunCandidate(car, some[i].Gears, FinderOptions(car.Units, &table));
+    for (TFinderTarget target : zzTargets) {
+      EXPECT_EQ(TargetTime(one[i], target), TargetTime(own, target)) << i;
+      EXPECT_EQ(TargetTime(many[i], target), TargetTime(own, target)) << i;
+    }
+    EXPECT_EQ(one[i].TopSpeed, own.TopSpeed) << i;
+    EXPECT_EQ(many[i].CruiseRPM, own.CruiseRPM) << i;
+  }
+}
+
+TEST(GearingFinder, ACancelledSweepGivesNothingAndAFinishedOneCountsEveryCandidate) {
+  const TFinderCar car = CarWith(zzZ3);
+  std::vector<TCandidate> some = FinderCandidates(car.C);
+  some.resize(40);
+  TSweepControl done;
+  ASSERT_TRUE(SweepCandidates(car, some, &done, 2));
+  EXPECT_EQ(done.Done(), 40);
+  TSweepControl cancelled;
+  cancelled.Cancel();
+  EXPECT_FALSE(SweepCandidates(car, some, &cancelled, 2));
+  EXPECT_EQ(cancelled.Done(), 0);
+}
+
+TEST(GearingFinder, ACarTheModelCannotRunGivesCandidatesThatRankLastUnmarked) {
+  TFinderCar car = CarWith(zzZ3);
+  car.E = EngineCurve{};  // no engine
+  std::vector<TCandidate> some = FinderCandidates(car.C);
+  some.resize(5);
+  const std::vector<TFinderResult> r = Sweep(car, some);
+  for (const TRankRow& row : RankCandidates(r, TFinderTarget::Quarter, {})) {
+    EXPECT_FALSE(r[row.Index].Ran);
+    EXPECT_FALSE(row.Front);
+    EXPECT_FALSE(row.WithinLimits);
+  }
+  EXPECT_FALSE(BestWithinLimits(r, RankCandidates(r, TFinderTarget::Quarter, {}), TFinderTarget::Quarter));
+}
+
+TEST(GearingFinder, CruiseRPMIsTopGearAtSeventyMphOrAHundredAndTenKmh) {
+  for (TUnits units : {TUnits::Imperial, TUnits::Metric}) {
+    TFinderCar car = CarWith(zzZ3, units);
+    TGearSetItem g;
+    g.nGears = 5;
+    g.Ratios[1] = 4.2L, g.Ratios[2] = 2.5L, g.Ratios[3] = 1.7L, g.Ratios[4] = 1.2L, g.Ratios[5] = 0.8L;
+    g.FinalRatio = 3.5L;
+    const TFinderResult r = RunCandidate(car, g, FinderOptions(units, nullptr));
+    const double mph = units == TUnits::Imperial ? 70 : 110 / 1.609344;
+    const double expected = mph * 5280 * 12 / 60 / (24.9 * M_PI) * 0.8 * 3.5;
+    EXPECT_NEAR(r.CruiseRPM, expected, 1e-6);
+  }
+}
+
+}  // namespace

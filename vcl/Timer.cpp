@@ -1,0 +1,26 @@
+#include "Timer.h"
+
+#include <QTimer>
+
+namespace vcl {
+
+TTimer::TTimer() : timer_(std::make_unique<QTimer>()) {
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetInterval(int xxMilliseconds) { timer_->setInterval(xxMilliseconds); }
+
+bool TTimer::Enabled() const { return timer_->isActive(); }
+
+void TTimer::SetEnabled(bool xxB) {
+  if (xxB) timer_->start();
+  else timer_->stop();
+}
+
+void TTimer::Tick() {
+  if (OnTimer) Guard(OnTimer);
+}
+
+}  // namespace vcl
