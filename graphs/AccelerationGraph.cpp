@@ -104,10 +104,6 @@ std::string Signed(double xxX, int xxDecimals) {
   return (xxX < 0 ? "\xE2\x88\x92" : "+") + shown;
 }
 
-std::optional<double> TimeOf(const std::optional<TTimeAndSpeed>& xxAt) {
-  return xxAt ? std::optional<double>(xxAt->Time) : std::nullopt;
-}
-
 // How far configuration 1 is ahead on a time: the later time less its own.
 std::string TimeLead(const std::optional<double>& xxT1, const std::optional<double>& xxT2) {
   return xxT1 && xxT2 ? Signed(*xxT2 - *xxT1, 2) + " s" : zzNone;
