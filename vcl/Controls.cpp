@@ -936,6 +936,7 @@ void TForm::ShowIn(const TRect& xxArea) {
   widget_->move(p.Left, p.Top);
   visible_ = true;
   widget_->show();
+  if (OnShow) Guard(OnShow);
 }
 
 void TForm::Close() { widget_->close(); }
