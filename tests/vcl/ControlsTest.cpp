@@ -192,6 +192,7 @@ TEST_F(UpDownTest, AHeldKeyStopsAtAFailedStepUntilPressedAnew) {
       {"reported", [] { throw std::runtime_error("handler failed"); }, 1},
       {"told before", [] { throw EAbort(); }, 0},
   };
+  ud->SetDesignPosition(100);  // an arrow at the end of the range proposes nothing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     proposals.clear();
