@@ -54,18 +54,12 @@ const char* kUsage =
     "  --shifts          print each active configuration's best shift points as CSV: config,gear,rpm\n"
     "                    (gear: the gear shifted out of)\n"
     "  Both need an engine for each active configuration; with no row to print the exit code is 2.\n"
-    "  --strict          exit with 2 when a value of the --ini file is replaced by its default
-"
-    "  --version         print the version
-"
-    "  --help            this text
-"
-    "Each value of the --ini file that cannot be used is named on stderr with the default used in
-"
-    "its place. The engines stored in the file (c1engine, c2engine) are used when --engine1 or
-"
-    "--engine2 is not given. Exit codes: 0 done, 2 a usage error or a failure.
-";
+    "  --strict          exit with 2 when a value of the --ini file is replaced by its default\n"
+    "  --version         print the version\n"
+    "  --help            this text\n"
+    "Each value of the --ini file that cannot be used is named on stderr with the default used in\n"
+    "its place. The engines stored in the file (c1engine, c2engine) are used when --engine1 or\n"
+    "--engine2 is not given. Exit codes: 0 done, 2 a usage error or a failure.\n";
 
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
