@@ -74,6 +74,24 @@ bool OnStep(long double xxV, int xxColumn) {
   return KeepDecimals(xxV, kMostDecimals) == KeepDecimals(xxV, ColumnScale(xxColumn) == 10 ? 1 : 2);
 }
 
+// "<reason> (<the file's folder>)", as the messages about the settings file give the cause.
+std::string ReasonIn(const std::string& xxPath, const std::string& xxReason) {
+  std::string folder = ExtractFilePath(xxPath);
+  if (folder.size() > 1) folder.pop_back();
+  return xxReason + " (" + folder + ")";
+}
+
+// xxWhat: what the window shows that is not saved.
+std::string SaveFailureText(const std::string& xxPath, const std::string& xxReason, const std::string& xxWhat) {
+  return "Unable to save " + ExtractFileName(xxPath) + ": " + ReasonIn(xxPath, xxReason) + ". " + xxWhat +
+         " not saved.";
+}
+
+std::string NotReadText(const std::string& xxPath, const std::string& xxReason) {
+  return ExtractFileName(xxPath) + " was not read: " + ReasonIn(xxPath, xxReason) +
+         ". The window starts on the defaults, and changes are shown but not saved.";
+}
+
 }  // namespace
 
 TMainForm::TMainForm() {
@@ -278,6 +296,7 @@ void TMainForm::CreateControls() {
 
   // Events
   OnResize = [this] { FormResize(); };
+  OnShow = [this] { FormShow(); };
   OnKeyPress = [this](char& Key) { FormKeyPress(Key); };
   GraphModeLbl->OnClick = [this] { GraphModeLblClick(); };
   PerformanceToolLbl->OnClick = [this] { PerformanceToolLblClick(); };
@@ -340,11 +359,27 @@ void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(F
 
 // ---------------------------------------------------------------- settings file
 
+// A failed save is told once: the same failure of the same file again is not, until a save
+// succeeds or the file is another one.
+bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxReason) {
+  const std::string failure = xxPath + "\n" + xxReason;
+  if (failure == reportedFailure_) return false;
+  reportedFailure_ = failure;
+  return true;
+}
+
 // Every change is on disk when its handler returns; start-up's are collected and written once.
+// A failed write stops the handler there, with its message or, told before, without one.
 void TMainForm::WriteSetting(const std::function<void(TIniFile&)>& xxWrite) {
   if (startUpIni_) return xxWrite(*startUpIni_);
-  TIniFile lclIni(IniFN);
-  xxWrite(lclIni);
+  try {
+    TIniFile lclIni(IniFN);
+    xxWrite(lclIni);
+  } catch (const EWriteError& e) {
+    if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
+    throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "Your change is shown but"));
+  }
+  reportedFailure_.clear();
 }
 
 void TMainForm::SaveIniFloat(const std::string& xxS, long double xxD) {
@@ -360,12 +395,13 @@ void TMainForm::SaveiniBool(const std::string& xxS, bool xxB) {
 }
 
 void TMainForm::SaveIniString(const std::string& xxS, const std::string& xxText) {
-  TIniFile lclIni(IniFN);
-  lclIni.WriteString(kSettingsSection, xxS, xxText);
+  WriteSetting([&](TIniFile& i) { i.WriteString(kSettingsSection, xxS, xxText); });
 }
 
 Settings TMainForm::ReadIniFile() {
   const TIniFile lclIni(IniFN);
+  if (!lclIni.Refusal().empty() && NewSaveFailure(IniFN, lclIni.Refusal()))
+    startUpReport_ = NotReadText(IniFN, lclIni.Refusal());
   const Settings s =
       ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
   C1 = s.C1;
@@ -417,9 +453,21 @@ void TMainForm::FormCreate() {
   RestoreEngine(1, s.Engine1);
   RestoreEngine(2, s.Engine2);
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
-  // The window is whole before the one write, whose failure is reported once.
+  // The window is whole before the one write, whose failure is reported once the window shows.
   const std::unique_ptr<TMemIniFile> written = std::move(startUpIni_);
-  written->UpdateFile();
+  try {
+    written->UpdateFile();
+    reportedFailure_.clear();
+  } catch (const EWriteError& e) {
+    if (NewSaveFailure(IniFN, e.Reason)) startUpReport_ = SaveFailureText(IniFN, e.Reason, "The values shown are");
+  }
+}
+
+void TMainForm::FormShow() {
+  if (startUpReport_.empty()) return;
+  const std::string text = std::move(startUpReport_);
+  startUpReport_.clear();
+  Queue([text] { ShowError(text); });
 }
 
 void TMainForm::FormResize() {
@@ -817,7 +865,9 @@ void TMainForm::ValueEdExit() {
   CloseValueEditor();
   if (text == typingFrom_) return;
   const std::string wants = f.Apply(text);
-  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + text + "\" refused, it takes " + wants +
+  // One line that ends before the controls on the right, however much was typed.
+  const std::string typed = text.size() > 16 ? text.substr(0, 16) + "\xE2\x80\xA6" : text;
+  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + typed + "\" refused, it takes " + wants +
                                                        "; kept " + typingFrom_ + ".");
   TypedValueMsgLbl->SetVisible(!wants.empty());
 }

@@ -141,6 +141,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
 
   // ---- start-up and frame ----
   void FormCreate() override;
+  // Tells what start-up could not read or save, once the window is there to be seen.
+  void FormShow();
   void FormResize();
   void FormKeyPress(char& Key);
   void GraphModeLblClick();
@@ -331,6 +333,9 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   // While start-up shows the values, their writes collect here and go to the file in one write.
   std::unique_ptr<vcl::TMemIniFile> startUpIni_;
   void WriteSetting(const std::function<void(vcl::TIniFile&)>& xxWrite);
+  std::string reportedFailure_;  // the file and reason of the failed save told last
+  std::string startUpReport_;    // what start-up tells once the window shows
+  bool NewSaveFailure(const std::string& xxPath, const std::string& xxReason);
 };
 
 extern TMainForm* MainForm;

@@ -181,12 +181,13 @@ void SetTire(Configuration& xxC, const std::string& xxCode) {
 }
 
 // The settings as the program reads them, with each value it replaced by a default; the file is
-// only read, and a missing one must be told.
+// only read. A missing one must be told, and so must one that is not read at all (a FIFO, a
+// device, a huge file).
 TSettingsReading ReadSettingsFile(const std::string& xxPath) {
   if (xxPath.empty()) return ReadSettingsChecked([](const std::string&) { return std::string(); });
-  vcl::TStringList check;
-  check.LoadFromFile(xxPath);
   const vcl::TIniFile ini(xxPath);
+  if (!ini.Refusal().empty()) throw std::runtime_error("settings file \"" + xxPath + "\" not read: " + ini.Refusal());
+  if (!vcl::FileExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
   return ReadSettingsChecked([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
 }
 

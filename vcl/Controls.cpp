@@ -22,6 +22,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -57,15 +58,35 @@ void ShowBox(QMessageBox::Icon xxIcon, const std::string& xxText) {
   box.exec();
 }
 
+bool gErrorShown = false;  // an error report is open
+
+void Report(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  if (Application) Application->ShowException(e);
+  else ShowError(e.what());
+}
+
 }  // namespace
 
 void Guard(const std::function<void()>& xxHandler) {
   try {
     xxHandler();
   } catch (const std::exception& e) {
-    if (Application) Application->ShowException(e);
-    else ShowBox(QMessageBox::Critical, e.what());
+    Report(e);
   }
+}
+
+void ShowError(const std::string& xxText) {
+  if (gErrorShown) return;
+  gErrorShown = true;
+  struct TShown {
+    ~TShown() { gErrorShown = false; }
+  } shown;
+  ShowBox(QMessageBox::Critical, xxText);
+}
+
+void Queue(const TNotifyEvent& xxHandler) {
+  QTimer::singleShot(0, QCoreApplication::instance(), [xxHandler] { Guard(xxHandler); });
 }
 
 void ShowMessage(const std::string& xxText) { ShowBox(QMessageBox::Information, xxText); }
@@ -236,18 +257,31 @@ class KUpDown : public QWidget {
       Buttons[i]->setAutoRepeatInterval(50);
       Buttons[i]->setFocusPolicy(Qt::NoFocus);
       TUpDownDirection d = i == 0 ? TUpDownDirection::updUp : TUpDownDirection::updDown;
+      Buttons[i]->installEventFilter(this);
       QObject::connect(Buttons[i], &QToolButton::clicked, this, [this, d] {
+        if (Halted) return;
         setFocus();
         owner_->Step(d);
       });
     }
   }
   QToolButton* Buttons[2];  // [0] steps up, [1] steps down
+  // A step failed: the arrows and keys do nothing until the user presses one anew.
+  bool Halted = false;
+  void Halt() {
+    Halted = true;
+    for (QToolButton* b : Buttons) b->setDown(false);  // stops the button's repeat timer
+  }
  protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress) Halted = false;
+    return false;
+  }
   void keyPressEvent(QKeyEvent* e) override {
+    if (!e->isAutoRepeat()) Halted = false;
     switch (e->key()) {
-      case Qt::Key_Up: case Qt::Key_Right: owner_->Step(TUpDownDirection::updUp); break;
-      case Qt::Key_Down: case Qt::Key_Left: owner_->Step(TUpDownDirection::updDown); break;
+      case Qt::Key_Up: case Qt::Key_Right: if (!Halted) owner_->Step(TUpDownDirection::updUp); break;
+      case Qt::Key_Down: case Qt::Key_Left: if (!Halted) owner_->Step(TUpDownDirection::updDown); break;
       case Qt::Key_F2: case Qt::Key_Return: case Qt::Key_Enter:
         if (owner_->OnEditKey) Guard(owner_->OnEditKey);
         break;
@@ -491,13 +525,39 @@ void TUpDown::ShowPosition(int xxP) {
 void TUpDown::Step(TUpDownDirection xxDirection) {
   const int next = position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment);
   if (next < Min || next > Max) return;
-  Guard([&] { Propose(next, xxDirection); });
+  try {
+    Propose(next, xxDirection);
+  } catch (const std::exception& e) {
+    // The repeat stops first: a report that waits for the user must not see the next step.
+    static_cast<KUpDown*>(widget_)->Halt();
+    Report(e);
+  }
 }
 
 void TUpDown::Follow(int xxP) {
   if (!RangeFollows) return;
   Min = std::min(Min, xxP);
   Max = std::max(Max, xxP);
+}
+
+namespace {
+
+void SendMouse(QWidget* xxButton, QEvent::Type xxType) {
+  const QPointF at(xxButton->width() / 2.0, xxButton->height() / 2.0);
+  QMouseEvent e(xxType, at, xxButton->mapToGlobal(at), Qt::LeftButton,
+                xxType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(xxButton, &e);
+}
+
+}  // namespace
+
+void TUpDown::Hold(TUpDownDirection xxDirection) {
+  auto* k = static_cast<KUpDown*>(widget_);
+  SendMouse(k->Buttons[xxDirection == TUpDownDirection::updUp ? 0 : 1], QEvent::MouseButtonPress);
+}
+
+void TUpDown::Release() {
+  for (QToolButton* b : static_cast<KUpDown*>(widget_)->Buttons) SendMouse(b, QEvent::MouseButtonRelease);
 }
 
 // A handler's error leaves the position as it was.
@@ -707,11 +767,11 @@ class KEdit : public QLineEdit {
     QLineEdit::mousePressEvent(e);
     if (entering && owner_->SelectOnEntry) selectAll();
   }
-  // Its editing-finished signal included.
+  // Its editing-finished signal included. The field's own context menu does not leave it.
   void focusOutEvent(QFocusEvent* e) override {
     if (Detached(this)) return;
     QLineEdit::focusOutEvent(e);
-    if (owner_->OnLeave) Guard(owner_->OnLeave);
+    if (e->reason() != Qt::PopupFocusReason && owner_->OnLeave) Guard(owner_->OnLeave);
   }
  private:
   TEdit* owner_;
@@ -861,6 +921,7 @@ void TForm::Show() {
   }
   visible_ = true;
   widget_->show();
+  if (OnShow) Guard(OnShow);
 }
 
 // A window too large for the area gives up client area; its minimum size follows, so the
@@ -991,7 +1052,7 @@ int TApplication::Run() {
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
-void TApplication::ShowException(const std::exception& e) { ShowBox(QMessageBox::Critical, e.what()); }
+void TApplication::ShowException(const std::exception& e) { ShowError(e.what()); }
 
 // ---- TListBox ----
 

@@ -2,6 +2,7 @@
 // program uses. Nothing outside this folder sees Qt.
 #pragma once
 #include <functional>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,10 +156,14 @@ class TUpDown : public TControl {
   // finer than the up-down's step). The range follows as for SetPosition.
   void ShowPosition(int xxP);
   // A click on an arrow (or an arrow key): proposes Position +/- Increment; an error in the
-  // handler is reported there.
+  // handler is reported there. A step that fails stops a held arrow or key from repeating until
+  // it is pressed anew, before the error is shown.
   void Step(TUpDownDirection xxDirection);
   // The value the up-down steps: it shows the up-down's focus frame too.
   TControl* Buddy = nullptr;
+  // A mouse button pressed and held on an arrow, then let go (tests drive the auto-repeat so).
+  void Hold(TUpDownDirection xxDirection);
+  void Release();
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
   // F2 or Enter while the up-down has the focus: the user wants to type its value.
@@ -338,6 +343,7 @@ class TForm : public TControl {
   // Shown on the screen's work area; ShowIn shows it in xxArea as if that were the work area.
   void Show();
   void ShowIn(const TRect& xxArea);
+  TNotifyEvent OnShow;  // after the window is shown
   void Close();
   int ShowModal();
   int ModalResult() const { return modalResult_; }
@@ -366,6 +372,19 @@ class TForm : public TControl {
 
 // Runs a handler so that an exception becomes the error report and the program goes on.
 void Guard(const std::function<void()>& xxHandler);
+
+// Stops a handler without a report: the failure was reported before.
+class EAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// The error report for a failure found outside a handler. While one error report is open, no
+// other is shown: a timer or a repeat firing under it must not stack reports on each other.
+void ShowError(const std::string& xxText);
+
+// Runs a handler from the message loop, after the events already waiting (a window just shown).
+void Queue(const TNotifyEvent& xxHandler);
 
 class TApplication {
  public:

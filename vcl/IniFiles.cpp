@@ -1,9 +1,12 @@
 #include "IniFiles.h"
 
-#include "SysUtils.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -11,20 +14,25 @@ namespace vcl {
 
 namespace {
 
-// A read looks at every line for every key: these work on views, without copies.
-
 std::string_view TrimView(std::string_view s) {
   while (!s.empty() && (unsigned char)s.front() <= 32) s.remove_prefix(1);
   while (!s.empty() && (unsigned char)s.back() <= 32) s.remove_suffix(1);
   return s;
 }
 
-// ASCII letters compared without case.
-bool SameText(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Names are compared without case (ASCII letters).
+int CompareText(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char x = UpperChar(a[i]), y = UpperChar(b[i]);
+    if (x != y) return (unsigned char)x < (unsigned char)y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
+
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 // The section named by a "[name]" line, or false for other lines.
 bool SectionOf(std::string_view xxLine, std::string_view& xxName) {
@@ -34,52 +42,148 @@ bool SectionOf(std::string_view xxLine, std::string_view& xxName) {
   return true;
 }
 
+// Closes the file however the reading ends.
+struct TFd {
+  int Fd;
+  ~TFd() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// Reads a settings file whole into xxBytes. Returns why it was not read ("" when it was read or
+// is missing), without waiting on a FIFO or reading a device that never ends.
+std::string ReadSettingsBytes(const std::string& xxPath, std::string& xxBytes, TWriteCause& xxCause) {
+  if (xxPath.empty()) return "";
+  const TFd f{::open(xxPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  xxCause = TWriteCause::Unreadable;
+  if (f.Fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return "";
+    return std::string("it cannot be read (") + std::strerror(errno) + ")";
+  }
+  struct stat st;
+  if (::fstat(f.Fd, &st) != 0) return std::string("it cannot be read (") + std::strerror(errno) + ")";
+  xxCause = S_ISDIR(st.st_mode) ? TWriteCause::Directory : TWriteCause::NotAFile;
+  if (S_ISDIR(st.st_mode)) return "it is a directory";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  xxCause = TWriteCause::Unreadable;
+  const std::string tooLarge = "it is larger than 1 MiB";
+  if (size_t(st.st_size) > TIniFile::kMaxFileBytes) return tooLarge;
+  // One byte more than allowed tells a file that grew since fstat.
+  std::string bytes(TIniFile::kMaxFileBytes + 1, '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(f.Fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string("it cannot be read (") + std::strerror(errno) + ")";
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  if (done > TIniFile::kMaxFileBytes) return tooLarge;
+  bytes.resize(done);
+  xxBytes = std::move(bytes);
+  return "";
+}
+
 }  // namespace
 
 TIniFile::TIniFile(const std::string& xxFileName) : TIniFile(xxFileName, true) {}
 
 TIniFile::TIniFile(const std::string& xxFileName, bool xxWriteThrough)
     : fileName_(xxFileName), writeThrough_(xxWriteThrough) {
-  TStringList wrk;
-  try {
-    wrk.LoadFromFile(xxFileName);
-  } catch (const std::exception&) {
-    unreadable_ = FileExists(xxFileName) || DirectoryExists(xxFileName);
-    return;
-  }
-  lines_ = wrk.Strings;
+  std::string bytes;
+  refusal_ = ReadSettingsBytes(xxFileName, bytes, refusalCause_);
+  SetText(bytes);
 }
 
 TIniFile TIniFile::OfText(const std::string& xxText) {
   TIniFile wrk("");
-  TStringList lines;
-  lines.SetText(xxText);
-  wrk.lines_ = lines.Strings;
+  wrk.SetText(xxText);
   return wrk;
 }
 
-bool TIniFile::FindKey(const std::string& xxSection, const std::string& xxKey, size_t& xxLine) const {
+// Lines end at CR LF, LF or CR; each keeps its own end.
+void TIniFile::SetText(const std::string& xxText) {
+  lines_.clear();
+  size_t start = 0;
+  for (size_t i = 0; i < xxText.size(); ++i) {
+    const char c = xxText[i];
+    if (c != '\r' && c != '\n') continue;
+    const bool crlf = c == '\r' && i + 1 < xxText.size() && xxText[i + 1] == '\n';
+    lines_.push_back({xxText.substr(start, i - start), crlf ? "\r\n" : c == '\r' ? "\r" : "\n"});
+    i += crlf ? 1 : 0;
+    start = i + 1;
+  }
+  if (start < xxText.size()) lines_.push_back({xxText.substr(start), ""});
+  for (const TLine& l : lines_)
+    if (*l.End) {
+      newLine_ = l.End;
+      break;
+    }
+  Reindex();
+}
+
+std::string_view TIniFile::SectionName(const TKeyAt& xxK) const {
+  return std::string_view(lines_[xxK.SectionLine].Text).substr(xxK.SectionAt, xxK.SectionLength);
+}
+
+std::string_view TIniFile::KeyName(const TKeyAt& xxK) const {
+  return std::string_view(lines_[xxK.Line].Text).substr(xxK.KeyAt, xxK.KeyLength);
+}
+
+void TIniFile::Reindex() {
+  index_.clear();
   bool inSection = false;
+  TKeyAt at{};
   for (size_t i = 0; i < lines_.size(); ++i) {
+    const std::string_view line = lines_[i].Text;
     std::string_view name;
-    if (SectionOf(lines_[i], name)) {
-      inSection = SameText(name, xxSection);
+    if (SectionOf(line, name)) {
+      inSection = true;
+      at.SectionLine = i;
+      at.SectionAt = size_t(name.data() - line.data());
+      at.SectionLength = name.size();
       continue;
     }
-    size_t eq = lines_[i].find('=');
-    if (inSection && eq != std::string::npos && SameText(TrimView(std::string_view(lines_[i]).substr(0, eq)), xxKey)) {
-      xxLine = i;
-      return true;
-    }
+    const size_t eq = line.find('=');
+    if (!inSection || eq == std::string::npos) continue;
+    const std::string_view key = TrimView(line.substr(0, eq));
+    at.Line = i;
+    at.KeyAt = size_t(key.data() - line.data());
+    at.KeyLength = key.size();
+    index_.push_back(at);
   }
-  return false;
+  // The lines stay in file order among equal names, so the first of each is the one kept.
+  auto order = [this](const TKeyAt& a, const TKeyAt& b) {
+    const int bySection = CompareText(SectionName(a), SectionName(b));
+    return bySection != 0 ? bySection < 0 : CompareText(KeyName(a), KeyName(b)) < 0;
+  };
+  std::stable_sort(index_.begin(), index_.end(), order);
+  index_.erase(std::unique(index_.begin(), index_.end(), [&](const TKeyAt& a, const TKeyAt& b) { return !order(a, b); }),
+               index_.end());
+}
+
+bool TIniFile::FindKey(const std::string& xxSection, const std::string& xxKey, size_t& xxLine) const {
+  const auto it = std::lower_bound(index_.begin(), index_.end(), 0, [&](const TKeyAt& k, int) {
+    const int bySection = CompareText(SectionName(k), xxSection);
+    return bySection != 0 ? bySection < 0 : CompareText(KeyName(k), xxKey) < 0;
+  });
+  if (it == index_.end() || !SameText(SectionName(*it), xxSection) || !SameText(KeyName(*it), xxKey)) return false;
+  xxLine = it->Line;
+  return true;
+}
+
+std::string TIniFile::Text() const {
+  std::string wrk;
+  for (const TLine& l : lines_) wrk += l.Text + l.End;
+  return wrk;
 }
 
 std::string TIniFile::ReadString(const std::string& xxSection, const std::string& xxKey,
                                  const std::string& xxDefault) const {
   size_t i;
   if (!FindKey(xxSection, xxKey, i)) return xxDefault;
-  return Trim(lines_[i].substr(lines_[i].find('=') + 1));
+  const std::string& line = lines_[i].Text;
+  return std::string(TrimView(std::string_view(line).substr(line.find('=') + 1)));
 }
 
 int TIniFile::ReadInteger(const std::string& xxSection, const std::string& xxKey, int xxDefault) const {
@@ -96,52 +200,61 @@ double TIniFile::ReadFloat(const std::string& xxSection, const std::string& xxKe
   return TryStrToFloat(ReadString(xxSection, xxKey, ""), v) ? v : xxDefault;
 }
 
+// A file that is there but was not read must not be replaced by one holding only these keys.
+void TIniFile::CheckWritable() const {
+  if (!refusal_.empty()) throw EWriteError(fileName_, refusalCause_, refusal_);
+}
+
+void TIniFile::Save() {
+  CheckWritable();
+  WriteFileSafely(fileName_, Text());
+}
+
 void TIniFile::WriteString(const std::string& xxSection, const std::string& xxKey, const std::string& xxValue) {
-  // A file that is there but could not be read must not be replaced by one holding only this key.
-  if (writeThrough_ && unreadable_) throw std::runtime_error("Unable to write to " + fileName_);
-  std::vector<std::string> wrk = lines_;
+  if (writeThrough_) CheckWritable();
+  std::vector<TLine> old = lines_;
   const std::string line = xxKey + "=" + xxValue;
   size_t i;
   if (FindKey(xxSection, xxKey, i)) {
-    wrk[i] = line;
+    lines_[i].Text = line;
   } else {
     // After the last non-blank line of the section, or a new section at the end.
     bool inSection = false;
-    size_t insertAt = wrk.size();
+    size_t insertAt = lines_.size();
     bool found = false;
-    for (size_t k = 0; k < wrk.size(); ++k) {
+    for (size_t k = 0; k < lines_.size(); ++k) {
       std::string_view name;
-      if (SectionOf(wrk[k], name)) {
+      if (SectionOf(lines_[k].Text, name)) {
         if (inSection) break;
         inSection = SameText(name, xxSection);
         if (inSection) found = true, insertAt = k + 1;
-      } else if (inSection && !Trim(wrk[k]).empty()) {
+      } else if (inSection && !TrimView(lines_[k].Text).empty()) {
         insertAt = k + 1;
       }
     }
-    if (found) {
-      wrk.insert(wrk.begin() + long(insertAt), line);
-    } else {
-      wrk.push_back("[" + xxSection + "]");
-      wrk.push_back(line);
-    }
+    std::vector<TLine> added;
+    if (!found) added.push_back({"[" + xxSection + "]", newLine_});
+    added.push_back({line, newLine_});
+    // A last line without an end gets one before a line follows it.
+    if (insertAt > 0 && !*lines_[insertAt - 1].End) lines_[insertAt - 1].End = newLine_;
+    lines_.insert(lines_.begin() + long(insertAt), added.begin(), added.end());
   }
   if (writeThrough_) {
-    TStringList text;
-    text.Strings = wrk;
-    WriteFileSafely(fileName_, text.Text());
+    try {
+      Save();
+    } catch (...) {
+      lines_ = std::move(old);
+      throw;
+    }
   } else {
     changed_ = true;
   }
-  lines_ = std::move(wrk);
+  Reindex();
 }
 
 void TIniFile::UpdateFile() {
   if (!changed_) return;
-  if (unreadable_) throw std::runtime_error("Unable to write to " + fileName_);
-  TStringList text;
-  text.Strings = lines_;
-  WriteFileSafely(fileName_, text.Text());
+  Save();
   changed_ = false;
 }
 

@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fnmatch.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -146,46 +151,105 @@ bool WriteAll(int xxFd, const std::string& xxText) {
   for (size_t done = 0; done < xxText.size();) {
     ssize_t n = ::write(xxFd, xxText.data() + done, xxText.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     done += size_t(n);
   }
   return true;
 }
 
+constexpr const char* kTempSuffix = ".tmp";
+constexpr time_t kStaleTemporarySeconds = 3600;
+
+// This program's temporary name for xxFile: "<file>.tmp-" and mkstemp's six letters, or the single
+// "<file>.tmp" of earlier versions.
+bool OwnTemporaryName(const std::string& xxName, const std::string& xxFile) {
+  const std::string prefix = xxFile + kTempSuffix;
+  if (xxName.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = xxName.substr(prefix.size());
+  if (rest.empty()) return true;
+  return rest.size() == 7 && rest[0] == '-' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return std::isalnum((unsigned char)c) != 0; });
+}
+
+// A killed run leaves its temporary file behind. Only ours is removed, a plain file of this user
+// old enough that no running write can still own it; once per file and run.
+void RemoveStaleTemporaries(const fs::path& xxTarget) {
+  static std::set<std::string> swept;
+  if (!swept.insert(xxTarget.string()).second) return;
+  const std::string folder = xxTarget.parent_path().empty() ? "." : xxTarget.parent_path().string();
+  const std::string file = xxTarget.filename().string();
+  const time_t now = ::time(nullptr);
+  for (const TSearchRec& f : FindFiles(folder, file + kTempSuffix + "*")) {
+    const std::string path = folder + "/" + f.Name;
+    struct stat st;
+    if (!OwnTemporaryName(f.Name, file) || ::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && now - st.st_mtime >= kStaleTemporarySeconds)
+      ::unlink(path.c_str());
+  }
+}
+
+// A new file gets what the umask leaves of rw-rw-rw-, as open() would give it.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Read-only by its mode even for root, who may write any file: a settings file made read-only
+// stays as it is. Renaming over a file asks only the folder's permission, so this is checked here.
+bool ReadOnlyFile(const fs::path& xxPath, const struct stat& xxSt) {
+  return (xxSt.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, xxPath.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 }  // namespace
 
+std::function<int(const std::string& xxPath)> WriteFaultHook;
+
+EWriteError::EWriteError(const std::string& xxPath, TWriteCause xxCause, const std::string& xxReason)
+    : std::runtime_error("Unable to write to " + xxPath), Path(xxPath), Cause(xxCause), Reason(xxReason) {}
+
+EWriteError WriteErrorOf(const std::string& xxPath, int xxErrno) {
+  switch (xxErrno) {
+    case ENOSPC: case EDQUOT: return {xxPath, TWriteCause::DiskFull, "the disk is full"};
+    case ENOENT: case ENOTDIR: return {xxPath, TWriteCause::FolderMissing, "the folder is missing"};
+    case EACCES: case EPERM: case EROFS: return {xxPath, TWriteCause::FolderNotWritable, "the folder is not writable"};
+    case EISDIR: return {xxPath, TWriteCause::Directory, "it is a directory"};
+    default: return {xxPath, TWriteCause::System, std::strerror(xxErrno)};
+  }
+}
+
 void WriteFileSafely(const std::string& xxPath, const std::string& xxText) {
-  const std::runtime_error fail("Unable to write to " + xxPath);
   fs::path target;
-  if (!FollowLinks(xxPath, target)) throw fail;
+  if (!FollowLinks(xxPath, target)) throw WriteErrorOf(xxPath, ELOOP);
   struct stat old;
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  // Renaming over a file asks only the folder's permission, so the file's own is checked here:
-  // a settings file made read-only stays as it is.
-  if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-    throw fail;
+  if (!exists && errno != ENOENT) throw WriteErrorOf(xxPath, errno);
+  if (exists && S_ISDIR(old.st_mode)) throw EWriteError(xxPath, TWriteCause::Directory, "it is a directory");
+  if (exists && !S_ISREG(old.st_mode)) throw EWriteError(xxPath, TWriteCause::NotAFile, "it is not a regular file");
+  if (exists && ReadOnlyFile(target, old)) throw EWriteError(xxPath, TWriteCause::ReadOnlyFile, "the file is read-only");
+  RemoveStaleTemporaries(target);
 
-  // One fixed name: a write cut short by a crash leaves at most this file, which the next write
-  // replaces.
-  const std::string tmp = target.string() + ".tmp";
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-  if (fd < 0) throw fail;
-  bool ok = WriteAll(fd, xxText);
+  std::string tmp = target.string() + kTempSuffix + "-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) throw WriteErrorOf(xxPath, errno);
+  int fault = WriteFaultHook ? WriteFaultHook(xxPath) : 0;
+  bool ok = fault == 0 && WriteAll(fd, xxText);
   if (ok && exists) {
     // Owner first: changing it clears set-id bits that the mode then puts back. Only root can
     // give the file to another user; anyone else already owns it.
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
       // Not ours to give away: the new file keeps its owner, with the old mode below.
     }
-    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   }
+  ok = ok && ::fchmod(fd, exists ? old.st_mode & 07777 : NewFileMode()) == 0;
   ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (!ok && fault == 0) fault = errno;
+  if (::close(fd) != 0 && ok) ok = false, fault = errno;
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false, fault = errno;
   if (!ok) {
     ::unlink(tmp.c_str());
-    throw fail;
+    throw WriteErrorOf(xxPath, fault != 0 ? fault : EIO);
   }
   // The rename lives in the folder: flush it too, so that after a crash the folder holds the new
   // file, not the old one or none. A folder we may not open for reading cannot be flushed; the

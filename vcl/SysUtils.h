@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,34 @@ class TStringList {
 // "Cannot open file \"<path>\"" (a gone file, a folder) or "Cannot read file \"<path>\"".
 std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit);
 
-// Writes xxText to xxPath through "<file>.tmp" in the same folder, renamed over the old file, so
-// a failed write leaves the old file whole; the file and then the folder are flushed before it
+// Why a file could not be written.
+enum class TWriteCause { ReadOnlyFile, Directory, NotAFile, DiskFull, FolderMissing, FolderNotWritable, Unreadable, System };
+
+// A failed write: what() is "Unable to write to <path>"; Reason says why in words ("the disk is
+// full"), or is the operating system's own text.
+class EWriteError : public std::runtime_error {
+ public:
+  EWriteError(const std::string& xxPath, TWriteCause xxCause, const std::string& xxReason);
+  std::string Path;
+  TWriteCause Cause;
+  std::string Reason;
+};
+
+// The cause of a failed write as errno tells it, with its words.
+EWriteError WriteErrorOf(const std::string& xxPath, int xxErrno);
+
+// Writes xxText to xxPath through a temporary file of its own ("<file>.tmp-XXXXXX", created
+// exclusively) in the same folder, renamed over the old file, so a failed write leaves the old
+// file whole and two writers never share one; the file and then the folder are flushed before it
 // returns. A symbolic link is written through to its target and stays a link; the file keeps its
-// permission bits. A file the user may not write is left alone. Throws "Unable to write to <path>".
+// permission bits. A file without write permission is left alone, even by root. Temporary files
+// of this program that a killed run left there are removed once they are an hour old. Throws
+// EWriteError.
 void WriteFileSafely(const std::string& xxPath, const std::string& xxText);
+
+// Tests set it to make the bytes of a write fail with an errno (ENOSPC for a full disk) where no
+// small file system can be mounted; unset or 0, the write goes through.
+extern std::function<int(const std::string& xxPath)> WriteFaultHook;
 
 // Where the program keeps its files, each ending in '/'. The executable's folder while the user
 // may write it (a build or an unpacked copy), unless it is the installed program's folder;

@@ -370,7 +370,8 @@ TEST_F(ProgramFixture, AnUnwritableSettingsFileIsReportedAndTheValueKeptInMemory
   int before = m->graphPB->Invalidations();
   m->C1Gear2ud->Step(TUpDownDirection::updUp);
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Unable to write to " + Folder.File("gone/Korvalt.ini"));
+  EXPECT_EQ(Messages[0], "Unable to save Korvalt.ini: the folder is missing (" + Folder.File("gone") +
+                             "). Your change is shown but not saved.");
   EXPECT_EQ(m->C1gear2Ratio, 2.53L);
   EXPECT_EQ(m->C1Gear2valLbl->Caption(), "2.53");
   EXPECT_EQ(m->graphPB->Invalidations(), before) << "the handler stopped at the write";
@@ -386,13 +387,12 @@ TEST_F(ProgramFixture, AProgramThatCannotWriteBesideItselfKeepsItsSettingsInTheU
   EXPECT_EQ(IniValue(Folder.Read("config/korvalt/Korvalt.ini"), "c1gear1"), "4.24");
 }
 
-TEST_F(ProgramFixture, AFailedWriteAtStartUpIsReportedOnceAndTheWindowIsWhole) {
+TEST_F(ProgramFixture, AFailedWriteAtStartUpLeavesAWholeWindow) {
   vcl::SetExeName(Folder.File("missing/korvalt"));
   Folder.Write("not-a-folder", "");
   setenv("XDG_CONFIG_HOME", Folder.File("not-a-folder").c_str(), 1);
   TMainForm* m = Start();
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Unable to write to " + Folder.File("not-a-folder/korvalt/Korvalt.ini"));
+  EXPECT_TRUE(Messages.empty()) << "told once the window shows";
   EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
   EXPECT_EQ(m->C2TireDiamValLbl->Caption(), "24.9");
   EXPECT_FALSE(m->PerformanceToolLbl->Visible());

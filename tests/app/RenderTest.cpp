@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdlib>
 
@@ -251,6 +253,25 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
        {"--ini", "--mode", "--size", "--out", "--engine1", "--engine2", "--tire1", "--tire2", "--table", "--rpm",
         "--accel", "--shifts", "--units"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Render, AnIniThatIsNoSettingsFileIsRefusedUnreadWithTwo) {
+  ::mkfifo(Folder.File("fifo.ini").c_str(), 0644);
+  Folder.Write("big.ini", "[config]\r\n" + std::string(vcl::TIniFile::kMaxFileBytes, ';'));
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {Folder.File("fifo.ini"), "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},
+      {Folder.File("big.ini"), "it is larger than 1 MiB"},
+      {Folder.Path, "it is a directory"},
+  };
+  for (const Case& c : cases) {
+    TRun r = Run("--table --ini '" + c.path + "'");
+    EXPECT_EQ(r.Code, 2) << c.path;
+    EXPECT_NE(r.Err.find("settings file \"" + c.path + "\" not read: " + c.reason), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "") << c.path;
+  }
 }
 
 TEST_F(Render, ATireCodeSetsTheDiameterAsTheSettingsFileWould) {

@@ -158,6 +158,7 @@ TEST_F(TypedValueFixture, AValueThatCannotBeUsedIsRefusedInOneLine) {
       {m->C1TireDiamValLbl, "0", "24.9", "Tire Diameter: \"0\" refused, it takes a diameter above 0 in"},
       {m->C2ShiftPointValueLbl, "9000", "6500", "Shift Point RPM: \"9000\" refused, it takes an engine speed from 3000 to 8500 rpm"},
       {m->C1Gear2valLbl, "\x01\xff", "2.52", "it takes a ratio"},
+      {m->C1Gear2valLbl, "12345678901234567890", "2.52", "2nd Gear Ratio: \"1234567890123456\xE2\x80\xA6\" refused"},
   };
   for (const auto& c : zzCases) {
     c.Value->DblClick();

@@ -25,7 +25,13 @@ class TScriptedDialogs : public vcl::IMessageSink, public vcl::IDialogProvider {
   TScriptedDialogs(const TScriptedDialogs&) = delete;
   TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
 
-  void Message(const std::string& xxText) override { Messages.push_back(xxText); }
+  // Runs while a message is up, as a modal box runs the message loop: timers fire under it.
+  std::function<void()> WhileShown;
+
+  void Message(const std::string& xxText) override {
+    Messages.push_back(xxText);
+    if (WhileShown) WhileShown();
+  }
   int ShowModal(vcl::TForm& xxForm) override { return Modal(xxForm); }
   bool ChooseColor(vcl::TColor& xxColor) override { return Color(xxColor); }
   bool ChooseFile(vcl::TOpenDialog& xxDialog, bool) override { return File(xxDialog); }

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <optional>
 #include <stdexcept>
 #include "support/RecordingCanvas.h"
@@ -126,6 +128,95 @@ TEST_F(UpDownTest, AHandlerErrorIsReportedAndThePositionKept) {
   ud->Step(TUpDownDirection::updDown);
   EXPECT_EQ(messages, std::vector<std::string>{"handler failed"});
   EXPECT_EQ(ud->Position(), 500);
+}
+
+namespace {
+
+// Runs the message loop for a while, as it runs while the user holds a button.
+void Spin(int xxMilliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(xxMilliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    TApplication::ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void SendKey(TUpDown* xxUD, bool xxAutoRepeat) {
+  QKeyEvent e(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), xxAutoRepeat);
+  QApplication::sendEvent(xxUD->Handle(), &e);
+}
+
+}  // namespace
+
+TEST_F(UpDownTest, AHeldArrowRepeatsUntilAStepFailsAndStopsBeforeTheReport) {
+  ud->SetDesignPosition(100);
+  ud->Hold(TUpDownDirection::updUp);
+  Spin(800);
+  ud->Release();
+  ASSERT_GE(proposals.size(), 4u) << "a held arrow repeats";
+  EXPECT_EQ(proposals.back().value, ud->Position());
+
+  // Every step fails. The report runs the message loop as a modal box does; no step may run
+  // under it, and none after it while the arrow is still held.
+  throwIt = true;
+  int depth = 0;
+  size_t underTheReport = 0;
+  dialogs.WhileShown = [&] {
+    if (depth++ == 0) {
+      const size_t before = proposals.size();
+      Spin(400);
+      underTheReport += proposals.size() - before;
+    }
+    --depth;
+  };
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    proposals.clear();
+    messages.clear();
+    ud->Hold(TUpDownDirection::updUp);
+    Spin(900);
+    ud->Release();
+    EXPECT_EQ(proposals.size(), 1u);
+    EXPECT_EQ(messages, std::vector<std::string>{"handler failed"}) << "a new press is a new try";
+    EXPECT_EQ(underTheReport, 0u);
+  }
+}
+
+TEST_F(UpDownTest, AHeldKeyStopsAtAFailedStepUntilPressedAnew) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    size_t messages;
+  } cases[] = {
+      {"reported", [] { throw std::runtime_error("handler failed"); }, 1},
+      {"told before", [] { throw EAbort(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    proposals.clear();
+    messages.clear();
+    ud->OnChangingEx = [&](bool&, short v, TUpDownDirection d) {
+      proposals.push_back({v, d});
+      c.fail();
+    };
+    SendKey(ud, false);
+    for (int i = 0; i < 5; ++i) SendKey(ud, true);
+    EXPECT_EQ(proposals.size(), 1u) << "the key's repeats step no more";
+    EXPECT_EQ(messages.size(), c.messages);
+    SendKey(ud, false);
+    EXPECT_EQ(proposals.size(), 2u) << "a new press steps again";
+  }
+}
+
+TEST(ErrorReport, NoSecondReportWhileOneIsOpen) {
+  std::vector<std::string> messages;
+  TScriptedDialogs dialogs(messages);
+  dialogs.WhileShown = [] { ShowError("under the first"); };
+  ShowError("first");
+  dialogs.WhileShown = nullptr;
+  Guard([] { throw std::runtime_error("after it closed"); });
+  Guard([] { throw EAbort(); });
+  EXPECT_EQ(messages, (std::vector<std::string>{"first", "after it closed"}));
 }
 
 TEST(TCheckBox, AChangeFromCodeRunsTheClickHandlerOnlyWhenTheStateChanges) {

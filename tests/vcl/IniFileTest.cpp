@@ -1,13 +1,31 @@
 #include "vcl/IniFiles.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
 
 #include "AsUser.h"
 #include "Fixture.h"
+#include "support/FullDisk.h"
 
 using namespace vcl;
+
+namespace {
+
+const std::string kOldText = "[config]\r\nc1ngears=6\r\n";
+
+ino_t InodeOf(const std::string& xxPath) {
+  struct stat st;
+  return ::stat(xxPath.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
 
 TEST(TIniFile, WritesSectionAndKeysWithCrLf) {
   TempFolder dir;
@@ -26,8 +44,7 @@ TEST(TIniFile, ReplacesInPlaceAndKeepsOtherLines) {
   ini.WriteFloat("config", "c1gear1", 4.23);
   ini.WriteInteger("config", "c1shiftpt", 6500);
   EXPECT_EQ(dir.Read("k.ini"),
-            "; a comment\r\n[other]\r\nx=1\r\n[Config]\r\nc1gear1=4.23\r\nfoo = bar\r\nc1shiftpt=6500\r\n\r\n"
-            "[tail]\r\ny=2\r\n");
+            "; a comment\n[other]\nx=1\n[Config]\nc1gear1=4.23\nfoo = bar\nc1shiftpt=6500\n\n[tail]\ny=2\n");
 }
 
 TEST(TIniFile, ReadsDefaultsForWhatDoesNotParse) {
@@ -46,21 +63,44 @@ TEST(TIniFile, ReadsDefaultsForWhatDoesNotParse) {
   EXPECT_EQ(ini.ReadInteger("nosection", "i1", 12), 12);
 }
 
-TEST(TIniFile, AFailedWriteNamesTheFileAndLeavesTheOldOneWhole) {
-  TempFolder dir;
-  // A folder in place of the file: the rename over it fails, as on a read-only folder.
-  fs::create_directory(dir.File("blocked.ini"));
-  TIniFile blocked(dir.File("blocked.ini"));
-  try {
-    blocked.WriteInteger("config", "x", 1);
-    FAIL() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.File("blocked.ini"));
+TEST(TIniFile, AFailedWriteNamesTheFileAndItsCauseAndLeavesTheOldOneWhole) {
+  // Read-only by its mode even for root, who may write any file.
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> make;  // what stands at "k.ini" and around it
+    const char* path;
+    TWriteCause cause;
+    const char* reason;
+  } cases[] = {
+      {"a read-only file", [](TempFolder& d) { d.Write("k.ini", kOldText); fs::permissions(d.File("k.ini"), fs::perms(0444)); },
+       "k.ini", TWriteCause::ReadOnlyFile, "the file is read-only"},
+      {"read and execute only", [](TempFolder& d) { d.Write("k.ini", kOldText); fs::permissions(d.File("k.ini"), fs::perms(0555)); },
+       "k.ini", TWriteCause::ReadOnlyFile, "the file is read-only"},
+      {"a directory", [](TempFolder& d) { fs::create_directory(d.File("k.ini")); }, "k.ini", TWriteCause::Directory,
+       "it is a directory"},
+      {"a missing folder", [](TempFolder&) {}, "no/such/folder/k.ini", TWriteCause::FolderMissing, "the folder is missing"},
+      {"a file for a folder", [](TempFolder& d) { d.Write("plain", ""); }, "plain/k.ini", TWriteCause::FolderMissing,
+       "the folder is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    c.make(dir);
+    const std::string path = dir.File(c.path);
+    const std::string before = dir.Read(c.path);
+    TIniFile ini(path);
+    try {
+      ini.WriteInteger("config", "x", 1);
+      ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+      EXPECT_EQ(e.Cause, c.cause);
+      EXPECT_EQ(e.Reason, c.reason);
+    }
+    EXPECT_EQ(dir.Read(c.path), before);
+    for (auto& e : fs::directory_iterator(dir.Path))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "temporary file left behind";
   }
-  TIniFile missing(dir.File("no/such/folder/k.ini"));
-  EXPECT_THROW(missing.WriteInteger("config", "x", 1), std::runtime_error);
-  for (auto& e : fs::directory_iterator(dir.Path))
-    EXPECT_EQ(e.path().filename().string().find(".ini."), std::string::npos) << "temporary file left behind";
 }
 
 // ---- how the file is replaced ----
@@ -112,9 +152,13 @@ TEST(TIniFileWrite, AReadOnlyFolderIsRefusedAndTheFileKept) {
   EXPECT_EQ(AsUser(dir.Path,
                    [&] {
                      fs::permissions(dir.File("ro"), fs::perms(0555));
-                     TIniFile(path).WriteInteger("config", "c1ngears", 4);
+                     try {
+                       TIniFile(path).WriteInteger("config", "c1ngears", 4);
+                     } catch (const EWriteError& e) {
+                       throw std::runtime_error(std::string(e.what()) + ": " + e.Reason);
+                     }
                    }),
-            "Unable to write to " + path);
+            "Unable to write to " + path + ": the folder is not writable");
   fs::permissions(dir.File("ro"), fs::perms(0755));
   EXPECT_EQ(dir.Read("ro/Korvalt.ini"), kOld);
   EXPECT_EQ(Leftovers(dir.File("ro"), {"Korvalt.ini"}), std::vector<std::string>{});
@@ -207,24 +251,100 @@ TEST(TIniFileWrite, ANewFileFollowsTheUmask) {
   EXPECT_EQ(Mode(dir.File("Korvalt.ini")), fs::perms(0640));
 }
 
-TEST(TIniFileWrite, AStaleTemporaryFileIsReplacedAndNothingIsLeftBehind) {
-  TempFolder dir;
-  dir.Write("Korvalt.ini", kOld);
-  // What a crash in the middle of a write leaves: half a file under the temporary name. A link
-  // there must not be followed, or the write would land in the file it points to.
-  dir.Write("victim.txt", "mine");
-  for (bool asLink : {false, true}) {
-    SCOPED_TRACE(asLink);
-    fs::remove(dir.File("Korvalt.ini.tmp"));
-    if (asLink)
-      fs::create_symlink("victim.txt", dir.File("Korvalt.ini.tmp"));
-    else
-      dir.Write("Korvalt.ini.tmp", "[config]\r\nc1ng");
-    TIniFile(dir.File("Korvalt.ini")).WriteInteger("config", "c1shiftpt", asLink ? 6000 : 6500);
-    EXPECT_EQ(dir.Read("Korvalt.ini"), std::string("[config]\r\nc1ngears=6\r\nc1shiftpt=") + (asLink ? "6000" : "6500") + "\r\n");
-    EXPECT_EQ(Leftovers(dir.Path, {"Korvalt.ini", "victim.txt"}), std::vector<std::string>{});
+TEST(TIniFileWrite, OnlyThisProgramsOwnOldTemporaryFilesAreRemoved) {
+  // What killed runs leave: temporary files under the name of this program or of its earlier
+  // versions. A young one may belong to a write still running; a link or another name is not ours.
+  struct Case {
+    const char* name;
+    int ageMinutes;
+    bool asLink;
+    bool removed;
+  } cases[] = {
+      {"Korvalt.ini.tmp-a1B2c3", 120, false, true},
+      {"Korvalt.ini.tmp", 120, false, true},
+      {"Korvalt.ini.tmp-a1B2c3", 5, false, false},
+      {"Korvalt.ini.tmp", 0, false, false},
+      {"Korvalt.ini.tmp-d4E5f6", 120, true, false},
+      {"Korvalt.ini.tmp-a1B2c3d4", 120, false, false},
+      {"Korvalt.ini.tmp-a1_2c3", 120, false, false},
+      {"Other.ini.tmp-a1B2c3", 120, false, false},
+      {"Korvalt.ini.bak", 120, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.ageMinutes) + (c.asLink ? " link" : ""));
+    TempFolder dir;
+    dir.Write("Korvalt.ini", kOld);
+    dir.Write("victim.txt", "mine");
+    if (c.asLink) fs::create_symlink("victim.txt", dir.File(c.name));
+    else dir.Write(c.name, "[config]\r\nc1ng");
+    const auto age = fs::file_time_type::clock::now() - std::chrono::minutes(c.ageMinutes);
+    if (c.asLink) fs::last_write_time(dir.File("victim.txt"), age);
+    else fs::last_write_time(dir.File(c.name), age);
+    TIniFile(dir.File("Korvalt.ini")).WriteInteger("config", "c1shiftpt", 6500);
+    EXPECT_EQ(dir.Read("Korvalt.ini"), "[config]\r\nc1ngears=6\r\nc1shiftpt=6500\r\n");
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir.File(c.name))), !c.removed);
     EXPECT_EQ(dir.Read("victim.txt"), "mine");
+    EXPECT_EQ(Leftovers(dir.Path, {"Korvalt.ini", "victim.txt", c.name}), std::vector<std::string>{});
   }
+}
+
+TEST(TIniFileWrite, TwoWritersNeverShareATemporaryFile) {
+  // Two programs saving the same file at once, each a key of its own, as two windows do.
+  TempFolder dir;
+  const std::string path = dir.File("Korvalt.ini");
+  dir.Write("Korvalt.ini", kOld);
+  constexpr int kWrites = 150;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      int failed = 0;
+      for (int i = 1; i <= kWrites; ++i) {
+        try {
+          TIniFile(path).WriteInteger("config", w == 0 ? "first" : "second", i);
+        } catch (const std::exception&) {
+          ++failed;
+        }
+      }
+      ::_exit(failed > 0 ? 1 : 0);
+    }
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+  }
+  // The last writer of the file may have read it before the other's last write: its own key is
+  // whole, the other's is one it wrote; nothing else is in the file.
+  const std::string text = dir.Read("Korvalt.ini");
+  TIniFile ini(path);
+  const int first = ini.ReadInteger("config", "first", 0), second = ini.ReadInteger("config", "second", 0);
+  EXPECT_TRUE(first == kWrites || second == kWrites) << text;
+  EXPECT_TRUE(first >= 1 && first <= kWrites && second >= 1 && second <= kWrites) << text;
+  const std::string a = "first=" + std::to_string(first) + "\r\n", b = "second=" + std::to_string(second) + "\r\n";
+  EXPECT_TRUE(text == kOld + a + b || text == kOld + b + a) << text;
+  EXPECT_EQ(Leftovers(dir.Path, {"Korvalt.ini"}), std::vector<std::string>{});
+}
+
+TEST(TIniFileWrite, AFullDiskIsNamedAndTheFileKeptWhole) {
+  TempFolder dir;
+  FullDiskFolder disk(dir.File("full"));
+  const std::string path = disk.Path + "/Korvalt.ini";
+  TIniFile(path).WriteInteger("config", "c1ngears", 6);
+  disk.Fill();
+  // A value long enough that the bytes cannot fit in what a full tmpfs has left.
+  TMemIniFile ini(path);
+  ini.WriteString("config", "note", std::string(8192, 'n'));
+  try {
+    ini.UpdateFile();
+    ADD_FAILURE() << "the write went through";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Cause, TWriteCause::DiskFull);
+    EXPECT_EQ(e.Reason, "the disk is full");
+  }
+  EXPECT_EQ(dir.Read("full/Korvalt.ini"), "[config]\r\nc1ngears=6\r\n");
+  EXPECT_EQ(Leftovers(disk.Path, {"Korvalt.ini", "filler"}), std::vector<std::string>{});
 }
 
 // ---- several keys in one write ----
@@ -291,22 +411,25 @@ TEST(TMemIniFile, OneUpdateGivesTheFileOfSeparateWritesByteForByte) {
 
 TEST(TMemIniFile, UpdateFileWritesOnlyAfterAWrite) {
   TempFolder dir;
-  const std::string odd = "[config]\nc1ngears=6\n";  // LF ends, which any write turns into CR LF
+  const std::string odd = "[config]\nc1ngears=6\n";
   dir.Write("k.ini", odd);
+  const auto inode = [&] { return InodeOf(dir.File("k.ini")); };
+  const ino_t first = inode();
   TMemIniFile ini(dir.File("k.ini"));
   ini.UpdateFile();
-  EXPECT_EQ(dir.Read("k.ini"), odd);
+  EXPECT_EQ(inode(), first) << "nothing to write";
   TMemIniFile none(dir.File("none.ini"));
   none.UpdateFile();
   EXPECT_FALSE(fs::exists(dir.File("none.ini")));
-  // A write of the value already there still writes, as a separate write does.
+  // A write of the value already there still writes, as a separate write does: a new file.
   ini.WriteInteger("config", "c1ngears", 6);
   ini.UpdateFile();
-  EXPECT_EQ(dir.Read("k.ini"), "[config]\r\nc1ngears=6\r\n");
-  // Once written, a second update has nothing to do: the file changed behind it stays.
-  dir.Write("k.ini", odd);
-  ini.UpdateFile();
+  EXPECT_NE(inode(), first);
   EXPECT_EQ(dir.Read("k.ini"), odd);
+  // Once written, a second update has nothing to do: the file changed behind it stays.
+  dir.Write("k.ini", "changed");
+  ini.UpdateFile();
+  EXPECT_EQ(dir.Read("k.ini"), "changed");
 }
 
 TEST(TMemIniFile, AnUnreadableFileIsNotReplaced) {
@@ -316,4 +439,133 @@ TEST(TMemIniFile, AnUnreadableFileIsNotReplaced) {
   ini.WriteInteger("config", "x", 1);
   EXPECT_THROW(ini.UpdateFile(), std::runtime_error);
   EXPECT_TRUE(fs::is_directory(dir.File("k.ini")));
+}
+
+// ---- bytes kept ----
+
+TEST(TIniFile, AWriteKeepsEveryLineEndAsItWas) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no file yet
+    const char* key;
+    const char* value;
+    const char* after;
+  } cases[] = {
+      {"new file", nullptr, "c1ngears", "4", "[config]\r\nc1ngears=4\r\n"},
+      {"CR LF replaced", "[config]\r\nc1ngears=6\r\n", "c1ngears", "4", "[config]\r\nc1ngears=4\r\n"},
+      {"LF replaced", "[config]\nc1ngears=6\n", "c1ngears", "4", "[config]\nc1ngears=4\n"},
+      {"LF added", "[config]\nc1ngears=6\n", "speedrpm", "5000", "[config]\nc1ngears=6\nspeedrpm=5000\n"},
+      {"CR added", "[config]\rc1ngears=6\r", "speedrpm", "5000", "[config]\rc1ngears=6\rspeedrpm=5000\r"},
+      {"LF new section", "; notes\n", "speedrpm", "5000", "; notes\n[config]\nspeedrpm=5000\n"},
+      {"no last end", "[config]\nc1ngears=6", "c1ngears", "4", "[config]\nc1ngears=4"},
+      {"no last end, added", "[config]\nc1ngears=6", "speedrpm", "5000", "[config]\nc1ngears=6\nspeedrpm=5000\n"},
+      {"junk with lone bytes", "junk\r\r\n\n\r[config]\r\nx=1\ny=2\rz=3", "x", "5",
+       "junk\r\r\n\n\r[config]\r\nx=5\ny=2\rz=3"},
+      {"junk, added after", "a\rb\n[config]\nx=1\r\n\r\n[tail]\rt=1", "y", "2",
+       "a\rb\n[config]\nx=1\r\ny=2\r\r\n[tail]\rt=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    if (c.before) dir.Write("k.ini", c.before);
+    TIniFile(dir.File("k.ini")).WriteString("config", c.key, c.value);
+    EXPECT_EQ(dir.Read("k.ini"), c.after);
+    EXPECT_EQ(TIniFile(dir.File("k.ini")).ReadString("config", c.key, ""), c.value);
+  }
+}
+
+TEST(TIniFile, TheFirstOfARepeatedKeyIsReadAndWritten) {
+  TempFolder dir;
+  dir.Write("k.ini", "x=0\r\n[config]\r\nX=1\r\n[other]\r\nx=9\r\n[CONFIG]\r\nx=2\r\n");
+  TIniFile ini(dir.File("k.ini"));
+  EXPECT_EQ(ini.ReadString("config", "x", ""), "1");
+  EXPECT_EQ(ini.ReadString("other", "X", ""), "9");
+  ini.WriteInteger("Config", "x", 3);
+  EXPECT_EQ(ini.ReadString("config", "x", ""), "3");
+  EXPECT_EQ(dir.Read("k.ini"), "x=0\r\n[config]\r\nx=3\r\n[other]\r\nx=9\r\n[CONFIG]\r\nx=2\r\n");
+  // A key added after the first read is found by the next one.
+  ini.WriteInteger("other", "y", 4);
+  EXPECT_EQ(ini.ReadInteger("other", "y", 0), 4);
+  EXPECT_EQ(ini.ReadString("config", "x", ""), "3") << "lines moved by the insertion";
+}
+
+// ---- settings files that are not files ----
+
+namespace {
+
+// Runs xxBlock in a child that is stopped after xxSeconds; returns "ok", the text of what it
+// threw, or "hung".
+std::string WithinSeconds(unsigned xxSeconds, const std::function<void()>& xxBlock) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(xxSeconds);
+    std::string result = "ok";
+    try {
+      xxBlock();
+    } catch (const std::exception& e) {
+      result = e.what();
+    }
+    ssize_t n = ::write(fds[1], result.data(), result.size());
+    ::_exit(n == ssize_t(result.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) result.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "hung" : "died";
+  return result;
+}
+
+}  // namespace
+
+TEST(TIniFile, AFileThatIsNotASettingsFileIsRefusedUnreadAndNeverReplaced) {
+  const std::string big = "[config]\r\nc1ngears=4\r\n" + std::string(TIniFile::kMaxFileBytes, ';');
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> make;
+    const char* refusal;  // "" for a file that is read
+  } cases[] = {
+      {"a FIFO", [](TempFolder& d) { ::mkfifo(d.File("k.ini").c_str(), 0644); }, "it is not a regular file"},
+      {"/dev/zero", [](TempFolder& d) { fs::create_symlink("/dev/zero", d.File("k.ini")); }, "it is not a regular file"},
+      {"a folder", [](TempFolder& d) { fs::create_directory(d.File("k.ini")); }, "it is a directory"},
+      {"over 1 MiB", [&](TempFolder& d) { d.Write("k.ini", big); }, "it is larger than 1 MiB"},
+      {"1 MiB exactly", [&](TempFolder& d) { d.Write("k.ini", big.substr(0, TIniFile::kMaxFileBytes)); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    c.make(dir);
+    const std::string path = dir.File("k.ini");
+    const auto type = fs::symlink_status(path).type();
+    EXPECT_EQ(WithinSeconds(10, [&] {
+                TIniFile ini(path);
+                if (ini.Refusal() != c.refusal) throw std::runtime_error("refusal: " + ini.Refusal());
+                const int expected = *c.refusal ? 5 : 4;
+                if (ini.ReadInteger("config", "c1ngears", 5) != expected) throw std::runtime_error("wrong value read");
+                if (!*c.refusal) return;
+                try {
+                  ini.WriteInteger("config", "c1ngears", 6);
+                } catch (const EWriteError& e) {
+                  if (e.Reason != c.refusal) throw std::runtime_error("write: " + e.Reason);
+                  TMemIniFile mem(path);
+                  mem.WriteInteger("config", "c1ngears", 6);
+                  try {
+                    mem.UpdateFile();
+                  } catch (const EWriteError&) {
+                    return;
+                  }
+                  throw std::runtime_error("the update went through");
+                }
+                throw std::runtime_error("the write went through");
+              }),
+              "ok");
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+    if (type == fs::file_type::regular && *c.refusal) EXPECT_EQ(fs::file_size(path), big.size());
+  }
 }

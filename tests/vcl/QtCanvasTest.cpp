@@ -278,3 +278,30 @@ TEST(QtCanvasScaled, OnAnImageOfRatioTwoEveryDrawingCoversItsDevicePixels) {
   EXPECT_EQ(at(30, 30), QColor(0, 128, 0));
   EXPECT_EQ(at(15, 15), QColor(Qt::white));
 }
+
+// A bitmap face has one size: at ratio 2 a label in it must come out as large as the rest,
+// twice its ratio-1 ink in both directions, not the bitmaps unscaled between doubled advances.
+TEST(QtCanvasScaled, BitmapFontLabelsGrowWithTheDevicePixelRatio) {
+  auto ink = [](qreal xxRatio) {
+    QImage img(int(120 * xxRatio), int(20 * xxRatio), QImage::Format_RGB32);
+    img.setDevicePixelRatio(xxRatio);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      p.setPen(Qt::black);
+      DrawControlText(p, SmallFonts(clBlack), 2, 2, "(c) Korvalt data");
+    }
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) < 160) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return std::make_pair(right - left + 1, bottom - top + 1);
+  };
+  const auto one = ink(1), two = ink(2);
+  ASSERT_GT(one.first, 20);
+  EXPECT_NEAR(double(two.first) / one.first, 2.0, 0.25) << one.first << " " << two.first;
+  EXPECT_NEAR(double(two.second) / one.second, 2.0, 0.5) << one.second << " " << two.second;
+}

@@ -1,0 +1,192 @@
+// What the main window does when its settings file cannot be saved or is no settings file at all.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "Fixture.h"
+#include "support/FullDisk.h"
+
+namespace {
+
+// Runs the message loop for a while, as it runs while the user holds a button or looks.
+void Spin(int xxMilliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(xxMilliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    vcl::TApplication::ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string SaveFailure(const std::string& xxFolder, const std::string& xxReason,
+                        const std::string& xxWhat = "Your change is shown but") {
+  return "Unable to save Korvalt.ini: " + xxReason + " (" + xxFolder + "). " + xxWhat + " not saved.";
+}
+
+class SettingsSave : public ProgramFixture {
+ protected:
+  // Counts the proposals that reach an up-down's handler.
+  void CountSteps(TUpDown* xxUD) {
+    auto handler = xxUD->OnChangingEx;
+    xxUD->OnChangingEx = [this, handler](bool& allow, short v, TUpDownDirection d) {
+      ++Steps;
+      handler(allow, v, d);
+    };
+  }
+  // A report runs the message loop as a modal box does; steps under it are counted.
+  void ReportsRunTheLoop() {
+    Dialogs->WhileShown = [this] {
+      if (depth_++ == 0) {
+        const int before = Steps;
+        Spin(300);
+        StepsUnderAReport += Steps - before;
+      }
+      --depth_;
+    };
+  }
+  int Steps = 0;
+  int StepsUnderAReport = 0;
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace
+
+TEST_F(SettingsSave, AnArrowHeldOnAReadOnlyFileStopsAtOneMessage) {
+  TMainForm* m = Start();
+  const std::string saved = Ini();
+  fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0444));
+  CountSteps(m->C1Gear2ud);
+  ReportsRunTheLoop();
+  const std::string readOnly = SaveFailure(Folder.Path, "the file is read-only");
+
+  m->C1Gear2ud->Hold(TUpDownDirection::updUp);
+  Spin(1200);
+  m->C1Gear2ud->Release();
+  EXPECT_EQ(Steps, 1);
+  EXPECT_EQ(StepsUnderAReport, 0);
+  EXPECT_EQ(Messages, std::vector<std::string>{readOnly});
+  EXPECT_EQ(m->C1Gear2valLbl->Caption(), "2.53") << "the change is shown";
+  EXPECT_EQ(Ini(), saved);
+  EXPECT_EQ(fs::status(Folder.File("Korvalt.ini")).permissions(), fs::perms(0444));
+
+  // Pressed again, it tries once more; the same failure is not told twice.
+  m->C1Gear2ud->Hold(TUpDownDirection::updUp);
+  Spin(700);
+  m->C1Gear2ud->Release();
+  m->C1Gear3ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(Steps, 2);
+  EXPECT_EQ(Messages.size(), 1u);
+
+  // Once a save succeeds, the next failure is told again.
+  fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0644));
+  m->C1Gear2ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.53");
+  fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0444));
+  m->C1Gear2ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(Messages, (std::vector<std::string>{readOnly, readOnly}));
+}
+
+TEST_F(SettingsSave, AFailedSaveNamesItsCauseOncePerFile) {
+  struct Case {
+    const char* name;
+    std::function<std::string(TMainForm*, std::unique_ptr<FullDiskFolder>&)> make;  // the folder told
+    const char* reason;
+  } cases[] = {
+      {"a directory",
+       [this](TMainForm*, std::unique_ptr<FullDiskFolder>&) {
+         fs::remove(Folder.File("Korvalt.ini"));
+         fs::create_directory(Folder.File("Korvalt.ini"));
+         return Folder.Path;
+       },
+       "it is a directory"},
+      {"a missing folder",
+       [this](TMainForm* m, std::unique_ptr<FullDiskFolder>&) {
+         m->IniFN = Folder.File("gone/Korvalt.ini");
+         return Folder.File("gone");
+       },
+       "the folder is missing"},
+      {"a full disk",
+       [this](TMainForm* m, std::unique_ptr<FullDiskFolder>& disk) {
+         disk = std::make_unique<FullDiskFolder>(Folder.File("full"));
+         m->IniFN = disk->Path + "/Korvalt.ini";
+         m->C2Gear2ud->Step(TUpDownDirection::updUp);  // a file there before the disk fills
+         disk->Fill();
+         return disk->Path;
+       },
+       "the disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::remove_all(Folder.File("Korvalt.ini"));
+    TMainForm* m = Start();
+    std::unique_ptr<FullDiskFolder> disk;
+    const std::string folder = c.make(m, disk);
+    const int invalidations = m->graphPB->Invalidations();
+    for (int i = 0; i < 3; ++i) m->C1Gear1ud->Step(TUpDownDirection::updUp);
+    m->C1ActiveCB->Click();
+    EXPECT_EQ(Messages, std::vector<std::string>{SaveFailure(folder, c.reason)});
+    EXPECT_EQ(m->graphPB->Invalidations(), invalidations) << "the handlers stopped at the write";
+    // Another file is another failure.
+    m->IniFN = Folder.File("gone-too/Korvalt.ini");
+    m->C1Gear1ud->Step(TUpDownDirection::updUp);
+    EXPECT_EQ(Messages.size(), 2u);
+    if (disk) EXPECT_EQ(IniValue(Folder.Read("full/Korvalt.ini"), "c2gear2"), "2.53") << "the old file is whole";
+  }
+}
+
+TEST_F(SettingsSave, AStartUpSaveThatFailsIsToldOnceTheWindowShows) {
+  vcl::SetExeName(Folder.File("missing/korvalt"));
+  Folder.Write("not-a-folder", "");
+  setenv("XDG_CONFIG_HOME", Folder.File("not-a-folder").c_str(), 1);
+  TMainForm* m = Start();
+  EXPECT_TRUE(Messages.empty()) << "nothing is told before the window is there";
+  bool shownWhenTold = false;
+  Dialogs->WhileShown = [&] { shownWhenTold = m->Visible(); };
+  m->Show();
+  Spin(100);
+  EXPECT_EQ(Messages,
+            std::vector<std::string>{
+                SaveFailure(Folder.File("not-a-folder/korvalt"), "the folder is missing", "The values shown are")});
+  EXPECT_TRUE(shownWhenTold);
+  EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
+  m->C1Gear1ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(Messages.size(), 1u) << "the same failure again";
+}
+
+TEST_F(SettingsSave, ASettingsFileThatIsNotAFileStartsOnTheDefaultsAndSaysSoOnce) {
+  const std::string big = "[config]\r\nc1gear1=3.5\r\n" + std::string(vcl::TIniFile::kMaxFileBytes, ';');
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [](TempFolder& d) { ::mkfifo(d.File("Korvalt.ini").c_str(), 0644); }, "it is not a regular file"},
+      {"/dev/zero", [](TempFolder& d) { fs::create_symlink("/dev/zero", d.File("Korvalt.ini")); }, "it is not a regular file"},
+      {"over 1 MiB", [&](TempFolder& d) { d.Write("Korvalt.ini", big); }, "it is larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::remove_all(Folder.File("Korvalt.ini"));
+    c.make(Folder);
+    const auto type = fs::symlink_status(Folder.File("Korvalt.ini")).type();
+    TMainForm* m = Start();
+    EXPECT_EQ(m->C1gear1Ratio, 4.23L);
+    EXPECT_TRUE(Messages.empty());
+    m->Show();
+    Spin(50);
+    m->C1Gear1ud->Step(TUpDownDirection::updUp);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Korvalt.ini was not read: " + std::string(c.reason) + " (" +
+                                                 Folder.Path +
+                                                 "). The window starts on the defaults, and changes are shown but not "
+                                                 "saved."});
+    EXPECT_EQ(fs::symlink_status(Folder.File("Korvalt.ini")).type(), type);
+    if (type == fs::file_type::regular) EXPECT_EQ(Ini(), big);
+  }
+}
