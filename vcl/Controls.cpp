@@ -924,7 +924,7 @@ void TForm::Show() {
     const QRect g = s->availableGeometry();
     return ShowIn({g.left(), g.top(), g.right() + 1, g.bottom() + 1});
   }
-  Shown();
+  Reveal();
 }
 
 // A window too large for the area gives up client area; its minimum size follows, so the
@@ -937,10 +937,10 @@ void TForm::ShowIn(const TRect& xxArea) {
     widget_->resize(p.ClientWidth, p.ClientHeight);
   }
   widget_->move(p.Left, p.Top);
-  Shown();
+  Reveal();
 }
 
-void TForm::Shown() {
+void TForm::Reveal() {
   visible_ = true;
   widget_->show();
   if (OnShow) Guard(OnShow);

@@ -364,7 +364,7 @@ class TForm : public TControl {
   void FontChanged() override;
 
  private:
-  void Shown();  // visible, then OnShow
+  void Reveal();  // visible, then OnShow
   friend class KForm;
   std::vector<std::unique_ptr<TControl>> owned_;
   int modalResult_ = mrNone;
