@@ -16,9 +16,10 @@ constexpr double zzLargestFinal = 100;
 constexpr double zzSmallestStep = 0.01;
 constexpr long long zzMostFinals = 10000;
 constexpr double zzFinalGrain = 10000;  // finals are taken to 0.0001
-// The step that keeps the finder's times within 0.01 s of the program's 0.02 s runs over the
-// library's engines and the factory gear sets, with a margin; a test holds it to that.
-constexpr double zzFinderStep = 0.2;
+// The step that keeps the finder's times within 0.01 s, and its trap speeds (timed over the last
+// 66 ft, so from a difference of two times) within 0.1 mph, of the program's 0.02 s runs over
+// the library's engines and the factory gear sets; a test holds it to that.
+constexpr double zzFinderStep = 0.1;
 
 long long FinalCount(double xxFrom, double xxTo, double xxStep) {
   return (long long)std::floor((xxTo - xxFrom) / xxStep + 1e-9) + 1;
