@@ -1,4 +1,5 @@
 #include "model/Acceleration.h"
+#include "tests/model/LibraryEngines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +19,8 @@ constexpr double zzMsPerMph = 0.44704;
 constexpr double zzKg = 0.45359237;  // per lb
 constexpr double zzGravity = 9.80665;
 
-const char* const zzZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb";
 const char* const zzLS2 = "LS2 - Chevy Corvette C6 2005 5967cc 400hp 400ftlb";
-const char* const zzLS7 = "LS7 - Corvette Z06 2006 7011cc 505hp 470ftlb";
 const char* const zzS54 = "S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb";
-const char* const zzMX5 = "BP-4W - Mazda MX5 1998 1840cc 138hp 119ftlb";
-const char* const zzF20C = "F20C - 2000 Honda S2000";
-
-EngineCurve LibraryCurve(const std::string& xxName) {
-  std::ifstream in(std::string(KORVALT_SOURCE_DIR) + "/dyno/data/" + xxName + ".dynodata");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  EngineCurve wrk = ReadEngineCurve(lines);
-  EXPECT_TRUE(Usable(wrk)) << xxName;
-  return wrk;
-}
 
 EngineCurve Scaled(EngineCurve xxE, double xxFactor) {
   for (int i = 1; i <= xxE.N; ++i) xxE.Torque[i] *= xxFactor;

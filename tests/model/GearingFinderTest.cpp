@@ -11,26 +11,11 @@
 #include <vector>
 
 #include "model/GearSets.h"
+#include "tests/model/LibraryEngines.h"
 
 namespace {
 
-const char* const zzZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb";
-const char* const zzF20C = "F20C - 2000 Honda S2000";                         // high-revving
 const char* const zzDiesel = "M57D30 - BMW 330d 2001 2926cc 181hp 290ftlb";  // diesel
-const char* const zzLS7 = "LS7 - Corvette Z06 2006 7011cc 505hp 470ftlb";   // big V8
-const char* const zzMX5 = "BP-4W - Mazda MX5 1998 1840cc 138hp 119ftlb";
-
-EngineCurve LibraryCurve(const std::string& xxName) {
-  std::ifstream in(std::string(KORVALT_SOURCE_DIR) + "/dyno/data/" + xxName + ".dynodata");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  EngineCurve wrk = ReadEngineCurve(lines);
-  EXPECT_TRUE(Usable(wrk)) << xxName;
-  return wrk;
-}
 
 // The default configuration with the engine's shift point at its curve's end.
 TFinderCar CarWith(const std::string& xxEngine, TUnits xxUnits = TUnits::Imperial) {
