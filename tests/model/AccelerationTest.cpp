@@ -114,12 +114,7 @@ class PhysicsTest : public testing::TestWithParam<TPhysicsCase> {};
 
 TEST_P(PhysicsTest, TimesAndTopSpeedMatchTheClosedForm) {
   const TPhysicsCase& p = GetParam();
-  Configuration c;
-  c.nGears = 1;
-  c.Ratios[1] = 2.0L;
-  c.FinalRatio = 3.5L;
-  c.TireDiam = 25;
-  c.ShiftPoint = 20000;
+  Configuration c = OneGear(2.0L, 3.5L, 20000);
   Vehicle v;
   v.Weight = 3000;
   v.Cd = p.Cd;
@@ -270,12 +265,7 @@ TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
 // the slip has a closed form, and the trap speed is 66 ft over the time between 594 and 660 ft
 // (or 1254 and 1320 ft), a little below the speed at the line.
 TEST(TimeSlip, MarksAndTrapSpeedsMatchASteadyAcceleration) {
-  Configuration c;
-  c.nGears = 1;
-  c.Ratios[1] = 1.0L;
-  c.FinalRatio = 1.0L;
-  c.TireDiam = 25;
-  c.ShiftPoint = 20000;
+  Configuration c = OneGear(1.0L, 1.0L, 20000);
   Vehicle v;
   v.Cd = 0, v.RollRes = 0, v.Inertia = 0, v.Drive = TDrive::All, v.Grip = 1e6;
   SimulationOptions o;
@@ -314,12 +304,7 @@ TEST(TimeSlip, TheTrapRanksTheZ3sFinalDrivesAsAStripDoes) {
 // Below the curve's first rpm the torque falls in a straight line to 0 at 0 rpm, and the result
 // tells where the engine ran there: a launch below the data, a roll-on in a tall top gear.
 TEST(BelowData, TorqueTapersToZeroAndTheRunSaysWhere) {
-  Configuration c;
-  c.nGears = 1;
-  c.Ratios[1] = 2.0L;
-  c.FinalRatio = 3.5L;
-  c.TireDiam = 25;
-  c.ShiftPoint = 8000;
+  Configuration c = OneGear(2.0L, 3.5L, 8000);
   const double radius = 12.5 * 0.0254;
   Vehicle v;
   v.Cd = 0, v.RollRes = 0, v.Drive = TDrive::All, v.Grip = 1e6;

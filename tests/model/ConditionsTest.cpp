@@ -7,6 +7,7 @@
 
 #include "model/Acceleration.h"
 #include "model/Settings.h"
+#include "tests/model/LibraryEngines.h"
 
 namespace {
 
@@ -117,12 +118,7 @@ TEST(Conditions, TheSettingsFileSetsOnlyWhatItHoldsAndCanBeUsed) {
 // An engine at 5,280 ft and 77 °F gives its curve times the J1349 share; drag follows the thinner
 // air whatever the engine. A turbocharged engine keeps its power.
 TEST(Conditions, TheRunsFollowTheConditions) {
-  Configuration c;
-  c.nGears = 1;
-  c.Ratios[1] = 2.0L;
-  c.FinalRatio = 3.5L;
-  c.TireDiam = 25;
-  c.ShiftPoint = 20000;
+  Configuration c = OneGear(2.0L, 3.5L, 20000);
   EngineCurve flat;
   flat.N = 2;
   flat.RPM[1] = 0, flat.RPM[2] = 20000;

@@ -1,4 +1,5 @@
-// Engines of the library that the model's tests run, read from the shipped files.
+// Engines of the library that the model's tests run, read from the shipped files, and the
+// one-gear car whose closed forms the physics tests compare with.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Configuration.h"
 #include "model/EngineCurve.h"
 
 inline const char* const zzZ3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb";
@@ -22,5 +24,15 @@ inline EngineCurve LibraryCurve(const std::string& xxName) {
   }
   EngineCurve wrk = ReadEngineCurve(lines);
   EXPECT_TRUE(Usable(wrk)) << xxName;
+  return wrk;
+}
+
+inline Configuration OneGear(long double xxRatio, long double xxFinal, int xxShiftPoint) {
+  Configuration wrk;
+  wrk.nGears = 1;
+  wrk.Ratios[1] = xxRatio;
+  wrk.FinalRatio = xxFinal;
+  wrk.TireDiam = 25;
+  wrk.ShiftPoint = xxShiftPoint;
   return wrk;
 }
