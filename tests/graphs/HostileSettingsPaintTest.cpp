@@ -1,19 +1,15 @@
-// The main window's graphs from settings at the edges of what the file can hold, painted on the
-// canvases that set pixels (PNG, SVG, an image in memory): every paint finishes and gives a
-// whole picture, blank where the settings give nothing to draw.
-#include "Fixture.h"
+// The graphs from settings at the edges of what the file can hold, painted on the canvases that
+// set pixels (PNG, SVG, an image in memory): every paint finishes and gives a whole picture,
+// blank where the settings give nothing to draw.
+#include "dyno/KorvaltRawData.h"
+#include "vcl/IniFiles.h"
 #include "vcl/Pictures.h"
+#include "GraphTestHelpers.h"
 #include "support/PictureInspection.h"
 
 using namespace vcl;
 
-namespace {
-
-class HostileSettingsPaint : public ProgramFixture {};
-
-}  // namespace
-
-TEST_F(HostileSettingsPaint, EveryModeFinishesOnTheRealCanvases) {
+TEST(HostileSettingsPaint, EveryModeFinishesOnTheRealCanvases) {
   const char* zzIni[] = {
       "[config]\r\nc1gear1=1e-300\r\nc1final=1e-300\r\nc1tirediam=1e300\r\nc1shiftpt=2147483647\r\n"
       "c2active=1\r\nc2gear1=1e300\r\nc2tirediam=1e-300\r\nc2shiftpt=-2147483648\r\n"
@@ -22,25 +18,29 @@ TEST_F(HostileSettingsPaint, EveryModeFinishesOnTheRealCanvases) {
       "speedrpm=-2147483648\r\nmaxgraphrpm=-2147483648\r\n",
       "[config]\r\nc1shiftpt=0\r\nc2active=1\r\nc2shiftpt=2147483647\r\nmaxgraphrpm=1\r\n",
   };
-  for (const char* ini : zzIni) {
-    Folder.Write("Korvalt.ini", ini);
-    TMainForm* m = Start();
-    m->C1RefEngCB->Pick(1);
-    m->C2RefEngCB->Pick(2);
-    const int w = m->graphPB->Width(), h = m->graphPB->Height();
+  TempFolder folder;
+  const std::vector<std::string> library = LibraryEngineNames();
+  const int w = 976, h = 624;  // the graph box's design size
+  for (const char* text : zzIni) {
+    folder.Write("Korvalt.ini", text);
+    const TIniFile ini(folder.File("Korvalt.ini"));
+    GraphScene g;
+    g.S = ReadSettings([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
+    g.Engine1 = ReadEngineCurve(LibraryEngineLines(library.at(1)));
+    g.Engine2 = ReadEngineCurve(LibraryEngineLines(library.at(2)));
     for (TUnits u : {TUnits::Imperial, TUnits::Metric})
     for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeWheelTorqueEngine; ++mode) {
-      m->ChooseUnits(u);
-      m->GraphMode = mode;
+      g.S.Units = u;
+      g.S.GraphMode = mode;
       for (const char* name : {"graph.png", "graph.svg"}) {
-        SavePicture(Folder.File(name), w, h, [&](TCanvas& c) { m->graphPB->PaintTo(c); });
-        const TPictureInfo p = InspectPicture(Folder.File(name));
-        EXPECT_TRUE(p.Valid) << name << " mode " << mode << " " << UnitsText(u) << "\n" << ini;
+        SavePicture(folder.File(name), w, h, [&](TCanvas& c) { g.PaintOn(c); });
+        const TPictureInfo p = InspectPicture(folder.File(name));
+        EXPECT_TRUE(p.Valid) << name << " mode " << mode << " " << UnitsText(u) << "\n" << text;
         EXPECT_EQ(p.Width, w) << name;
         EXPECT_EQ(p.Height, h) << name;
       }
       TBitmap bmp(w, h);
-      m->graphPB->PaintTo(bmp.Canvas());
+      g.PaintOn(bmp.Canvas());
     }
   }
 }

@@ -118,3 +118,26 @@ TEST(Painters, TheWindowAndTheRendererDrawWithTheSameStyle) {
   EXPECT_EQ(s.TMvaluesFont, Tahoma(-11, clOlive));
   EXPECT_EQ(s.Background, clWhite);
 }
+
+// What the tests on data stand for: started without a settings file, with both configurations and
+// an engine each, the window paints every mode call for call as the same data paint on their own.
+TEST_F(StartedProgram, TheWindowPaintsEveryModeAsItsDataDo) {
+  m->C2ActiveCB->SetChecked(true);
+  PickEngine(m->C1RefEngCB, kZ3);
+  PickEngine(m->C2RefEngCB, kB10);
+  GraphScene g;
+  g.S.C2.Active = true;
+  g.Engine1 = ReadEngineCurve(LibraryEngineLines(kZ3));
+  g.Engine2 = ReadEngineCurve(LibraryEngineLines(kB10));
+  const auto fields = [](const Call& c) {
+    return std::tie(c.Kind, c.X1, c.Y1, c.X2, c.Y2, c.Text, c.Color, c.BrushColor, c.Font);
+  };
+  for (int mode = GraphModeSpeedRPMgears; mode <= GraphModeTimeGap; ++mode) {
+    m->GraphMode = mode;
+    g.S.GraphMode = mode;
+    const TRecordingCanvas window = PaintGraph(m), data = g.Paint();
+    ASSERT_EQ(window.Calls.size(), data.Calls.size()) << "mode " << mode;
+    for (size_t i = 0; i < data.Calls.size(); ++i)
+      EXPECT_TRUE(fields(window.Calls[i]) == fields(data.Calls[i])) << "mode " << mode << ", call " << i;
+  }
+}

@@ -7,22 +7,28 @@ using namespace vcl;
 
 namespace {
 
-class SpeedGraph : public StartedProgram {
+class SpeedGraph : public ::testing::Test {
  protected:
   // The gear lines are the configuration's primary-colour lines that span the rpm range.
-  static std::vector<Call> GearLines(const TRecordingCanvas& rec, TColor c, const TMainForm* m) {
+  std::vector<Call> GearLines(const TRecordingCanvas& rec, TColor c) const {
     std::vector<Call> wrk;
     for (const Call& l : LinesIn(rec, c))
-      if (l.X2 - l.X1 > m->pxlDR / 2) wrk.push_back(l);
+      if (l.X2 - l.X1 > g.Frame.pxlDR / 2) wrk.push_back(l);
     return wrk;
   }
+  GraphScene g{GraphModeSpeedRPMgears};
+  Configuration& C1 = g.S.C1;
+  Configuration& C2 = g.S.C2;
 };
+
+// The read-out drawn again over the window's graph outside a paint.
+class SpeedReadoutWindow : public StartedProgram {};
 
 }  // namespace
 
 TEST_F(SpeedGraph, BothInactiveDrawsOnlyTheFrameAndTheRpmAxis) {
-  m->C1ActiveCB->SetChecked(false);
-  TRecordingCanvas rec = PaintGraph(m);
+  C1.Active = false;
+  TRecordingCanvas rec = g.Paint();
   EXPECT_TRUE(rec.Of(Op::Ellipse).empty());
   EXPECT_NE(rec.FindText("E n g i n e   S p e e d    (rpm)"), nullptr);
   EXPECT_EQ(rec.FindText("Road  Speed  (mph)"), nullptr);
@@ -33,9 +39,9 @@ TEST_F(SpeedGraph, BothInactiveDrawsOnlyTheFrameAndTheRpmAxis) {
 
 TEST_F(SpeedGraph, GearLinesAndUpshiftMarksFollowTheGearCount) {
   for (int n : {4, 5, 6}) {
-    m->SetNgears(1, n);
-    TRecordingCanvas rec = PaintGraph(m);
-    EXPECT_EQ(GearLines(rec, clRed, m).size(), size_t(n));
+    C1.nGears = n;
+    TRecordingCanvas rec = g.Paint();
+    EXPECT_EQ(GearLines(rec, clRed).size(), size_t(n));
     EXPECT_EQ(rec.Of(Op::Ellipse).size(), size_t(2 * (n - 1))) << n << " gears";
     // Each upshift: the drop and the mark at the speed axis, in the secondary colour.
     EXPECT_EQ(LinesIn(rec, clGray).size(), size_t(2 * (n - 1)));
@@ -43,69 +49,69 @@ TEST_F(SpeedGraph, GearLinesAndUpshiftMarksFollowTheGearCount) {
 }
 
 TEST_F(SpeedGraph, TheUpshiftDropLandsOnTheNextGearsRpm) {
-  TRecordingCanvas rec = PaintGraph(m);
+  TRecordingCanvas rec = g.Paint();
   auto drops = LinesIn(rec, clGray);
   ASSERT_GE(drops.size(), 2u);
   const Call& drop = drops[0];  // first gear to second
-  long double ShiftV = m->ComputeC1V(4.23L, 6500);
-  int NewRPM = m->ComputeC1RPM(2.52L, ShiftV);
+  long double ShiftV = RoadSpeed(C1, 4.23L, 6500);
+  int NewRPM = EngineSpeed(C1, 2.52L, ShiftV);
   EXPECT_EQ(drop.Y1, drop.Y2);
   auto ellipses = rec.Of(Op::Ellipse);
   EXPECT_EQ(drop.X1, ellipses[0].X1 + 3) << "from the shift-point circle";
   EXPECT_EQ(drop.X2, ellipses[1].X1 + 3) << "to the landing circle";
   // The rpm axis runs from 700 to 7300 over the plot width.
-  EXPECT_EQ(drop.X2, int(::nearbyintl((NewRPM - 700) / (6600.0L / m->pxlDR))));
+  EXPECT_EQ(drop.X2, int(::nearbyintl((NewRPM - 700) / (6600.0L / g.Frame.pxlDR))));
   EXPECT_LT(drop.X2, drop.X1);
   const Call& mark = drops[1];
-  EXPECT_EQ(mark.X1, m->pxlDR - 1);
-  EXPECT_EQ(mark.X2, m->pxlDR - 8);
+  EXPECT_EQ(mark.X1, g.Frame.pxlDR - 1);
+  EXPECT_EQ(mark.X2, g.Frame.pxlDR - 8);
   EXPECT_EQ(mark.Y1, drop.Y1);
 }
 
 TEST_F(SpeedGraph, ShiftPointAboveTheMaximumLosesTheFirstCircleAndDropsFromTheRightEnd) {
-  m->C1ShiftPointUD->SetPosition(7500);
-  TRecordingCanvas rec = PaintGraph(m);
+  C1.ShiftPoint = 7500;
+  TRecordingCanvas rec = g.Paint();
   EXPECT_EQ(rec.Of(Op::Ellipse).size(), 4u) << "landing circles only";
   auto drops = LinesIn(rec, clGray);
-  auto gears = GearLines(rec, clRed, m);
+  auto gears = GearLines(rec, clRed);
   ASSERT_EQ(drops.size(), 8u);
   EXPECT_EQ(drops[0].X1, gears[0].X2) << "the right end of the rpm range";
   EXPECT_LT(drops[0].Y1, gears[0].Y2) << "above the gear line's end";
 
-  m->C1ShiftPointUD->SetPosition(7000);
-  EXPECT_EQ(PaintGraph(m).Of(Op::Ellipse).size(), 8u) << "exactly at the maximum: both circles";
+  C1.ShiftPoint = 7000;
+  EXPECT_EQ(g.Paint().Of(Op::Ellipse).size(), 8u) << "exactly at the maximum: both circles";
 }
 
 TEST_F(SpeedGraph, ConfigurationOneIsDrawnLastAndAloneConfigurationTwoScalesTheAxis) {
-  m->C2ActiveCB->SetChecked(true);
-  m->SetFinalRatio(2, 3.64L);
-  TRecordingCanvas rec = PaintGraph(m);
+  C2.Active = true;
+  C2.FinalRatio = 3.64L;
+  TRecordingCanvas rec = g.Paint();
   // The order of the long gear lines: configuration 2's (maroon) before configuration 1's (red).
   size_t lastC2 = 0, firstC1 = rec.Calls.size();
   for (size_t i = 0; i < rec.Calls.size(); ++i) {
     const Call& c = rec.Calls[i];
-    if (c.Kind != Op::Line || c.X2 - c.X1 < m->pxlDR / 2) continue;
+    if (c.Kind != Op::Line || c.X2 - c.X1 < g.Frame.pxlDR / 2) continue;
     if (c.Color == clMaroon) lastC2 = i;
     if (c.Color == clRed) firstC1 = std::min(firstC1, i);
   }
   EXPECT_LT(lastC2, firstC1);
 
-  m->C1ActiveCB->SetChecked(false);
-  TRecordingCanvas only2 = PaintGraph(m);
+  C1.Active = false;
+  TRecordingCanvas only2 = g.Paint();
   EXPECT_TRUE(LinesIn(only2, clRed).empty());
-  auto gears = GearLines(only2, clMaroon, m);
+  auto gears = GearLines(only2, clMaroon);
   ASSERT_EQ(gears.size(), 5u);
   // The speed range is configuration 2's alone: its slowest and fastest ends sit at the margins.
-  int top = m->pxlT + int((m->pxlDB - m->pxlT) * 0.05 / 1.1 + 0.5);
+  int top = g.Frame.pxlT + int((g.Frame.pxlDB - g.Frame.pxlT) * 0.05 / 1.1 + 0.5);
   EXPECT_NEAR(gears[4].Y2, top, 1);
 }
 
 TEST_F(SpeedGraph, TheTitleIsCentredAndTheReadOutDrawnLast) {
-  TRecordingCanvas rec = PaintGraph(m);
+  TRecordingCanvas rec = g.Paint();
   const Call* title = rec.FindText("Velocity (MPH) as Function of Engine RPM and Gearing");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->Y1, 2);
-  EXPECT_EQ(title->X1, m->pxlDR / 2 - int(title->Text.size()) * 8 / 2);
+  EXPECT_EQ(title->X1, g.Frame.pxlDR / 2 - int(title->Text.size()) * 8 / 2);
   EXPECT_EQ(title->Color, clGreen);
   EXPECT_TRUE(title->Font.Underline);
   EXPECT_EQ(rec.Of(Op::Text).back().Text, "117.6");
@@ -153,11 +159,11 @@ TEST_F(SpeedGraph, ReadOutCases) {
         {"5th Gear", "", ""}}},
   };
   for (const Case& c : cases) {
-    m->C1ActiveCB->SetChecked(c.a1);
-    m->C2ActiveCB->SetChecked(c.a2);
-    m->SetNgears(1, c.n1);
-    m->SetNgears(2, c.n2);
-    TRecordingCanvas rec = PaintGraph(m);
+    C1.Active = c.a1;
+    C2.Active = c.a2;
+    C1.nGears = c.n1;
+    C2.nGears = c.n2;
+    TRecordingCanvas rec = g.Paint();
     const Call* title = rec.FindText("Speeds at 5000 RPM");
     ASSERT_NE(title, nullptr) << c.name;
     EXPECT_EQ(title->X1, 6);
@@ -174,8 +180,8 @@ TEST_F(SpeedGraph, ReadOutCases) {
 }
 
 TEST_F(SpeedGraph, ReadOutColoursAndUnderline) {
-  m->C2ActiveCB->SetChecked(true);
-  TRecordingCanvas rec = PaintGraph(m);
+  C2.Active = true;
+  TRecordingCanvas rec = g.Paint();
   for (const Call& t : rec.Of(Op::Text)) {
     if (t.Text == "27.8" && t.X1 == 12 + 72) { EXPECT_EQ(t.Color, clRed); }
     if (t.Text == "27.8" && t.X1 == 12 + 72 + 48) { EXPECT_EQ(t.Color, clMaroon); }
@@ -186,7 +192,7 @@ TEST_F(SpeedGraph, ReadOutColoursAndUnderline) {
   EXPECT_EQ(it->X2, 10 + 18 * 6);
 }
 
-TEST_F(SpeedGraph, SpeedAtRpmDrawsTheReadOutOverAnyGraphWithoutRepainting) {
+TEST_F(SpeedReadoutWindow, SpeedAtRpmDrawsTheReadOutOverAnyGraphWithoutRepainting) {
   m->C1ActiveCB->SetChecked(false);
   m->orqueMultiplicationatSpeedinGears1Click();
   m->graphPB->Update();
@@ -202,7 +208,7 @@ TEST_F(SpeedGraph, SpeedAtRpmDrawsTheReadOutOverAnyGraphWithoutRepainting) {
   EXPECT_GT(inked, 0) << "the title's text is on the graph";
 }
 
-TEST_F(SpeedGraph, AShorterReadOutLeavesNoTailOfTheLongerOne) {
+TEST_F(SpeedReadoutWindow, AShorterReadOutLeavesNoTailOfTheLongerOne) {
   m->graphPB->Update();
   m->SpeedRPMud->SetPosition(100);
   TFont f = m->SpecificsFontLbl->Font();
@@ -224,7 +230,7 @@ TEST_F(SpeedGraph, AShorterReadOutLeavesNoTailOfTheLongerOne) {
 
 // Drawn again outside a paint, the read-out leaves the box as a paint at the new engine speed
 // does: each old text goes with its glyphs' overhang, such as the column past a last digit.
-TEST_F(SpeedGraph, AReadOutDrawnAgainLeavesWhatAPaintAtTheNewSpeedLeaves) {
+TEST_F(SpeedReadoutWindow, AReadOutDrawnAgainLeavesWhatAPaintAtTheNewSpeedLeaves) {
   auto picture = [&] {
     std::vector<TColor> wrk;
     for (int y = 0; y < m->graphPB->Height(); ++y)
@@ -254,12 +260,16 @@ TEST_F(SpeedGraph, AReadOutDrawnAgainLeavesWhatAPaintAtTheNewSpeedLeaves) {
 }
 
 // Tiny positive values pass the settings reader and make speeds astronomically large.
-TEST_F(ProgramFixture, AHandEditedTinyFinalRatioPaintsEveryMode) {
-  Folder.Write("Korvalt.ini", "[config]\r\nc1final=1e-300\r\nc2active=1\r\nc2gear1=1e-200\r\n");
-  TMainForm* m = Start();
+TEST(SpeedGraphSettings, AHandEditedTinyFinalRatioPaintsEveryMode) {
+  GraphScene g;
+  g.S = ReadSettings([](const std::string& xxKey) -> std::string {
+    if (xxKey == "c1final") return "1e-300";
+    if (xxKey == "c2active") return "1";
+    if (xxKey == "c2gear1") return "1e-200";
+    return "";
+  });
   for (int mode = 1; mode <= 3; ++mode) {
-    m->GraphMode = mode;
-    TRecordingCanvas rec = PaintGraph(m);
-    EXPECT_FALSE(rec.Calls.empty()) << mode;
+    g.S.GraphMode = mode;
+    EXPECT_FALSE(g.Paint().Calls.empty()) << mode;
   }
 }

@@ -11,12 +11,11 @@ namespace {
 // The frame's right plot edge on a 976-pixel recording canvas: 975 - 6 - 10 characters of 6 px.
 constexpr int kPxlDR = 975 - 6 - 60;
 
-class TorqueGraph : public StartedProgram {
+class TorqueGraph : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartedProgram::SetUp();
-    m->orqueMultiplicationatSpeedinGears1Click();
-  }
+  GraphScene g{GraphModeTorqueMult};
+  Configuration& C1 = g.S.C1;
+  Configuration& C2 = g.S.C2;
   // The value drawn right of a statistics label.
   static std::string ValueAfter(const TRecordingCanvas& rec, const std::string& xxLabel) {
     const Call* l = rec.FindText(xxLabel);
@@ -26,7 +25,7 @@ class TorqueGraph : public StartedProgram {
     return "<no value>";
   }
   // Labels right of the factor axis.
-  static std::vector<std::string> YLabels(const TRecordingCanvas& rec, const TMainForm*) {
+  static std::vector<std::string> YLabels(const TRecordingCanvas& rec) {
     std::vector<std::string> wrk;
     for (const Call& t : rec.Of(Op::Text))
       if (t.X1 == kPxlDR + 7 && t.Font.Orientation == 0) wrk.push_back(t.Text);
@@ -80,22 +79,22 @@ TIndependent Expected(const std::vector<double>& r1, double f1, const std::vecto
 }  // namespace
 
 TEST_F(TorqueGraph, BothInactiveDrawsAxesScaledToConfigurationOneAndNoStatistics) {
-  TRecordingCanvas active = PaintGraph(m);
-  m->C1ActiveCB->SetChecked(false);
-  TRecordingCanvas rec = PaintGraph(m);
+  TRecordingCanvas active = g.Paint();
+  C1.Active = false;
+  TRecordingCanvas rec = g.Paint();
   EXPECT_TRUE(LinesIn(rec, clRed).empty());
   EXPECT_FALSE(HasTextContaining(rec, "TMF"));
   EXPECT_NE(rec.FindText("Torque Multiplication at Speed"), nullptr);
   EXPECT_NE(rec.FindText("S p e e d  (mph)"), nullptr);
   EXPECT_NE(rec.FindText("Torque Multiplication Factor (gear X final.ratio)"), nullptr);
-  EXPECT_EQ(YLabels(rec, m), YLabels(active, m)) << "configuration 1's gears scale the axis, active or not";
-  m->C2ActiveCB->SetChecked(true);
-  m->SetFinalRatio(2, 4.44L);
-  EXPECT_NE(YLabels(PaintGraph(m), m), YLabels(active, m)) << "configuration 2 counts only while active";
+  EXPECT_EQ(YLabels(rec), YLabels(active)) << "configuration 1's gears scale the axis, active or not";
+  C2.Active = true;
+  C2.FinalRatio = 4.44L;
+  EXPECT_NE(YLabels(g.Paint()), YLabels(active)) << "configuration 2 counts only while active";
 }
 
 TEST_F(TorqueGraph, OnlyConfigurationOneShowsOneLineWithoutFiller) {
-  TRecordingCanvas rec = PaintGraph(m);
+  TRecordingCanvas rec = g.Paint();
   EXPECT_NE(rec.FindText(kCr), nullptr);
   EXPECT_EQ(rec.FindText(std::string(kCr) + "               "), nullptr);
   EXPECT_EQ(TextsIn(rec, clOlive).size(), 2u);
@@ -104,9 +103,9 @@ TEST_F(TorqueGraph, OnlyConfigurationOneShowsOneLineWithoutFiller) {
 }
 
 TEST_F(TorqueGraph, AWorkedExampleAgainstAnotherFinalDrive) {
-  m->C2ActiveCB->SetChecked(true);
-  m->SetFinalRatio(2, 3.64L);
-  TRecordingCanvas rec = PaintGraph(m);
+  C2.Active = true;
+  C2.FinalRatio = 3.64L;
+  TRecordingCanvas rec = g.Paint();
   const std::vector<double> gears = {4.23, 2.52, 1.66, 1.22, 1.0};
   TIndependent e = Expected(gears, 3.15, gears, 3.64);
   EXPECT_EQ(ValueAfter(rec, std::string(kCr) + "               "), FloatToStrF(e.avg1, 2));
@@ -121,16 +120,16 @@ TEST_F(TorqueGraph, AWorkedExampleAgainstAnotherFinalDrive) {
 }
 
 TEST_F(TorqueGraph, ATieInEndSpeedIsCreditedToConfigurationOne) {
-  m->C2ActiveCB->SetChecked(true);
-  TRecordingCanvas rec = PaintGraph(m);
+  C2.Active = true;
+  TRecordingCanvas rec = g.Paint();
   EXPECT_EQ(ValueAfter(rec, kCrPct), "100.00%");
   EXPECT_EQ(ValueAfter(rec, kRefPct), "0.00%");
 }
 
 TEST_F(TorqueGraph, EachGearDrawsAStepAndTwoMarks) {
   for (int n : {4, 6}) {
-    m->SetNgears(1, n);
-    TRecordingCanvas rec = PaintGraph(m);
+    C1.nGears = n;
+    TRecordingCanvas rec = g.Paint();
     auto lines = LinesIn(rec, clRed);
     ASSERT_EQ(lines.size(), size_t(3 * n));
     for (int k = 0; k < n; ++k) {
@@ -145,9 +144,9 @@ TEST_F(TorqueGraph, EachGearDrawsAStepAndTwoMarks) {
 }
 
 TEST_F(TorqueGraph, StepsRunPastTheAxisWhenTheShiftPointIsAboveTheMaximum) {
-  m->maxRPMud->SetPosition(30);
-  m->C1ShiftPointUD->SetPosition(6500);
-  TRecordingCanvas rec = PaintGraph(m);
+  g.S.MaxGraphRPM = 3000;
+  C1.ShiftPoint = 6500;
+  TRecordingCanvas rec = g.Paint();
   auto lines = LinesIn(rec, clRed);
   int beyond = 0;
   for (size_t i = 0; i < lines.size(); i += 3) beyond += lines[i].X2 > kPxlDR;
@@ -155,9 +154,9 @@ TEST_F(TorqueGraph, StepsRunPastTheAxisWhenTheShiftPointIsAboveTheMaximum) {
 }
 
 TEST_F(TorqueGraph, WithoutConfigurationOneOnlyTheReferenceAverageIsShown) {
-  m->C1ActiveCB->SetChecked(false);
-  m->C2ActiveCB->SetChecked(true);
-  TRecordingCanvas rec = PaintGraph(m);
+  C1.Active = false;
+  C2.Active = true;
+  TRecordingCanvas rec = g.Paint();
   auto stats = TextsIn(rec, clOlive);
   ASSERT_EQ(stats.size(), 2u);
   EXPECT_EQ(stats[0].Text, kRef);
@@ -170,12 +169,12 @@ TEST_F(TorqueGraph, WithoutConfigurationOneOnlyTheReferenceAverageIsShown) {
 }
 
 TEST_F(TorqueGraph, KeysUseAPointWhateverTheLocale) {
-  m->C2ActiveCB->SetChecked(true);
-  m->SetFinalRatio(2, 3.64L);
-  std::string withPoint = ValueAfter(PaintGraph(m), kCrPct);
+  C2.Active = true;
+  C2.FinalRatio = 3.64L;
+  std::string withPoint = ValueAfter(g.Paint(), kCrPct);
   char old = DecimalSeparator();
   SetDecimalSeparator(',');
-  std::string withComma = ValueAfter(PaintGraph(m), kCrPct);
+  std::string withComma = ValueAfter(g.Paint(), kCrPct);
   SetDecimalSeparator(old);
   std::replace(withComma.begin(), withComma.end(), ',', '.');
   EXPECT_EQ(withComma, withPoint);

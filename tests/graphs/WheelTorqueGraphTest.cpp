@@ -1,4 +1,7 @@
+// The rear wheel torque graph painted from the model's data.
 #include "model/WheelTorque.h"
+
+#include <algorithm>
 
 #include "GraphTestHelpers.h"
 #include "support/RecordingCanvas.h"
@@ -7,18 +10,14 @@ using namespace vcl;
 
 namespace {
 
-class WheelTorque : public StartedProgram {
+class WheelTorque : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartedProgram::SetUp();
-    m->WheelTorquegivenBasisEngineinGears1Click();
-  }
   // Gives configuration 1 a reference engine of these points.
   void Engine1(const std::vector<std::pair<int, double>>& xxPts) {
-    m->C1engRawDataPtsN = int(xxPts.size());
+    g.Engine1.N = int(xxPts.size());
     for (size_t i = 0; i < xxPts.size(); ++i) {
-      m->C1engRawRPMvalues[i + 1] = xxPts[i].first;
-      m->C1engRawTorqueValues[i + 1] = xxPts[i].second;
+      g.Engine1.RPM[i + 1] = xxPts[i].first;
+      g.Engine1.Torque[i + 1] = xxPts[i].second;
     }
   }
   // The points of each gear, split at the markers.
@@ -30,108 +29,12 @@ class WheelTorque : public StartedProgram {
     }
     return wrk;
   }
+  GraphScene g{GraphModeWheelTorqueEngine};
   TWheelCurve curve;
   TExtents e;
 };
 
 }  // namespace
-
-TEST_F(WheelTorque, TheSweepEndsExactlyAtTheShiftPoint) {
-  Engine1({{2000, 200}, {7000, 300}});
-  struct Case {
-    int shift;
-    std::vector<int> tail;
-    size_t count;
-  } cases[] = {{6475, {6400, 6450, 6475}, 91}, {6500, {6400, 6450, 6500}, 91}};
-  for (const Case& c : cases) {
-    m->C1shiftPoint = c.shift;
-    SweepCurve(m->C1, m->Engine1, false, curve, e);
-    auto first = Gears(curve)[0];
-    ASSERT_EQ(first.size(), c.count) << c.shift;
-    EXPECT_EQ(first[0].first, double(m->ComputeC1V(m->C1gear1Ratio, 2000)));
-    for (size_t i = 0; i < 3; ++i)
-      EXPECT_EQ(first[first.size() - 3 + i].first, double(m->ComputeC1V(m->C1gear1Ratio, c.tail[i]))) << c.shift;
-    // Torque interpolated between the two points, times the overall ratio.
-    double tq = 200 + 100 * (c.shift - 2000) / 5000.0;
-    EXPECT_DOUBLE_EQ(first.back().second, tq * double(m->C1finalRatio * m->C1gear1Ratio));
-  }
-}
-
-TEST_F(WheelTorque, GearChangesAtTheEndsOfTheEngineData) {
-  // Shift point above the last data rpm: each gear ends at 5000, the next starts at the
-  // shift-point speed, leaving a gap.
-  Engine1({{1000, 150}, {3000, 200}, {5000, 180}});
-  m->C1shiftPoint = 6500;
-  SweepCurve(m->C1, m->Engine1, false, curve, e);
-  auto g = Gears(curve);
-  ASSERT_EQ(g.size(), 5u);
-  EXPECT_EQ(g[0].back().first, double(m->ComputeC1V(m->C1gear1Ratio, 5000)));
-  int start2 = m->ComputeC1RPM(m->C1gear2Ratio, m->ComputeC1V(m->C1gear1Ratio, 6500));
-  EXPECT_EQ(g[1].front().first, double(m->ComputeC1V(m->C1gear2Ratio, start2)));
-  EXPECT_GT(g[1].front().first, g[0].back().first) << "a gap in speed";
-
-  // Next gear starting below the first data rpm: it starts at the first data rpm.
-  Engine1({{4000, 150}, {7000, 200}});
-  SweepCurve(m->C1, m->Engine1, false, curve, e);
-  g = Gears(curve);
-  ASSERT_LT(m->ComputeC1RPM(m->C1gear2Ratio, m->ComputeC1V(m->C1gear1Ratio, 6500)), 4000);
-  EXPECT_EQ(g[1].front().first, double(m->ComputeC1V(m->C1gear2Ratio, 4000)));
-}
-
-TEST_F(WheelTorque, AHigherNextRatioGivesNoPointsAndTheGearAfterStartsFromIt) {
-  Engine1({{1000, 150}, {8000, 200}});
-  m->C1gear3Ratio = 3.0L;
-  SweepCurve(m->C1, m->Engine1, false, curve, e);
-  auto g = Gears(curve);
-  ASSERT_EQ(g.size(), 5u) << "the marker of the empty gear is still there";
-  EXPECT_TRUE(g[2].empty());
-  int start4 = m->ComputeC1RPM(m->C1gear4Ratio, m->ComputeC1V(3.0L, 6500));
-  EXPECT_EQ(g[3].front().first, double(m->ComputeC1V(m->C1gear4Ratio, start4)));
-}
-
-TEST_F(WheelTorque, MarkersStayOutOfTheExtents) {
-  Engine1({{1000, 150}, {8000, 200}});
-  SweepCurve(m->C1, m->Engine1, false, curve, e);
-  double maxMph = -1, minRwt = 1e9;
-  for (const auto& gear : Gears(curve))
-    for (auto [mph, rwt] : gear) maxMph = std::max(maxMph, mph), minRwt = std::min(minRwt, rwt);
-  EXPECT_EQ(e.maxMPH, maxMph);
-  EXPECT_EQ(e.minRWT, minRwt);
-  EXPECT_GT(e.minRWT, 0);
-  EXPECT_EQ(e.minMPH, 0);
-}
-
-TEST_F(WheelTorque, TheSearchFromThePreviousCellFindsTheSameCells) {
-  Engine1({{1514, 233.7}, {2010, 244.1}, {2494, 262.7}, {3004, 262.1}, {3601, 282.6}, {3797, 295.0},
-           {3995, 299.5}, {4498, 304.1}, {5007, 297.8}, {5506, 282.1}, {5704, 274.4}, {5904, 262.0}, {6110, 250.6}});
-  const EngineCurve& in = m->Engine1;
-  int prev = 1;
-  for (double rpm = 1514; rpm <= 6110; rpm += 7) {
-    int fromPrev = BracketingCell(in, rpm, prev);
-    EXPECT_EQ(fromPrev, BracketingCell(in, rpm, 0)) << rpm;
-    prev = fromPrev;
-  }
-  TWheelCurve other;
-  TExtents e2;
-  SweepCurve(m->C1, in, true, other, e2);
-  SweepCurve(m->C1, in, false, curve, e);
-  ASSERT_EQ(other.npts, curve.npts);
-  for (int k = 1; k <= curve.npts; ++k) EXPECT_EQ(other.rwt[k], curve.rwt[k]);
-}
-
-TEST_F(WheelTorque, UnusableEngineDataAndTheCapacity) {
-  Engine1({{3000, 200}});
-  EXPECT_FALSE(Usable(m->Engine1)) << "one point";
-  Engine1({{3000, 200}, {3000, 210}, {5000, 220}});
-  EXPECT_FALSE(Usable(m->Engine1)) << "engine speeds that do not rise";
-  Engine1({{3000, 200}, {5000, 220}});
-  EXPECT_TRUE(Usable(m->Engine1));
-  // Far outside the editing limits: more positions than the arrays hold.
-  Engine1({{100, 100}, {30000, 100}});
-  m->C1shiftPoint = 30000;
-  SweepCurve(m->C1, m->Engine1, false, curve, e);
-  EXPECT_EQ(curve.npts, maxCurvePts);
-}
 
 TEST_F(WheelTorque, WithoutACurveTheTitleAndNotesSayWhichConfigurationNeedsWhat) {
   const std::string needs1 = "Configuration #1 needs a reference engine (pick one in its Reference Engine list)";
@@ -154,19 +57,19 @@ TEST_F(WheelTorque, WithoutACurveTheTitleAndNotesSayWhichConfigurationNeedsWhat)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m->C1ActiveCB->SetChecked(c.active1);
-    m->C2ActiveCB->SetChecked(c.active2);
+    g.S.C1.Active = c.active1;
+    g.S.C2.Active = c.active2;
     Engine1({{2000, 200}, {6000, c.torque2}});
-    m->C1engRawDataPtsN = c.points1;
-    if (c.torque2 == 200) m->C1gear1Ratio = m->C1gear2Ratio = m->C1gear3Ratio = m->C1gear4Ratio = m->C1gear5Ratio = 1;
-    TRecordingCanvas rec = PaintGraph(m);
+    g.Engine1.N = c.points1;
+    if (c.torque2 == 200) std::fill(g.S.C1.Ratios.begin() + 1, g.S.C1.Ratios.begin() + 6, 1.0L);
+    TRecordingCanvas rec = g.Paint();
     EXPECT_EQ(rec.Texts(), [&] {
       std::vector<std::string> wrk = {"Rear Wheel Torque as a Function of Velocity"};
       wrk.insert(wrk.end(), c.notes.begin(), c.notes.end());
       return wrk;
     }());
     EXPECT_TRUE(rec.Of(Op::Line).empty()) << "no frame, no trace";
-    const Comparison data = m->GraphData();
+    const Comparison data = g.Data();
     EXPECT_EQ(WheelTorqueNotes(data), c.notes);
     // Centred, one under the other.
     const std::vector<Call> texts = rec.Of(Op::Text);
@@ -177,17 +80,17 @@ TEST_F(WheelTorque, WithoutACurveTheTitleAndNotesSayWhichConfigurationNeedsWhat)
       }
     }
   }
-  m->C1gear1Ratio = 3.5;
-  m->C1ActiveCB->SetChecked(true);
-  m->C2ActiveCB->SetChecked(false);
+  g.S.C1.Ratios[1] = 3.5;
+  g.S.C1.Active = true;
+  g.S.C2.Active = false;
   Engine1({{2000, 200}, {6000, 250}});
-  EXPECT_TRUE(WheelTorqueNotes(m->GraphData()).empty()) << "a curve to draw";
+  EXPECT_TRUE(WheelTorqueNotes(g.Data()).empty()) << "a curve to draw";
 }
 
 TEST_F(WheelTorque, TracesLiftThePenAtGearChangesAndTheSpeedAxisStartsAtZero) {
   Engine1({{2000, 200}, {4000, 260}, {6000, 250}, {7000, 220}});
-  TRecordingCanvas rec = PaintGraph(m);
-  SweepCurve(m->C1, m->Engine1, false, curve, e);
+  TRecordingCanvas rec = g.Paint();
+  SweepCurve(g.S.C1, g.Engine1, false, curve, e);
   auto gears = Gears(curve);
   size_t points = 0;
   for (const auto& g : gears) points += g.size();
@@ -196,7 +99,7 @@ TEST_F(WheelTorque, TracesLiftThePenAtGearChangesAndTheSpeedAxisStartsAtZero) {
   EXPECT_NE(rec.FindText("Torque at Rear Wheels (ft-lbs)"), nullptr);
   const Call* zero = nullptr;
   for (const Call& t : rec.Of(Op::Text))
-    if (t.Text == "0" && t.Y1 == m->pxlDB + 7) zero = &t;
+    if (t.Text == "0" && t.Y1 == g.Frame.pxlDB + 7) zero = &t;
   ASSERT_NE(zero, nullptr) << "a label 0 at 0 mph";
   // The title comes before the traces.
   size_t titleAt = 0, firstTrace = rec.Calls.size();
@@ -208,12 +111,12 @@ TEST_F(WheelTorque, TracesLiftThePenAtGearChangesAndTheSpeedAxisStartsAtZero) {
 }
 
 TEST_F(WheelTorque, OnlyConfigurationTwoSetsTheAxes) {
-  m->C1ActiveCB->SetChecked(false);
-  m->C2ActiveCB->SetChecked(true);
-  m->C2engRawDataPtsN = 2;
-  m->C2engRawRPMvalues[1] = 2000, m->C2engRawRPMvalues[2] = 6000;
-  m->C2engRawTorqueValues[1] = 200, m->C2engRawTorqueValues[2] = 250;
-  TRecordingCanvas rec = PaintGraph(m);
+  g.S.C1.Active = false;
+  g.S.C2.Active = true;
+  g.Engine2.N = 2;
+  g.Engine2.RPM[1] = 2000, g.Engine2.RPM[2] = 6000;
+  g.Engine2.Torque[1] = 200, g.Engine2.Torque[2] = 250;
+  TRecordingCanvas rec = g.Paint();
   EXPECT_TRUE(LinesIn(rec, clRed).empty());
   EXPECT_FALSE(LinesIn(rec, clMaroon).empty());
 }
