@@ -3,13 +3,15 @@
 #pragma once
 #include <string>
 
+#include "model/SettingKeys.h"
+
 enum class TUnits { Imperial, Metric };
 
 // What a shown value measures.
 enum class TQuantity { RoadSpeed, Torque, Power, Length, EngineSpeed };
 
 // The settings key of the units, in kSettingsSection, and its two texts.
-inline constexpr const char* kUnitsKey = "units";
+inline constexpr const char* kUnitsKey = Decl(TSettingKey::Units).Name;
 // "metric" in any case, blanks around it ignored, is Metric; anything else, "" too, is Imperial.
 TUnits ReadUnits(const std::string& xxText);
 // "imperial" or "metric", read back by ReadUnits.

@@ -1,9 +1,10 @@
 // The car around a drivetrain configuration, as the acceleration model needs it, and its
-// settings keys ("c1weight", "c2drive" ...: a configuration prefix and a suffix from here).
+// settings values ("c1weight", "c2drive" ...: the car's keys of model/SettingKeys.h).
 #pragma once
 #include <span>
 #include <string>
 
+#include "model/SettingKeys.h"
 #include "model/Units.h"
 
 enum class TDrive { Rear, Front, All };
@@ -30,7 +31,7 @@ struct Vehicle {
   bool Boost = false;
 };
 
-// The key suffixes, in the order a settings file lists them.
+// The key suffixes, in the order of the settings table.
 std::span<const char* const> VehicleKeySuffixes();
 
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
@@ -60,7 +61,7 @@ std::string RolloutText(double xxFeet);
 // The vehicle window shows a few values in the display units: in metric, the weight in kg, the
 // frontal area in m², the inertia in kg m² and the rollout (suffix kRolloutSuffix) in m. The
 // settings keep them imperial.
-inline constexpr const char* kRolloutSuffix = "rollout";
+inline constexpr const char* kRolloutSuffix = Decl(TSettingKey::Rollout).Name;
 // The unit shown beside a value: "lb"/"kg", "sq ft"/"m²", "lb ft²"/"kg m²" (UTF-8), "ft"/"m";
 // "" for a value whose unit is the same in both.
 std::string VehicleUnitLabel(TUnits xxUnits, const std::string& xxSuffix);
