@@ -904,13 +904,14 @@ std::string TMainForm::TypeWindowSpeed(TUpDown* xxUD, const std::string& xxText)
 // ---------------------------------------------------------------- vehicles
 
 // A value equal to the one held writes nothing, so the file holds only what the user changed.
-bool TMainForm::ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) {
+bool TMainForm::ChangeVehicleValue(int xxN, TSettingKey xxKey, const std::string& xxText) {
+  const char* suffix = Decl(xxKey).Name;
   Vehicle wrk = Car(xxN);
-  if (!SetVehicleValue(wrk, xxSuffix, xxText)) return false;
-  const std::string text = VehicleValueText(wrk, xxSuffix);
-  if (text == VehicleValueText(Car(xxN), xxSuffix)) return true;
+  if (!SetVehicleValue(wrk, suffix, xxText)) return false;
+  const std::string text = VehicleValueText(wrk, suffix);
+  if (text == VehicleValueText(Car(xxN), suffix)) return true;
   Car(xxN) = wrk;
-  SaveSetting(FindDecl(xxSuffix)->Key, xxN, text);
+  SaveSetting(xxKey, xxN, text);
   if (Config(xxN).Active) graphPB->Invalidate();
   return true;
 }
@@ -926,13 +927,14 @@ bool TMainForm::ChangeRollout(const std::string& xxText) {
 }
 
 // Like the colours, a condition is written only once the user sets it.
-bool TMainForm::ChangeCondition(const std::string& xxKey, const std::string& xxText) {
+bool TMainForm::ChangeCondition(TSettingKey xxKey, const std::string& xxText) {
+  const char* name = Decl(xxKey).Name;
   TConditions wrk = Conditions;
-  if (!SetCondition(wrk, xxKey, xxText)) return false;
-  const std::string text = ConditionText(wrk, xxKey);
-  if (text == ConditionText(Conditions, xxKey)) return true;
+  if (!SetCondition(wrk, name, xxText)) return false;
+  const std::string text = ConditionText(wrk, name);
+  if (text == ConditionText(Conditions, name)) return true;
   Conditions = wrk;
-  SaveSetting(FindDecl(xxKey)->Key, text);
+  SaveSetting(xxKey, text);
   graphPB->Invalidate();
   return true;
 }

@@ -241,10 +241,10 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   const EngineCurve& EngineOf(int xxN) const override { return xxN == 1 ? Engine1 : Engine2; }
   const Vehicle& VehicleOf(int xxN) const override { return xxN == 1 ? Vehicle1 : Vehicle2; }
   double RolloutFeet() const override { return Rollout; }
-  bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) override;
+  bool ChangeVehicleValue(int xxN, TSettingKey xxKey, const std::string& xxText) override;
   bool ChangeRollout(const std::string& xxText) override;
   const TConditions& TrackConditions() const override { return Conditions; }
-  bool ChangeCondition(const std::string& xxKey, const std::string& xxText) override;
+  bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) override;
 
   // ---- reference engines ----
   void FillRefEngineLists();

@@ -89,11 +89,6 @@ bool SetCondition(TConditions& xxC, const std::string& xxKey, const std::string&
   return true;
 }
 
-std::string ConditionRule(const std::string& xxKey) {
-  const TKey* key = FindKey(xxKey);
-  return key ? Decl(key->Key).Rule : "";
-}
-
 std::string ConditionText(const TConditions& xxC, const std::string& xxKey) {
   const TKey* key = FindKey(xxKey);
   if (!key || !(xxC.*key->Field)) return "";

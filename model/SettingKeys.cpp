@@ -3,13 +3,11 @@
 #include <stdexcept>
 
 #include "model/Numbers.h"
-#include "model/Units.h"
 
 namespace {
 
 using enum TSettingKey;
 using enum TSettingKind;
-using enum TSettingFallback;
 
 // A write of a value the key does not hold is a fault of the program, not of the file.
 void Expect(TSettingKey xxKey, std::initializer_list<TSettingKind> xxKinds) {
@@ -21,12 +19,6 @@ void Expect(TSettingKey xxKey, std::initializer_list<TSettingKind> xxKinds) {
 }  // namespace
 
 std::span<const TSettingDecl> SettingDecls() { return kSettingDeclTable; }
-
-const TSettingDecl* FindDecl(const std::string& xxName) {
-  for (const TSettingDecl& d : kSettingDeclTable)
-    if (xxName == d.Name) return &d;
-  return nullptr;
-}
 
 TSettingKey GearSetting(int xxGear) { return TSettingKey(int(Gear1) + xxGear - 1); }
 

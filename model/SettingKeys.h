@@ -127,8 +127,6 @@ static_assert(InKeyOrder(), "the table lists the keys in their enum's order");
 
 // Every key, in the table's order.
 std::span<const TSettingDecl> SettingDecls();
-// The declared key of a name as the table holds it (without "c1"/"c2"); nullptr for none.
-const TSettingDecl* FindDecl(const std::string& xxName);
 // The key of gear 1..6.
 TSettingKey GearSetting(int xxGear);
 // The file's key: a configuration's with its prefix, "c1" for configuration 1 and "c2" for any

@@ -119,11 +119,6 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
   return key ? NumberText(xxV.*key->Field) : "";
 }
 
-std::string VehicleValueRule(const std::string& xxKeySuffix) {
-  const TSettingDecl* d = FindDecl(xxKeySuffix);
-  return d && d->Kind == TSettingKind::Car ? d->Rule : "";
-}
-
 bool Valid(const Vehicle& xxV) {
   for (const TNumberKey& key : zzNumberKeys)
     if (!Fits(key, xxV.*key.Field)) return false;

@@ -43,9 +43,6 @@ bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::st
 // The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
 // suffix. VehicleValueText(Vehicle{}, suffix) is the default.
 std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix);
-// What SetVehicleValue takes for a suffix, for a message: "a weight above 0 lb"; "" for an
-// unknown suffix. The bound of a million that every value shares is left out.
-std::string VehicleValueRule(const std::string& xxKeySuffix);
 // Every value within the bounds SetVehicleValue enforces.
 bool Valid(const Vehicle& xxV);
 
