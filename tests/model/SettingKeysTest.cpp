@@ -42,11 +42,13 @@ Settings Changed() {
     c.Color1 = 0x123456 + n;
     c.Color2 = 0x654321 + n;
   }
-  for (Vehicle* v : {&s.Vehicle1, &s.Vehicle2}) {
-    const double d = v == &s.Vehicle1 ? 1 : 2;
-    *v = {2800 + d, 0.31 + d / 100, 21 + d, 0.012 + d / 1000, 12 + d, 0.4 + d / 10, 3500 + d, TDrive::All, 60 + d,
-          0.8 + d / 10, 2.5 + d / 10, TShiftMode::BestShiftPoints, 0.25 + d / 100, true};
-  }
+  const auto car = [](double xxD) {
+    return Vehicle{2800 + xxD,     0.31 + xxD / 100, 21 + xxD,    0.012 + xxD / 1000,          12 + xxD,
+                   0.4 + xxD / 10, 3500 + xxD,       TDrive::All, 60 + xxD,                    0.8 + xxD / 10,
+                   2.5 + xxD / 10, TShiftMode::BestShiftPoints,   0.25 + xxD / 100, true};
+  };
+  s.Vehicle1 = car(1);
+  s.Vehicle2 = car(2);
   s.Vehicle2.Drive = TDrive::Front;
   s.Rollout = 0.5;
   s.Conditions = {5280, 90, 29.5, 40};
