@@ -46,6 +46,7 @@ constexpr double zzFastestMilestone = 1000;  // mph
 // A table of a curve that ends beyond this would only be large: no road engine turns so fast.
 constexpr int zzLargestTableRPM = 100000;
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
+constexpr double zzLeastInertia = 1e-6;  // kg·m²
 
 double Squared(double xxX) { return xxX * xxX; }
 
@@ -141,6 +142,10 @@ struct TCar {
   double Grip, Share, Transfer;        // Transfer: + rear drive gains load, - front loses it
   TDrive Drive;
   double LaunchRPM;
+  double PeakTorque;     // N·m, the most the slipping clutch passes
+  double EngineInertia;  // kg·m², at least what the slip step can integrate
+  double SlipStep;       // s, the longest step that follows the engine's speed while the clutch slips
+  double SlipFloor;      // rpm, below which the driver lets the clutch slip rather than the engine bog
   double RevLimit;    // the shift point, or the curve's last rpm when lower
   double LimitSpeed;  // m/s in top gear at the rev limit
   double ShiftTime;   // s
@@ -164,6 +169,19 @@ double TableTorque(const TTorqueTable& xxT, const EngineCurve& xxE, double xxRPM
 double EngineTorque(const TCar& xxCar, double xxRPM) {
   double curve = xxCar.Table ? TableTorque(*xxCar.Table, *xxCar.Curve, xxRPM) : CurveTorque(*xxCar.Curve, xxRPM);
   return curve * xxCar.NmPerCurveFtLb;
+}
+
+double PeakTorque(const EngineCurve& xxE) {
+  return *std::max_element(xxE.Torque.begin() + 1, xxE.Torque.begin() + xxE.N + 1);
+}
+
+// The steepest the curve's torque changes with the engine's speed, N·m per rad/s: how fast the
+// engine's speed runs away while the clutch slips, over its inertia.
+double SteepestSlope(const EngineCurve& xxE, double xxNmPerFtLb) {
+  double wrk = xxE.RPM[1] > 0 ? std::fabs(xxE.Torque[1]) / xxE.RPM[1] : 0;
+  for (int i = 1; i < xxE.N; ++i)
+    wrk = std::max(wrk, std::fabs(xxE.Torque[i + 1] - xxE.Torque[i]) / (double(xxE.RPM[i + 1]) - xxE.RPM[i]));
+  return wrk * xxNmPerFtLb / zzRadPerRev;
 }
 
 double TireGrip(const Vehicle& xxV) {
@@ -203,6 +221,14 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
   c.LimitSpeed = SpeedAt(c, c.RevLimit, c.Gears);
   double launch = xxV.LaunchRPM > 0 ? xxV.LaunchRPM : std::max(PeakTorqueRPM(xxE), 3000.0);
   c.LaunchRPM = std::min(launch, c.RevLimit);
+  c.PeakTorque = PeakTorque(xxE) * c.NmPerCurveFtLb;
+  // RK4 follows the engine's speed in steps up to inertia / slope; a lighter engine than the
+  // smallest step can follow settles within that step anyway, as one with none would, and none
+  // at all would divide by nothing.
+  const double slope = SteepestSlope(xxE, c.NmPerCurveFtLb);
+  c.EngineInertia = std::max({xxV.Inertia * zzKgM2PerLbFt2, slope * zzSmallestStep, zzLeastInertia});
+  c.SlipStep = slope > 0 ? c.EngineInertia / slope : zzLargestStep;
+  c.SlipFloor = std::min<double>(c.LaunchRPM, xxE.RPM[1]);
   return c;
 }
 
@@ -220,27 +246,46 @@ double TractionAccel(const TCar& xxCar, double xxResistance) {
   return a;
 }
 
-// Slipping: the clutch holds the engine at the launch speed. Limited: top gear at the rev limit.
+// Slipping: the launch, until the clutch locks. Limited: top gear at the rev limit.
 enum class TPhase { Slipping, Locked, Limited, Shifting };
 
 double Resistance(const TCar& xxCar, double xxV) {
   return xxCar.HalfRhoCdA * Squared(xxV) + xxCar.Rolling;
 }
 
-double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase) {
+// The torque a slipping clutch passes at the engine's xxRPM: what the tires carry, and no more
+// than the engine's peak torque, as a driver feeds it in; what the engine lacks, its flywheel
+// gives up. Once the engine is down to the floor, no more than it gives there: a driver slips
+// the clutch rather than let the engine bog below its data.
+double ClutchTorque(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
+  const double res = Resistance(xxCar, xxV);
+  const double tires = (TractionAccel(xxCar, res) * xxCar.WheelMass + res) * xxCar.Radius / xxCar.Overall[xxGear];
+  const double wrk = std::min(xxCar.PeakTorque, tires);
+  return xxRPM <= xxCar.SlipFloor ? std::min(wrk, EngineTorque(xxCar, xxRPM)) : wrk;
+}
+
+// xxSlipRPM: the engine's speed while the clutch slips.
+double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase, double xxSlipRPM = 0) {
   double v = std::max(xxV, 0.0);
   double res = Resistance(xxCar, v);
   double a = -res / xxCar.WheelMass;
-  if (xxPhase != TPhase::Shifting) {
-    bool slipping = xxPhase == TPhase::Slipping;
-    double rpm = slipping ? xxCar.LaunchRPM : EngineRPM(xxCar, v, xxGear);
-    double drive = EngineTorque(xxCar, rpm) * xxCar.Overall[xxGear] / xxCar.Radius;
-    double mass = xxCar.WheelMass + (slipping ? 0 : xxCar.EngineMass[xxGear]);
-    a = std::min((drive - res) / mass, TractionAccel(xxCar, res));
+  if (xxPhase == TPhase::Slipping) {
+    a = (ClutchTorque(xxCar, v, xxSlipRPM, xxGear) * xxCar.Overall[xxGear] / xxCar.Radius - res) / xxCar.WheelMass;
+  } else if (xxPhase != TPhase::Shifting) {
+    double drive = EngineTorque(xxCar, EngineRPM(xxCar, v, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius;
+    a = std::min((drive - res) / (xxCar.WheelMass + xxCar.EngineMass[xxGear]), TractionAccel(xxCar, res));
     if (xxPhase == TPhase::Limited) a = std::min(a, 0.0);
   }
   if (v <= 0) a = std::max(a, 0.0);  // standing, the resistances push no way
   return std::clamp(a, -zzMostAccel, zzMostAccel);
+}
+
+// How fast the engine's speed changes while the clutch slips, rpm/s: it falls where the clutch
+// takes more than the engine gives, and the driver holds it at the launch speed otherwise.
+double SlipRPMRate(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
+  const double clutch = ClutchTorque(xxCar, std::max(xxV, 0.0), xxRPM, xxGear);
+  const double rate = (EngineTorque(xxCar, xxRPM) - clutch) / xxCar.EngineInertia / zzRadPerRev;
+  return xxRPM >= xxCar.LaunchRPM ? std::min(rate, 0.0) : rate;
 }
 
 // The speed at which to leave xxGear for the next so that the car reaches the top of xxGear's
@@ -295,36 +340,45 @@ struct TState {
   int Gear = 1;
   bool Shifting = false;
   double ShiftEnd = 0;
+  bool Launching = false;  // the clutch slips, from standstill until it locks
+  double SlipRPM = 0;      // the engine's speed meanwhile
 };
 
-TPhase PhaseAt(const TCar& xxCar, const TState& xxS, bool xxLaunch) {
+TPhase PhaseAt(const TCar& xxCar, const TState& xxS) {
   if (xxS.Shifting) return TPhase::Shifting;
-  if (xxLaunch && xxS.V < SpeedAt(xxCar, xxCar.LaunchRPM, xxS.Gear)) return TPhase::Slipping;
+  if (xxS.Launching) return TPhase::Slipping;
   if (xxS.Gear == xxCar.Gears && xxS.V >= xxCar.LimitSpeed) return TPhase::Limited;
   return TPhase::Locked;
 }
 
-// The speed at which the phase ends: the clutch locks, an upshift starts or the rev limit.
+// The speed at which the phase ends: an upshift starts or the rev limit. The clutch locks before
+// either, once the wheels turn the engine as fast as it runs.
 double EventSpeed(const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
   if (xxPhase == TPhase::Shifting || xxPhase == TPhase::Limited)
     return std::numeric_limits<double>::infinity();
-  double wrk = xxS.Gear < xxCar.Gears ? xxCar.ShiftSpeed[xxS.Gear] : xxCar.LimitSpeed;
-  if (xxPhase == TPhase::Slipping) wrk = std::min(wrk, SpeedAt(xxCar, xxCar.LaunchRPM, xxS.Gear));
-  return wrk;
+  return xxS.Gear < xxCar.Gears ? xxCar.ShiftSpeed[xxS.Gear] : xxCar.LimitSpeed;
 }
 
 struct TDelta {
-  double X, V;
+  double X, V, RPM;
 };
 
 TDelta RungeKutta(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
-  auto a = [&](double xxV) { return Accel(xxCar, xxV, xxS.Gear, xxPhase); };
-  double v1 = xxS.V, a1 = a(v1);
-  double v2 = v1 + xxH / 2 * a1, a2 = a(v2);
-  double v3 = v1 + xxH / 2 * a2, a3 = a(v3);
-  double v4 = v1 + xxH * a3, a4 = a(v4);
+  auto a = [&](double xxV, double xxRPM) { return Accel(xxCar, xxV, xxS.Gear, xxPhase, xxRPM); };
+  const bool slipping = xxPhase == TPhase::Slipping;
+  auto w = [&](double xxV, double xxRPM) { return slipping ? SlipRPMRate(xxCar, xxV, xxRPM, xxS.Gear) : 0; };
+  double v1 = xxS.V, r1 = xxS.SlipRPM, a1 = a(v1, r1), w1 = w(v1, r1);
+  double v2 = v1 + xxH / 2 * a1, r2 = r1 + xxH / 2 * w1, a2 = a(v2, r2), w2 = w(v2, r2);
+  double v3 = v1 + xxH / 2 * a2, r3 = r1 + xxH / 2 * w2, a3 = a(v3, r3), w3 = w(v3, r3);
+  double v4 = v1 + xxH * a3, r4 = r1 + xxH * w3, a4 = a(v4, r4), w4 = w(v4, r4);
   auto p = [](double xxV) { return std::max(xxV, 0.0); };
-  return {xxH / 6 * (p(v1) + 2 * p(v2) + 2 * p(v3) + p(v4)), xxH / 6 * (a1 + 2 * a2 + 2 * a3 + a4)};
+  return {xxH / 6 * (p(v1) + 2 * p(v2) + 2 * p(v3) + p(v4)), xxH / 6 * (a1 + 2 * a2 + 2 * a3 + a4),
+          xxH / 6 * (w1 + 2 * w2 + 2 * w3 + w4)};
+}
+
+// How far the engine runs ahead of the wheels while the clutch slips, rpm; it locks at 0.
+double SlipAhead(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
+  return xxRPM - EngineRPM(xxCar, xxV, xxGear);
 }
 
 // One step of at most xxH, shortened to land exactly on the end of a phase.
@@ -338,6 +392,16 @@ TState Step(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
   if (hit) {
     h *= (event - xxS.V) / d.V;
     d = RungeKutta(xxCar, xxS, xxPhase, h);
+  }
+  if (xxPhase == TPhase::Slipping) {
+    const double before = SlipAhead(xxCar, xxS.V, xxS.SlipRPM, xxS.Gear);
+    const double after = SlipAhead(xxCar, xxS.V + d.V, xxS.SlipRPM + d.RPM, xxS.Gear);
+    n.Launching = !hit && after > 0;
+    if (!n.Launching && !hit) {
+      h *= before / (before - after);
+      d = RungeKutta(xxCar, xxS, xxPhase, h);
+    }
+    n.SlipRPM = std::clamp(xxS.SlipRPM + d.RPM, std::max(xxCar.SlipFloor, 0.0), xxCar.LaunchRPM);
   }
   n.T = toShiftEnd ? xxS.ShiftEnd : xxS.T + h;
   n.X = xxS.X + d.X;
@@ -374,7 +438,7 @@ struct TRecord {
 // Notes an engine speed below the curve's data; during a shift the engine drives nothing.
 void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
   if (xxPhase == TPhase::Shifting) return;
-  const double rpm = xxPhase == TPhase::Slipping ? xxCar.LaunchRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
+  const double rpm = xxPhase == TPhase::Slipping ? xxS.SlipRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
   if (rpm < xxCar.Curve->RPM[1]) xxLowest = std::min(rpm, xxLowest.value_or(rpm));
 }
 
@@ -442,19 +506,23 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
   }
   if (xxRollout <= 0) r.RolloutAt = 0.0;
   TState s;
+  s.Launching = xxCar.LaunchRPM > 0;
+  s.SlipRPM = xxCar.LaunchRPM;
   Sample(r, s);
   for (;;) {
     if (Shift(xxCar, s)) {
       Sample(r, s);
       continue;
     }
-    TPhase phase = PhaseAt(xxCar, s, true);
-    double a = Accel(xxCar, s.V, s.Gear, phase);
+    TPhase phase = PhaseAt(xxCar, s);
+    double a = Accel(xxCar, s.V, s.Gear, phase, s.SlipRPM);
     bool driving = phase != TPhase::Shifting;
     bool standing = driving && s.V <= 0 && a <= 0;
     bool finished = r.Quarter && (s.V >= fastest || (driving && a <= zzNoGain));
     if (s.T >= zzLongestRun || standing || finished) break;
-    TState next = Step(xxCar, s, phase, r.RolloutAt ? xxO.Step : std::min(xxO.Step, zzRolloutStep));
+    double step = r.RolloutAt ? xxO.Step : std::min(xxO.Step, zzRolloutStep);
+    if (phase == TPhase::Slipping) step = std::min(step, xxCar.SlipStep);
+    TState next = Step(xxCar, s, phase, step);
     NoteRPM(r.LowestRPM, xxCar, s, phase);
     Record(r, s, next);
     s = next;
@@ -471,7 +539,7 @@ std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, doub
   s.V = xxFrom;
   if (xxFrom >= xxCar.LimitSpeed) return std::nullopt;
   for (;;) {
-    TPhase phase = PhaseAt(xxCar, s, false);
+    TPhase phase = PhaseAt(xxCar, s);
     if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase) <= zzNoGain) return std::nullopt;
     TState next = Step(xxCar, s, phase, xxStep);
     NoteRPM(xxLowestRPM, xxCar, s, phase);

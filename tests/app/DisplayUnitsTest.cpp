@@ -131,13 +131,13 @@ TEST_F(DisplayUnits, TheAccelerationBlockFollowsTheUnitsSwitch) {
   StartWith("[config]\r\ngraphmode=4\r\nc1engine=M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata\r\n");
   const std::string dash = "\xE2\x80\x93";
   ASSERT_TRUE(GraphShows("0" + dash + "60 mph"));
-  EXPECT_TRUE(GraphShows("6.07 s"));
+  EXPECT_TRUE(GraphShows("6.08 s"));
   Item().OnClick();
   EXPECT_TRUE(GraphShows("0" + dash + "100 km/h"));
   EXPECT_TRUE(GraphShows("80" + dash + "120 km/h in top gear"));
   EXPECT_FALSE(GraphShows("97 km/h"));
-  EXPECT_FALSE(GraphShows("6.07 s")) << "the 0-60 mph time is not relabelled";
+  EXPECT_FALSE(GraphShows("6.08 s")) << "the 0-60 mph time is not relabelled";
   Item().OnClick();
   EXPECT_TRUE(GraphShows("0" + dash + "60 mph"));
-  EXPECT_TRUE(GraphShows("6.07 s"));
+  EXPECT_TRUE(GraphShows("6.08 s"));
 }

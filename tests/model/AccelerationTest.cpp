@@ -163,41 +163,75 @@ TEST_P(PhysicsTest, TimesAndTopSpeedMatchTheClosedForm) {
 
 INSTANTIATE_TEST_SUITE_P(Acceleration, PhysicsTest, testing::ValuesIn(zzPhysicsCases));
 
-// While the clutch slips the engine runs at the launch speed, giving its torque there, and its
-// inertia takes nothing from the drive. The launch speed is the setting, or else the curve's
-// peak-torque rpm but at least 3000, and never above the rev limit.
-TEST(Acceleration, ClutchSlipsAtTheLaunchSpeed) {
+// While the clutch slips it passes the engine's peak torque, or what the tires carry when that is
+// less, whatever the engine gives at that moment: the flywheel makes up the rest. A flywheel so
+// heavy that the engine barely slows keeps the clutch slipping past 30 mph, so the car gains at
+// the clutch's force all the way. The launch speed is the setting, or else the curve's
+// peak-torque rpm but at least 3000, never above the rev limit; the clutch locks below it.
+TEST(Acceleration, SlippingClutchPassesThePeakTorqueOrWhatTheTiresCarry) {
   struct TCase {
     double LaunchRPM;
     EngineCurve Curve;
     int ShiftPoint;
-    double SlipTorque;  // ft-lb
+    double Grip;
+    std::optional<double> SlipTorque;  // ft-lb; none: what the grip carries
   };
+  const EngineCurve rising = Straight(0, 100, 20000, 300), falling = Straight(0, 300, 20000, 100);
   const TCase cases[] = {
-      {10000, Straight(0, 100, 20000, 300), 20000, 200},
-      {0, Straight(0, 300, 20000, 100), 20000, 270},  // peak at 0 rpm: launch at 3000
-      {0, Straight(0, 100, 20000, 300), 20000, 300},  // peak at the curve's end
-      {0, Straight(0, 100, 20000, 300), 12000, 220},  // held to the rev limit
+      {10000, rising, 20000, 1e6, 300},  // the engine gives 200 there
+      {0, falling, 20000, 1e6, 300},     // peak at 0 rpm: launched at 3000, where it gives 270
+      {0, rising, 12000, 1e6, 300},      // peak at the curve's end: launched at the rev limit
+      {10000, rising, 20000, 0.5, std::nullopt},
   };
-  Configuration c;
-  c.nGears = 1;
-  c.Ratios[1] = 2.0L;
-  c.FinalRatio = 3.5L;
-  c.TireDiam = 25;
-  double radius = 12.5 * 0.0254;
+  Configuration c = OneGear(2.0L, 3.5L, 0);
+  const double radius = 12.5 * 0.0254;
+  const double slipMass = 3100 * zzKg + SimulationOptions{}.WheelInertia / (radius * radius);
   for (const TCase& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.LaunchRPM << " rpm, shift at " << k.ShiftPoint);
+    SCOPED_TRACE(testing::Message() << k.LaunchRPM << " rpm, shift at " << k.ShiftPoint << ", grip " << k.Grip);
     c.ShiftPoint = k.ShiftPoint;
     Vehicle v;
-    v.Cd = 0, v.RollRes = 0, v.Drive = TDrive::All, v.Grip = 1e6;
+    v.Cd = 0, v.RollRes = 0, v.Drive = TDrive::All, v.Grip = k.Grip, v.Inertia = 1e5;
     v.LaunchRPM = k.LaunchRPM;
     AccelerationResult r = Simulate(c, v, k.Curve, 0);
-    double force = k.SlipTorque * 1.3558179483314004 * 7.0 / radius;
-    double slipMass = 3100 * zzKg + SimulationOptions{}.WheelInertia / (radius * radius);
-    double expected = slipMass * 30 * zzMsPerMph / force;  // 30 mph is below every launch speed
+    // With every wheel driven, a 3100 lb car's tires carry grip × its weight.
+    const double accel =
+        k.SlipTorque ? *k.SlipTorque * 1.3558179483314004 * 7.0 / radius / slipMass : k.Grip * zzGravity;
+    const double expected = 30 * zzMsPerMph / accel;  // 30 mph is below every launch speed
     ASSERT_TRUE(r.ToSpeed[0]);
     EXPECT_NEAR(*r.ToSpeed[0], expected, expected * 1e-3);
   }
+}
+
+// The Z3 launched from a range of engine speeds. Too low, and the engine bogs as the clutch takes
+// up (down to its data's first rpm, or held at a launch speed below that), and the car is
+// slower; from the peak-torque rpm up, the flywheel gives up what the engine lacks, so a higher
+// launch is never slower. The clutch slips once: after a shift the engine runs with the wheels,
+// even below the launch speed.
+TEST(Acceleration, LaunchSpeedTradesABogAgainstTheFlywheel) {
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  const Configuration c = DefaultConfiguration(1);
+  struct TLaunch {
+    double RPM;
+    AccelerationResult R;
+  };
+  std::vector<TLaunch> runs;
+  for (double rpm : {1000.0, 2000.0, 3000.0, 0.0, 5000.0, 6000.0, 6400.0}) {
+    Vehicle v;
+    v.LaunchRPM = rpm;
+    runs.push_back({rpm, Simulate(c, v, z3)});
+    ASSERT_TRUE(runs.back().R.ToSpeed[1] && runs.back().R.ToSpeed[2] && runs.back().R.QuarterMile) << rpm;
+  }
+  const AccelerationResult& atPeak = runs[3].R;
+  EXPECT_TRUE(runs[0].R.BelowData) << "launched below the curve's first rpm";
+  for (size_t k = 1; k < runs.size(); ++k) EXPECT_FALSE(runs[k].R.BelowData) << runs[k].RPM;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << runs[k - 1].RPM << " then " << runs[k].RPM << " rpm");
+    EXPECT_LE(*runs[k].R.ToSpeed[1], *runs[k - 1].R.ToSpeed[1] + 0.005);
+    EXPECT_LE(runs[k].R.QuarterMile->Time, runs[k - 1].R.QuarterMile->Time + 0.005);
+  }
+  EXPECT_GT(*runs[0].R.ToSpeed[1], *atPeak.ToSpeed[1] + 0.3) << "the bog costs tenths";
+  for (size_t k = 4; k < runs.size(); ++k)
+    EXPECT_NEAR(*runs[k].R.ToSpeed[2], *atPeak.ToSpeed[2], 0.1) << runs[k].RPM << " rpm, 0-100 mph";
 }
 
 // A launch held by the tires alone. With the centre of gravity at h of the wheelbase, the
@@ -259,6 +293,40 @@ TEST(Acceleration, TractionLimitedLaunchFollowsTheLoadOnTheDrivenTires) {
   }
 }
 
+// Launched below its peak, the engine bogs as the clutch takes up. A curve of 300 ft-lb from
+// 3000 rpm and ω/10 below: the clutch passes 300, so from 2000 rpm the engine's speed falls as
+// dω/dt = k·(ω − 3000), ω(t) = 3000 − 1000·e^(kt), while the wheels gain at the clutch's force,
+// until they turn it as fast. Locked there, the car gains as a = β·v below 3000 rpm, so the
+// time to 20 mph grows with the log of the speed left: closed forms on both sides of the lock.
+TEST(Acceleration, EngineBogsAsTheClutchTakesUpBelowThePeak) {
+  EngineCurve bog;
+  bog.N = 3;
+  bog.RPM = {0, 0, 3000, 8000};
+  bog.Torque = {0, 0, 300, 300};
+  const Configuration c = OneGear(2.0L, 3.5L, 8000);
+  Vehicle v;
+  v.Cd = 0, v.RollRes = 0, v.Drive = TDrive::All, v.Grip = 1e6, v.Inertia = 35, v.LaunchRPM = 2000;
+  const double nm = 1.3558179483314004, radius = 12.5 * 0.0254, toRPM = 7.0 / radius / (2 * M_PI / 60);
+  const double inertia = 35 * 0.0421401100938048;  // kg·m²
+  const double wheelMass = 3100 * zzKg + SimulationOptions{}.WheelInertia / (radius * radius);
+  const double slipAccel = 300 * nm * 7.0 / radius / wheelMass;
+  const double k = 0.1 * nm / inertia / (2 * M_PI / 60);
+  auto ahead = [&](double xxT) { return 3000 - 1000 * std::exp(k * xxT) - slipAccel * xxT * toRPM; };
+  double lo = 0, hi = 10;  // s: the engine runs ahead of the wheels at lo, behind at hi
+  for (int i = 0; i < 100; ++i) (ahead((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+  const double lockSpeed = slipAccel * lo;
+  const double beta = 0.1 * nm * toRPM * 7.0 / radius / (wheelMass + inertia * std::pow(7.0 / radius, 2));
+  const double to20 = lo + std::log(20 * zzMsPerMph / lockSpeed) / beta;
+  ASSERT_GT(lockSpeed * toRPM, 500) << "the engine bogs, and locks well within the data";
+  ASSERT_LT(lockSpeed * toRPM, 1900);
+  SimulationOptions o;
+  o.Milestones.ToSpeed = {20, 60, 100};
+  const AccelerationResult r = Simulate(c, v, bog, 0, o);
+  ASSERT_TRUE(r.ToSpeed[0]);
+  EXPECT_NEAR(*r.ToSpeed[0], to20, to20 * 1e-3);
+  EXPECT_FALSE(r.BelowData);
+}
+
 // ---- the time slip -------------------------------------------------------------------------
 
 // A car that gains speed at a steady 0.5 g all the way: distance goes as ½·a·t², so every mark of
@@ -302,7 +370,8 @@ TEST(TimeSlip, TheTrapRanksTheZ3sFinalDrivesAsAStripDoes) {
 }
 
 // Below the curve's first rpm the torque falls in a straight line to 0 at 0 rpm, and the result
-// tells where the engine ran there: a launch below the data, a roll-on in a tall top gear.
+// tells where the engine ran there: a launch below the data, a roll-on in a tall top gear. A
+// launch below the data is held there: the driver slips the clutch rather than let the engine bog.
 TEST(BelowData, TorqueTapersToZeroAndTheRunSaysWhere) {
   Configuration c = OneGear(2.0L, 3.5L, 8000);
   const double radius = 12.5 * 0.0254;
