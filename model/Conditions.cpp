@@ -17,7 +17,7 @@ constexpr double zzSeaLevelKPa = 101.325, zzSeaLevelK = 288.15, zzSeaLevelDensit
 constexpr double zzLapse = 0.0065;  // K/m
 constexpr double zzPressureExponent = 5.25588, zzDensityExponent = 4.25588;
 constexpr double zzDryGas = 287.058, zzVapourGas = 461.495;  // J/(kg·K)
-constexpr double zzMPerFt = 0.3048, zzKPaPerInHg = 3.386389;
+constexpr double zzMPerFt = double(kMPerFt), zzKPaPerInHg = double(kKPaPerInHg);
 // SAE J1349's reference: 99 kPa of dry air at 25 °C.
 constexpr double zzReferenceDryKPa = 99, zzReferenceK = 298.15;
 
