@@ -179,13 +179,6 @@ std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollo
   return wrk;
 }
 
-// 1077 as "1,077".
-std::string Thousands(double xxX) {
-  std::string wrk = IntToStr(Round(xxX));
-  for (int i = int(wrk.size()) - 3; i > 0 && wrk[i - 1] != '-'; i -= 3) wrk.insert(size_t(i), ",");
-  return wrk;
-}
-
 // What a reader must know before reading the times as the gearing's doing.
 std::vector<std::string> Cautions(const std::vector<TRun>& xxRuns, const Comparison& xxData, TUnits xxUnits) {
   std::vector<std::string> wrk;

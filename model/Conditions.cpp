@@ -59,12 +59,6 @@ double SaturationKPa(double xxK) {
   return 0.61121 * std::exp((18.678 - c / 234.5) * (c / (257.14 + c)));
 }
 
-std::string Thousands(double xxX) {
-  std::string wrk = std::to_string(Round(xxX));
-  for (int i = int(wrk.size()) - 3; i > 0 && wrk[size_t(i) - 1] != '-'; i -= 3) wrk.insert(size_t(i), ",");
-  return wrk;
-}
-
 std::string Fixed(double xxX, int xxDecimals) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.*f", xxDecimals, xxX);

@@ -42,6 +42,12 @@ std::string UpperCase(const std::string& s) {
 
 std::string IntToStr(long long x) { return std::to_string(x); }
 
+std::string Thousands(long double x) {
+  std::string wrk = IntToStr(Round(x));
+  for (int i = int(wrk.size()) - 3; i > 0 && wrk[size_t(i) - 1] != '-'; i -= 3) wrk.insert(size_t(i), ",");
+  return wrk;
+}
+
 namespace {
 
 // Validates the syntax with '.' as the point and converts without the C locale.

@@ -14,6 +14,8 @@ int RoundToInt(long double x);
 std::string Trim(const std::string& s);
 std::string UpperCase(const std::string& s);  // ASCII letters only
 std::string IntToStr(long long x);
+// Rounded to a whole number, with a comma every three digits: 1077 as "1,077".
+std::string Thousands(long double x);
 
 // The decimal-number syntax of data lines and list items: optional sign, digits with an optional
 // "." fraction, optional exponent. Nothing else, whatever the locale.

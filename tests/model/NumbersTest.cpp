@@ -122,3 +122,11 @@ TEST(Rounding, HalvesToEvenAndTruncTowardZero) {
   EXPECT_EQ(RoundToInt(84.8L), 85);
   EXPECT_THROW(RoundToInt(3e9L), std::range_error);
 }
+
+TEST(Thousands, RoundsAndGroupsEveryThreeDigits) {
+  const std::pair<long double, const char*> cases[] = {
+      {0, "0"},         {999.4L, "999"},       {999.5L, "1,000"},         {1077.4L, "1,077"},
+      {8376, "8,376"},  {-1234567, "-1,234,567"}, {-999.6L, "-1,000"}, {123456, "123,456"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(Thousands(value), text) << double(value);
+}
