@@ -95,7 +95,7 @@ inline constexpr auto kSettingDeclTable = [] {
       TSettingDecl{RollRes, "rollres", PerConfig, Car, "rolling-resistance coefficient", "", "a rolling resistance of 0 or more", 0, Largest, From, 0, nullptr, Default},
       TSettingDecl{DriveLoss, "driveloss", PerConfig, Car, "share of the curve's torque lost before the wheels", "%", "a drive loss of 0 to 100 %", 0, 100, From, 0, nullptr, Default},
       TSettingDecl{ShiftTime, "shifttime", PerConfig, Car, "time without drive per upshift", "s", "a shift time of 0 s or more", 0, Largest, From, 0, nullptr, Default},
-      TSettingDecl{LaunchRPM, "launchrpm", PerConfig, Car, "engine speed held while the clutch slips; 0: the peak-torque speed, at least 3000", "rpm", "a launch speed of 0 rpm or more", 0, Largest, From, 0, nullptr, Default},
+      TSettingDecl{LaunchRPM, "launchrpm", PerConfig, Car, "engine speed at which the clutch is let in; 0: the peak-torque speed, at least 3000", "rpm", "a launch speed of 0 rpm or more", 0, Largest, From, 0, nullptr, Default},
       TSettingDecl{Drive, "drive", PerConfig, Car, "driven wheels", "", "rear, front or all", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{DrivenShare, "drivenshare", PerConfig, Car, "share of the weight on the driven axle at rest", "%", "a driven-axle share of 0 to 100 %", 0, 100, From, 0, nullptr, Default},
       TSettingDecl{Grip, "grip", PerConfig, Car, "tire-road friction coefficient", "", "a grip above 0", 0, Largest, Above, 0, nullptr, Default},

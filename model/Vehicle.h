@@ -17,7 +17,7 @@ struct Vehicle {
   double RollRes = 0.015;   // rolling-resistance coefficient
   double DriveLoss = 0;     // % of the curve's torque lost before the wheels
   double ShiftTime = 0.30;  // s without drive per upshift
-  double LaunchRPM = 0;     // held while the clutch slips; 0: the peak-torque rpm, at least 3000
+  double LaunchRPM = 0;     // where the clutch is let in; 0: the peak-torque rpm, at least 3000
   TDrive Drive = TDrive::Rear;
   double DrivenShare = 50;  // % of the weight on the driven axle at rest; ignored for All
   double Grip = 1.1;        // tire-road friction coefficient
