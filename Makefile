@@ -14,7 +14,7 @@ SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions
 PEERS ?= ../shared/peers
 PEER_RUNS ?= 15
 
-.PHONY: all deps build run test sanitize bench bench-launch bench-peers fuzz package clean
+.PHONY: all deps build run test sanitize bench bench-launch bench-peers fuzz package clean settings-doc
 
 all: build
 
@@ -33,6 +33,11 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) sanitize
+
+# docs/SETTINGS.md, printed again from the settings table (model/SettingKeys.h).
+settings-doc: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target korvalt-settings-doc
+	$(BUILD)/korvalt-settings-doc > docs/SETTINGS.md
 
 $(SAN)/build.ninja:
 	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALT_SANITIZE=ON $(CMAKE_OPTIONS)

@@ -62,10 +62,10 @@ long double& ColumnValue(Configuration& xxC, int xxColumn) {
   return xxC.Ratios[xxColumn];
 }
 
-std::string ColumnKey(int xxN, int xxColumn) {
-  if (xxColumn == kFinalColumn) return ConfigKey(xxN, "final");
-  if (xxColumn == kTireColumn) return ConfigKey(xxN, "tirediam");
-  return GearKey(xxN, xxColumn);
+TSettingKey ColumnKey(int xxColumn) {
+  if (xxColumn == kFinalColumn) return TSettingKey::Final;
+  if (xxColumn == kTireColumn) return TSettingKey::TireDiam;
+  return GearSetting(xxColumn);
 }
 
 // Positions per unit: ratios step by 0.01, the diameter by 0.1.
@@ -378,32 +378,16 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
 
 // Every change is on disk when its handler returns; start-up's are collected and written once.
 // A failed write stops the handler there, with its message or, told before, without one.
-void TMainForm::WriteSetting(const std::function<void(TIniFile&)>& xxWrite) {
-  if (startUpIni_) return xxWrite(*startUpIni_);
+void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
+  if (startUpIni_) return startUpIni_->WriteString(kSettingsSection, xxKey, xxText);
   try {
     TIniFile lclIni(IniFN);
-    xxWrite(lclIni);
+    lclIni.WriteString(kSettingsSection, xxKey, xxText);
   } catch (const EWriteError& e) {
     if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
     throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "Your change is shown but"));
   }
   reportedFailure_.clear();
-}
-
-void TMainForm::SaveIniFloat(const std::string& xxS, long double xxD) {
-  WriteSetting([&](TIniFile& i) { i.WriteFloat(kSettingsSection, xxS, double(xxD)); });
-}
-
-void TMainForm::SaveIniInt(const std::string& xxS, int xxX) {
-  WriteSetting([&](TIniFile& i) { i.WriteInteger(kSettingsSection, xxS, xxX); });
-}
-
-void TMainForm::SaveiniBool(const std::string& xxS, bool xxB) {
-  WriteSetting([&](TIniFile& i) { i.WriteBool(kSettingsSection, xxS, xxB); });
-}
-
-void TMainForm::SaveIniString(const std::string& xxS, const std::string& xxText) {
-  WriteSetting([&](TIniFile& i) { i.WriteString(kSettingsSection, xxS, xxText); });
 }
 
 Settings TMainForm::ReadIniFile() {
@@ -523,7 +507,7 @@ void TMainForm::TimeGap1Click() { ChooseGraphMode(GraphModeTimeGap); }
 
 // Only a change is written, so a file the user never changed keeps its first-start keys.
 void TMainForm::ChooseGraphMode(int xxMode) {
-  if (xxMode != GraphMode) SaveIniInt("graphmode", xxMode);
+  if (xxMode != GraphMode) SaveSetting(TSettingKey::GraphMode, xxMode);
   GraphMode = xxMode;
   MakeVisiblePerGraphMode();
   graphPB->Invalidate();
@@ -533,7 +517,7 @@ void TMainForm::MetricUnits1Click() { ChooseUnits(Units == TUnits::Metric ? TUni
 
 // Like the graph mode, only a change is written.
 void TMainForm::ChooseUnits(TUnits xxUnits) {
-  if (xxUnits != Units) SaveIniString(kUnitsKey, UnitsText(xxUnits));
+  if (xxUnits != Units) SaveSetting(TSettingKey::Units, UnitsText(xxUnits));
   Units = xxUnits;
   GraphModePU.Items.back().Checked = Units == TUnits::Metric;
   ShowTireDiam(1);
@@ -621,7 +605,7 @@ void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
   long double& field = ColumnValue(Config(xxN), xxColumn);
   field = (long double)xxNewValue / ColumnScale(xxColumn);
   ShowValue(xxN, xxColumn);
-  SaveIniFloat(ColumnKey(xxN, xxColumn), field);
+  SaveSetting(ColumnKey(xxColumn), xxN, field);
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
 }
 
@@ -645,7 +629,7 @@ void TMainForm::C2TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) 
 void TMainForm::ShiftPointChanging(int xxN, short xxNewValue) {
   Row(xxN).ShiftValue->SetCaption(IntToStr(xxNewValue));
   Config(xxN).ShiftPoint = xxNewValue;
-  SaveIniInt(ConfigKey(xxN, "shiftpt"), xxNewValue);
+  SaveSetting(TSettingKey::ShiftPoint, xxN, int(xxNewValue));
   if (Config(xxN).Active) graphPB->Invalidate();
 }
 
@@ -660,12 +644,12 @@ void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownD
   SpeedRPM = NewValue * 100;
   UpdateSpeedAtRPMoutput();
   AllowChange = true;
-  SaveIniInt("speedrpm", SpeedRPM);
+  SaveSetting(TSettingKey::SpeedRPM, SpeedRPM);
 }
 
 void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   MaxGraphRPM = NewValue * 100;
-  SaveIniInt("maxgraphrpm", MaxGraphRPM);
+  SaveSetting(TSettingKey::MaxGraphRPM, MaxGraphRPM);
   graphPB->Invalidate();
 }
 
@@ -679,7 +663,7 @@ void TMainForm::SetNspeeds(int xxN, int xxGears) {
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
     Config(xxN).nGears = xxGears;
   }
-  SaveIniInt(ConfigKey(xxN, "ngears"), Config(xxN).nGears);
+  SaveSetting(TSettingKey::NGears, xxN, Config(xxN).nGears);
   graphPB->Invalidate();
 }
 
@@ -727,7 +711,7 @@ void TMainForm::SetFinalRatio(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kFinalColumn, xxX);
   ShowValue(n, kFinalColumn);
-  SaveIniFloat(ColumnKey(n, kFinalColumn), Config(n).FinalRatio);
+  SaveSetting(TSettingKey::Final, n, Config(n).FinalRatio);
   if (Config(n).Active) graphPB->Invalidate();
 }
 
@@ -735,7 +719,7 @@ void TMainForm::SetTireDiam(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kTireColumn, xxX);
   ShowValue(n, kTireColumn);
-  SaveIniFloat(ColumnKey(n, kTireColumn), Config(n).TireDiam);
+  SaveSetting(TSettingKey::TireDiam, n, Config(n).TireDiam);
   if (Config(n).Active) graphPB->Invalidate();
 }
 
@@ -743,7 +727,7 @@ void TMainForm::InvalidateGraph() { graphPB->Invalidate(); }
 
 void TMainForm::ActiveClick(int xxN) {
   Config(xxN).Active = Row(xxN).Active->Checked();
-  SaveiniBool(ConfigKey(xxN, "active"), Config(xxN).Active);
+  SaveSetting(TSettingKey::Active, xxN, Config(xxN).Active);
   graphPB->Invalidate();
 }
 
@@ -757,7 +741,7 @@ void TMainForm::ChooseColor(int xxN, int xxWhich) {
   if (!ColorDialog1.Execute()) return;
   field = ColorDialog1.Color;
   (xxWhich == 1 ? Row(xxN).Color1 : Row(xxN).Color2)->Invalidate();
-  SaveIniInt(ConfigKey(xxN, "color" + std::to_string(xxWhich)), int(field));
+  SaveSetting(xxWhich == 1 ? TSettingKey::Color1 : TSettingKey::Color2, xxN, int(field));
   graphPB->Invalidate();
 }
 
@@ -898,7 +882,7 @@ std::string TMainForm::TypeValue(int xxN, int xxColumn, const std::string& xxTex
   ColumnValue(Config(xxN), xxColumn) = t.Value;
   Row(xxN).UDs[xxColumn]->ShowPosition(t.Position);
   ShowValue(xxN, xxColumn);
-  SaveIniFloat(ColumnKey(xxN, xxColumn), t.Value);
+  SaveSetting(ColumnKey(xxColumn), xxN, t.Value);
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
   return "";
 }
@@ -920,13 +904,14 @@ std::string TMainForm::TypeWindowSpeed(TUpDown* xxUD, const std::string& xxText)
 // ---------------------------------------------------------------- vehicles
 
 // A value equal to the one held writes nothing, so the file holds only what the user changed.
-bool TMainForm::ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) {
+bool TMainForm::ChangeVehicleValue(int xxN, TSettingKey xxKey, const std::string& xxText) {
+  const char* suffix = Decl(xxKey).Name;
   Vehicle wrk = Car(xxN);
-  if (!SetVehicleValue(wrk, xxSuffix, xxText)) return false;
-  const std::string text = VehicleValueText(wrk, xxSuffix);
-  if (text == VehicleValueText(Car(xxN), xxSuffix)) return true;
+  if (!SetVehicleValue(wrk, suffix, xxText)) return false;
+  const std::string text = VehicleValueText(wrk, suffix);
+  if (text == VehicleValueText(Car(xxN), suffix)) return true;
   Car(xxN) = wrk;
-  SaveIniString(ConfigKey(xxN, xxSuffix), text);
+  SaveSetting(xxKey, xxN, text);
   if (Config(xxN).Active) graphPB->Invalidate();
   return true;
 }
@@ -936,19 +921,20 @@ bool TMainForm::ChangeRollout(const std::string& xxText) {
   if (!SetRollout(wrk, xxText)) return false;
   if (RolloutText(wrk) == RolloutText(Rollout)) return true;
   Rollout = wrk;
-  SaveIniString(kRolloutSuffix, RolloutText(Rollout));
+  SaveSetting(TSettingKey::Rollout, RolloutText(Rollout));
   graphPB->Invalidate();
   return true;
 }
 
 // Like the colours, a condition is written only once the user sets it.
-bool TMainForm::ChangeCondition(const std::string& xxKey, const std::string& xxText) {
+bool TMainForm::ChangeCondition(TSettingKey xxKey, const std::string& xxText) {
+  const char* name = Decl(xxKey).Name;
   TConditions wrk = Conditions;
-  if (!SetCondition(wrk, xxKey, xxText)) return false;
-  const std::string text = ConditionText(wrk, xxKey);
-  if (text == ConditionText(Conditions, xxKey)) return true;
+  if (!SetCondition(wrk, name, xxText)) return false;
+  const std::string text = ConditionText(wrk, name);
+  if (text == ConditionText(Conditions, name)) return true;
   Conditions = wrk;
-  SaveIniString(xxKey, text);
+  SaveSetting(xxKey, text);
   graphPB->Invalidate();
   return true;
 }
@@ -985,8 +971,8 @@ void TMainForm::SelectRefEngine(int xxN) {
   const int i = cb->ItemIndex();
   LoadRefEngine(xxN);
   if (i >= 0)
-    SaveIniString(ConfigKey(xxN, "engine"), i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path
-                                                                 : cb->Items()[size_t(i)]);
+    SaveSetting(TSettingKey::Engine, xxN,
+                i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)]);
   graphPB->Invalidate();
   maxRPMud->SetFocus();
 }

@@ -135,10 +135,16 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetLblText3dig(TLabel* xxL, long double xxV);
 
   // ---- settings file ----
-  void SaveIniFloat(const std::string& xxS, long double xxD);
-  void SaveIniInt(const std::string& xxS, int xxX);
-  void SaveiniBool(const std::string& xxS, bool xxB);
-  void SaveIniString(const std::string& xxS, const std::string& xxText);
+  // Every write of a value: under the key of configuration xxN (a window's key has none), the
+  // text that the reader reads back as xxValue.
+  template <class TValue>
+  void SaveSetting(TSettingKey xxKey, int xxN, const TValue& xxValue) {
+    WriteSetting(SettingName(xxKey, xxN), SettingText(xxKey, xxValue));
+  }
+  template <class TValue>
+  void SaveSetting(TSettingKey xxKey, const TValue& xxValue) {
+    SaveSetting(xxKey, 1, xxValue);
+  }
   // The values start-up shows; the engines are chosen once the lists are filled.
   Settings ReadIniFile();
 
@@ -235,10 +241,10 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   const EngineCurve& EngineOf(int xxN) const override { return xxN == 1 ? Engine1 : Engine2; }
   const Vehicle& VehicleOf(int xxN) const override { return xxN == 1 ? Vehicle1 : Vehicle2; }
   double RolloutFeet() const override { return Rollout; }
-  bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) override;
+  bool ChangeVehicleValue(int xxN, TSettingKey xxKey, const std::string& xxText) override;
   bool ChangeRollout(const std::string& xxText) override;
   const TConditions& TrackConditions() const override { return Conditions; }
-  bool ChangeCondition(const std::string& xxKey, const std::string& xxText) override;
+  bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) override;
 
   // ---- reference engines ----
   void FillRefEngineLists();
@@ -341,7 +347,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void CloseValueEditor();
   // While start-up shows the values, their writes collect here and go to the file in one write.
   std::unique_ptr<vcl::TMemIniFile> startUpIni_;
-  void WriteSetting(const std::function<void(vcl::TIniFile&)>& xxWrite);
+  void WriteSetting(const std::string& xxKey, const std::string& xxText);
   std::string reportedFailure_;  // the file and reason of the failed save told last
   std::string startUpReport_;    // what start-up tells once the window shows
   bool NewSaveFailure(const std::string& xxPath, const std::string& xxReason);

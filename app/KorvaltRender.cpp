@@ -259,7 +259,8 @@ EngineCurve EngineOf(int xxN, const std::string& xxOption, const Settings& xxS,
   try {
     return NamedEngine(stored);
   } catch (const std::exception& e) {
-    xxFallbacks.push_back({ConfigKey(xxN, "engine"), stored, "no engine", e.what()});
+    xxFallbacks.push_back(
+        {SettingName(TSettingKey::Engine, xxN), stored, SettingFallbackText(TSettingKey::Engine, xxN), e.what()});
     return EngineCurve();
   }
 }

@@ -8,7 +8,7 @@ using namespace vcl;
 namespace {
 
 struct TNumberField {
-  const char* Suffix;
+  TSettingKey Key;
   const char* Caption;
   const char* Unit;
   const char* Wants;  // what the field takes, for a refusal
@@ -16,29 +16,30 @@ struct TNumberField {
 
 // In the order the settings file lists the keys.
 constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
-    {"weight", "Weight with driver", "lb", "a weight above 0"},
-    {"cd", "Drag coefficient", "", "a number of 0 or more"},
-    {"area", "Frontal area", "sq ft", "an area of 0 or more"},
-    {"rollres", "Rolling resistance", "", "a number of 0 or more"},
-    {"driveloss", "Driveline loss", "%", "a share from 0 to 100"},
-    {"shifttime", "Shift time", "s", "a time of 0 or more"},
-    {"launchrpm", "Launch engine speed", "rpm, 0: at peak torque", "an engine speed of 0 or more"},
-    {"drivenshare", "Weight on the driven axle", "%", "a share from 0 to 100"},
-    {"grip", "Tire grip", "", "a number above 0"},
-    {"inertia", "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
-    {"cgratio", "Centre of gravity height", "of the wheelbase", "a ratio from 0 to 1"},
+    {TSettingKey::Weight, "Weight with driver", "lb", "a weight above 0"},
+    {TSettingKey::Cd, "Drag coefficient", "", "a number of 0 or more"},
+    {TSettingKey::Area, "Frontal area", "sq ft", "an area of 0 or more"},
+    {TSettingKey::RollRes, "Rolling resistance", "", "a number of 0 or more"},
+    {TSettingKey::DriveLoss, "Driveline loss", "%", "a share from 0 to 100"},
+    {TSettingKey::ShiftTime, "Shift time", "s", "a time of 0 or more"},
+    {TSettingKey::LaunchRPM, "Launch engine speed", "rpm, 0: at peak torque", "an engine speed of 0 or more"},
+    {TSettingKey::DrivenShare, "Weight on the driven axle", "%", "a share from 0 to 100"},
+    {TSettingKey::Grip, "Tire grip", "", "a number above 0"},
+    {TSettingKey::Inertia, "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
+    {TSettingKey::CgRatio, "Centre of gravity height", "of the wheelbase", "a ratio from 0 to 1"},
 };
 struct TConditionField {
+  TSettingKey Key;
   const char* Caption;
   const char* Unit;
 };
 
-// In the order of ConditionKeys(); the settings keep them in these units whatever is shown.
+// The settings keep them in these units whatever is shown.
 constexpr TConditionField zzConditionFields[TVehicleForm::kConditionFields] = {
-    {"Altitude", "ft"},
-    {"Air temperature", "\xC2\xB0" "F"},
-    {"Barometer at the track", "inHg, empty: from the altitude"},
-    {"Relative humidity", "%, empty: dry air"},
+    {TSettingKey::Altitude, "Altitude", "ft"},
+    {TSettingKey::AirTemp, "Air temperature", "\xC2\xB0" "F"},
+    {TSettingKey::Baro, "Barometer at the track", "inHg, empty: from the altitude"},
+    {TSettingKey::Humidity, "Relative humidity", "%, empty: dry air"},
 };
 
 // The rows of the window: the number fields with the two lists among them, as the keys go, then
@@ -141,7 +142,7 @@ int TVehicleForm::ShowFor(int xxN) {
 void TVehicleForm::ShowValues() {
   const Vehicle& v = Owner->VehicleOf(ConfigN);
   for (int i = 0; i < kNumberFields; ++i) {
-    const char* suffix = zzNumberFields[i].Suffix;
+    const char* suffix = Decl(zzNumberFields[i].Key).Name;
     NumberEds[i]->SetText(Shown(suffix, VehicleValueText(v, suffix)));
     if (const std::string unit = VehicleUnitLabel(Owner->ShownUnits(), suffix); !unit.empty()) UnitLbls[i]->SetCaption(unit);
   }
@@ -151,7 +152,7 @@ void TVehicleForm::ShowValues() {
   BoostCB->SetChecked(v.Boost);
   showing_ = false;
   for (int i = 0; i < kConditionFields; ++i)
-    ConditionEds[i]->SetText(ConditionText(Owner->TrackConditions(), ConditionKeys()[size_t(i)]));
+    ConditionEds[i]->SetText(ConditionText(Owner->TrackConditions(), Decl(zzConditionFields[i].Key).Name));
   RolloutEd->SetText(Shown(kRolloutSuffix, RolloutText(Owner->RolloutFeet())));
   RolloutUnitLbl->SetCaption(VehicleUnitLabel(Owner->ShownUnits(), kRolloutSuffix) + ", 0: from standstill");
 }
@@ -187,13 +188,14 @@ void TVehicleForm::Refuse(TEdit* xxField, const std::string& xxCaption, const st
 // Text left as it was shown changes nothing: a value shown rounded in metric is not saved rounded.
 void TVehicleForm::NumberEdExit(int xxField) {
   const TNumberField& d = zzNumberFields[xxField];
+  const char* suffix = Decl(d.Key).Name;
   TEdit* e = NumberEds[xxField];
-  const std::string text = e->Text(), kept = Shown(d.Suffix, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix));
-  if (text != kept && !Owner->ChangeVehicleValue(ConfigN, d.Suffix, Stored(d.Suffix, text))) {
+  const std::string text = e->Text(), kept = Shown(suffix, VehicleValueText(Owner->VehicleOf(ConfigN), suffix));
+  if (text != kept && !Owner->ChangeVehicleValue(ConfigN, d.Key, Stored(suffix, text))) {
     Refuse(e, d.Caption, text, std::string(d.Wants) + ", up to a million", kept);
     return;
   }
-  e->SetText(Shown(d.Suffix, VehicleValueText(Owner->VehicleOf(ConfigN), d.Suffix)));
+  e->SetText(Shown(suffix, VehicleValueText(Owner->VehicleOf(ConfigN), suffix)));
   RefusedLbl->SetCaption("");
 }
 
@@ -209,27 +211,28 @@ void TVehicleForm::RolloutEdExit() {
 
 void TVehicleForm::DriveCBSelect() {
   const int i = DriveCB->ItemIndex();
-  if (i >= 0 && i < 3) Owner->ChangeVehicleValue(ConfigN, "drive", zzDriveWords[i]);
+  if (i >= 0 && i < 3) Owner->ChangeVehicleValue(ConfigN, TSettingKey::Drive, zzDriveWords[i]);
 }
 
 void TVehicleForm::ShiftModeCBSelect() {
   const int i = ShiftModeCB->ItemIndex();
-  if (i >= 0 && i < 2) Owner->ChangeVehicleValue(ConfigN, "shiftmode", IntToStr(i));
+  if (i >= 0 && i < 2) Owner->ChangeVehicleValue(ConfigN, TSettingKey::ShiftMode, IntToStr(i));
 }
 
 void TVehicleForm::BoostCBClick() {
-  if (!showing_) Owner->ChangeVehicleValue(ConfigN, "boost", BoostCB->Checked() ? "1" : "0");
+  if (!showing_) Owner->ChangeVehicleValue(ConfigN, TSettingKey::Boost, BoostCB->Checked() ? "1" : "0");
 }
 
 void TVehicleForm::ConditionEdExit(int xxField) {
-  const std::string key = ConditionKeys()[size_t(xxField)];
+  const TSettingKey key = zzConditionFields[xxField].Key;
+  const char* name = Decl(key).Name;
   TEdit* e = ConditionEds[size_t(xxField)];
-  const std::string text = e->Text(), kept = ConditionText(Owner->TrackConditions(), key);
+  const std::string text = e->Text(), kept = ConditionText(Owner->TrackConditions(), name);
   if (text != kept && !Owner->ChangeCondition(key, text)) {
-    Refuse(e, zzConditionFields[xxField].Caption, text, ConditionRule(key), kept);
+    Refuse(e, zzConditionFields[xxField].Caption, text, SettingRule(key), kept);
     return;
   }
-  e->SetText(ConditionText(Owner->TrackConditions(), key));
+  e->SetText(ConditionText(Owner->TrackConditions(), name));
   RefusedLbl->SetCaption("");
 }
 
@@ -242,7 +245,8 @@ void TVehicleForm::FormKeyPress(char& Key) {
 // Every vehicle value of the other configuration, so that the two differ by their gearing alone.
 void TVehicleForm::SameBBClick() {
   const Vehicle& other = Owner->VehicleOf(3 - ConfigN);
-  for (const char* suffix : VehicleKeySuffixes()) Owner->ChangeVehicleValue(ConfigN, suffix, VehicleValueText(other, suffix));
+  for (const TSettingDecl& d : SettingDecls())
+    if (d.Kind == TSettingKind::Car) Owner->ChangeVehicleValue(ConfigN, d.Key, VehicleValueText(other, d.Name));
   RefusedLbl->SetCaption("");
   ShowValues();
   ShowShiftPoints();

@@ -20,14 +20,14 @@ class IVehicleOwner {
   virtual const Vehicle& VehicleOf(int xxN) const = 0;
   virtual double RolloutFeet() const = 0;
   virtual TUnits ShownUnits() const = 0;
-  // One value from its settings text (xxSuffix one of VehicleKeySuffixes()): saved and the
-  // graph repainted when it differs. False, and nothing changed, when the value is refused.
-  virtual bool ChangeVehicleValue(int xxN, const std::string& xxSuffix, const std::string& xxText) = 0;
+  // One value from its settings text (xxKey one of the car's keys): saved and the graph
+  // repainted when it differs. False, and nothing changed, when the value is refused.
+  virtual bool ChangeVehicleValue(int xxN, TSettingKey xxKey, const std::string& xxText) = 0;
   virtual bool ChangeRollout(const std::string& xxText) = 0;
   // The air at the track, shared by both configurations; a value from its settings text (xxKey
-  // one of ConditionKeys(), "" to clear it): saved and the graph repainted when it differs.
+  // a condition's key, "" to clear it): saved and the graph repainted when it differs.
   virtual const TConditions& TrackConditions() const = 0;
-  virtual bool ChangeCondition(const std::string& xxKey, const std::string& xxText) = 0;
+  virtual bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) = 0;
 };
 
 class TVehicleForm : public vcl::TForm {
@@ -44,7 +44,7 @@ class TVehicleForm : public vcl::TForm {
       *GripEd, *InertiaEd, *CgRatioEd, *RolloutEd;
   vcl::TComboBox *DriveCB, *ShiftModeCB;
   vcl::TCheckBox* BoostCB;
-  // Altitude, air temperature, pressure and humidity, in the order of ConditionKeys().
+  // Altitude, air temperature, pressure and humidity, in the order of the settings table.
   static constexpr int kConditionFields = 4;
   std::array<vcl::TEdit*, kConditionFields> ConditionEds{};
   vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl, *RolloutUnitLbl;

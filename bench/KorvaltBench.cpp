@@ -296,7 +296,7 @@ void BM_SettingsWrite(benchmark::State& state) {
     shm = tmpl;
     m.IniFN = shm + "/Korvalt.ini";
   }
-  for (auto _ : state) m.SaveIniFloat("c1gear1", 4.23L);
+  for (auto _ : state) m.SaveSetting(TSettingKey::Gear1, 1, 4.23L);
   state.SetLabel("one key, " + FileSystemOf(vcl::ExtractFilePath(m.IniFN)));
   m.IniFN = keep;
   if (!shm.empty()) std::filesystem::remove_all(shm);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/Settings.h"
 #include "vcl/IniFiles.h"
 #include "vcl/SysUtils.h"
 
@@ -22,17 +23,19 @@ class SettingsFile {
     folder_ = fs::absolute(mkdtemp(tmpl)).string();
     path = folder_ + "/Korvalt.ini";
     vcl::TMemIniFile ini(path);
+    auto write = [&ini](TSettingKey xxKey, int xxN, const auto& xxValue) {
+      ini.WriteString(kSettingsSection, SettingName(xxKey, xxN), SettingText(xxKey, xxValue));
+    };
     for (int c = 1; c <= 2; ++c) {
-      const std::string p = "c" + std::to_string(c);
-      for (int g = 1; g <= 6; ++g) ini.WriteFloat("config", p + "gear" + std::to_string(g), 4.23 - 0.5 * g);
-      ini.WriteFloat("config", p + "final", 3.15);
-      ini.WriteFloat("config", p + "tirediam", 25.3);
-      ini.WriteInteger("config", p + "shiftpt", 6500);
-      ini.WriteInteger("config", p + "ngears", 5);
-      ini.WriteBool("config", p + "active", c == 1);
-      ini.WriteInteger("config", p + "color1", 255);
-      ini.WriteInteger("config", p + "color2", 8421504);
-      ini.WriteString("config", p + "engine", "B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata");
+      for (int g = 1; g <= 6; ++g) write(GearSetting(g), c, 4.23L - 0.5L * g);
+      write(TSettingKey::Final, c, 3.15L);
+      write(TSettingKey::TireDiam, c, 25.3L);
+      write(TSettingKey::ShiftPoint, c, 6500);
+      write(TSettingKey::NGears, c, 5);
+      write(TSettingKey::Active, c, c == 1);
+      write(TSettingKey::Color1, c, 255);
+      write(TSettingKey::Color2, c, 8421504);
+      write(TSettingKey::Engine, c, std::string("B10 Alpina 1997 auto 4222cc 335hp 347ftlb.dynodata"));
     }
     ini.UpdateFile();
   }
@@ -49,20 +52,20 @@ class SettingsFile {
 // The keys a start-up writes back: seven of each configuration.
 template <class F>
 void StartUpKeys(F&& xxWrite) {
-  for (const char* c : {"c1", "c2"})
-    for (const char* k : {"gear1", "gear2", "final", "tirediam", "shiftpt", "ngears", "active"})
-      xxWrite(std::string(c) + k);
+  using enum TSettingKey;
+  for (int c = 1; c <= 2; ++c)
+    for (TSettingKey k : {Gear1, Gear2, Final, TireDiam, ShiftPoint, NGears, Active}) xxWrite(SettingName(k, c));
 }
 
 void BM_SettingsWriteOneKey(benchmark::State& state) {
   SettingsFile f;
-  for (auto _ : state) vcl::TIniFile(f.path).WriteFloat("config", "c1gear1", 4.23);
+  for (auto _ : state) vcl::TIniFile(f.path).WriteString(kSettingsSection, SettingName(TSettingKey::Gear1), "4.23");
 }
 BENCHMARK(BM_SettingsWriteOneKey)->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsWrite14Separately(benchmark::State& state) {
   SettingsFile f;
-  for (auto _ : state) StartUpKeys([&](const std::string& k) { vcl::TIniFile(f.path).WriteString("config", k, "1"); });
+  for (auto _ : state) StartUpKeys([&](const std::string& k) { vcl::TIniFile(f.path).WriteString(kSettingsSection, k, "1"); });
 }
 BENCHMARK(BM_SettingsWrite14Separately)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +73,7 @@ void BM_SettingsWrite14InOne(benchmark::State& state) {
   SettingsFile f;
   for (auto _ : state) {
     vcl::TMemIniFile ini(f.path);
-    StartUpKeys([&](const std::string& k) { ini.WriteString("config", k, "1"); });
+    StartUpKeys([&](const std::string& k) { ini.WriteString(kSettingsSection, k, "1"); });
     ini.UpdateFile();
   }
 }

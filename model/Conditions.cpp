@@ -1,10 +1,12 @@
 #include "model/Conditions.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "model/Numbers.h"
+#include "model/SettingKeys.h"
 
 namespace {
 
@@ -15,28 +17,31 @@ constexpr double zzSeaLevelKPa = 101.325, zzSeaLevelK = 288.15, zzSeaLevelDensit
 constexpr double zzLapse = 0.0065;  // K/m
 constexpr double zzPressureExponent = 5.25588, zzDensityExponent = 4.25588;
 constexpr double zzDryGas = 287.058, zzVapourGas = 461.495;  // J/(kg·K)
-constexpr double zzMPerFt = 0.3048, zzKPaPerInHg = 3.386389;
+constexpr double zzMPerFt = double(kMPerFt), zzKPaPerInHg = double(kKPaPerInHg);
 // SAE J1349's reference: 99 kPa of dry air at 25 °C.
 constexpr double zzReferenceDryKPa = 99, zzReferenceK = 298.15;
 
+// The fields of the condition keys; their names, bounds and rules are in the settings table.
 struct TKey {
-  const char* Name;
+  TSettingKey Key;
   std::optional<double> TConditions::*Field;
-  double Lowest, Highest;
-  const char* Rule;
 };
 
 constexpr TKey zzKeys[] = {
-    {"altitude", &TConditions::Altitude, -2000, 20000, "an altitude from -2000 to 20000 ft"},
-    {"airtemp", &TConditions::AirTemp, -60, 140, "a temperature from -60 to 140 \xC2\xB0" "F"},
-    {"baro", &TConditions::Baro, 15, 35, "a pressure from 15 to 35 inHg"},
-    {"humidity", &TConditions::Humidity, 0, 100, "a humidity from 0 to 100 %"},
+    {TSettingKey::Altitude, &TConditions::Altitude},
+    {TSettingKey::AirTemp, &TConditions::AirTemp},
+    {TSettingKey::Baro, &TConditions::Baro},
+    {TSettingKey::Humidity, &TConditions::Humidity},
 };
-constexpr const char* zzNames[] = {"altitude", "airtemp", "baro", "humidity"};
+constexpr std::array<const char*, std::size(zzKeys)> zzNames = [] {
+  std::array<const char*, std::size(zzKeys)> wrk{};
+  for (size_t i = 0; i < wrk.size(); ++i) wrk[i] = Decl(zzKeys[i].Key).Name;
+  return wrk;
+}();
 
 const TKey* FindKey(const std::string& xxKey) {
   for (const TKey& k : zzKeys)
-    if (xxKey == k.Name) return &k;
+    if (xxKey == Decl(k.Key).Name) return &k;
   return nullptr;
 }
 
@@ -71,15 +76,11 @@ bool SetCondition(TConditions& xxC, const std::string& xxKey, const std::string&
     xxC.*key->Field = std::nullopt;
     return true;
   }
+  const TSettingDecl& d = Decl(key->Key);
   long double wrk;
-  if (!TryParseDecimal(Trim(xxText), wrk) || !(wrk >= key->Lowest && wrk <= key->Highest)) return false;
+  if (!TryParseDecimal(Trim(xxText), wrk) || !(wrk >= d.Lowest && wrk <= d.Highest)) return false;
   xxC.*key->Field = double(wrk);
   return true;
-}
-
-std::string ConditionRule(const std::string& xxKey) {
-  const TKey* key = FindKey(xxKey);
-  return key ? key->Rule : "";
 }
 
 std::string ConditionText(const TConditions& xxC, const std::string& xxKey) {

@@ -22,8 +22,6 @@ std::span<const char* const> ConditionKeys();
 // conditions unchanged, for an unknown key, text that does not parse, or a value outside what a
 // road meets: altitude -2000..20000 ft, air -60..140 °F, pressure 15..35 inHg, humidity 0..100 %.
 bool SetCondition(TConditions& xxC, const std::string& xxKey, const std::string& xxText);
-// What a key takes, for a message: "an altitude from -2000 to 20000 ft".
-std::string ConditionRule(const std::string& xxKey);
 // The settings text of a value, "" when it is not set.
 std::string ConditionText(const TConditions& xxC, const std::string& xxKey);
 bool AnySet(const TConditions& xxC);

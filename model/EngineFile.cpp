@@ -251,7 +251,7 @@ const TTorqueUnit zzTorqueUnits[] = {
     {"lb-in", 1.0L / 12, {"lb in", "in lb", "lbin", "inlb", "lbs in", "in lbs", "lbsin", "inlbs", "lbf in",
                           "in lbf", "lbfin", "inlbf"}},
     {"N\xC2\xB7m", kFtLbPerNm, {"nm", "n m"}},
-    {"kgf\xC2\xB7m", 9.80665L * kFtLbPerNm, {"kgm", "kg m", "kgf m", "kgfm", "m kg", "mkg", "kpm", "kp m"}},
+    {"kgf\xC2\xB7m", kStandardGravity * kFtLbPerNm, {"kgm", "kg m", "kgf m", "kgfm", "m kg", "mkg", "kpm", "kp m"}},
     {"daN\xC2\xB7m", 10 * kFtLbPerNm, {"danm", "dan m", "da nm"}},
 };
 constexpr const char* zzKnownTorqueUnits = "ft-lb or lb-ft, lb-in or in-lb, N\xC2\xB7m or Nm, kgf\xC2\xB7m or kgm, daN\xC2\xB7m or daNm";

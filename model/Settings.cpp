@@ -9,22 +9,13 @@
 
 namespace {
 
-constexpr int kMaxPosition = 32767;
+using enum TSettingKey;
 
 bool Fits(long long xxPosition, long long xxMin) { return xxPosition >= xxMin && xxPosition <= kMaxPosition; }
 
 // Whether start-up moves an up-down from its design position to xxPosition.
 bool Moves(long long xxPosition, const TPositionRange& xxUD) {
   return xxPosition != std::clamp(xxUD.Design, xxUD.Min, xxUD.Max);
-}
-
-// The engine speeds whose up-down position, xxPerPosition rpm each and cut toward zero, fits
-// 16 bits.
-struct TSpeedRange {
-  long long Min, Max;
-};
-TSpeedRange SpeedRange(int xxPerPosition) {
-  return {-(kMaxPosition + 1LL) * xxPerPosition - (xxPerPosition - 1), (kMaxPosition + 1LL) * xxPerPosition - 1};
 }
 
 // Every lookup passes through here, so that a value the file holds but the program cannot use
@@ -35,113 +26,128 @@ struct TReader {
 
   // The texts of a fallback are made only for a value that is there: most keys are absent, and
   // the reader runs for every settings file the program or a fuzzer reads.
-  template <class TDefault, class TWanted>
-  void Refused(const std::string& xxKey, const std::string& xxText, TDefault xxDefault, TWanted xxWanted) const {
+  void Refused(TSettingKey xxKey, int xxN, const std::string& xxText) const {
     std::string value = Trim(xxText);
-    if (!value.empty()) Fallbacks.push_back({xxKey, std::move(value), xxDefault(), xxWanted()});
+    if (!value.empty())
+      Fallbacks.push_back({SettingName(xxKey, xxN), std::move(value), SettingFallbackText(xxKey, xxN), SettingRule(xxKey)});
   }
 
-  template <class TWanted>
-  int Integer(const std::string& xxKey, int xxDefault, TWanted xxWanted, int xxMin = INT_MIN,
-              int xxMax = INT_MAX) const {
-    const std::string text = Lookup(xxKey);
+  int Integer(TSettingKey xxKey, int xxN, int xxDefault, long long xxMin = INT_MIN, long long xxMax = INT_MAX) const {
+    const std::string text = Lookup(SettingName(xxKey, xxN));
     int v;
     if (TryStrToInt(text, v) && v >= xxMin && v <= xxMax) return v;
-    Refused(xxKey, text, [&] { return IntToStr(xxDefault); }, xxWanted);
+    Refused(xxKey, xxN, text);
     return xxDefault;
   }
-  bool Bool(const std::string& xxKey, bool xxDefault) const {
-    return Integer(xxKey, xxDefault ? 1 : 0, [] { return "a whole number: 0 for off, any other for on"; }) != 0;
+  bool Bool(TSettingKey xxKey, int xxN, bool xxDefault) const { return Integer(xxKey, xxN, xxDefault ? 1 : 0) != 0; }
+  // The graphs index by the gear count and the graph mode.
+  int Whole(TSettingKey xxKey, int xxN, int xxDefault) const {
+    return Integer(xxKey, xxN, xxDefault, (long long)Decl(xxKey).Lowest, (long long)Decl(xxKey).Highest);
   }
-  // The graphs index by the gear count.
-  int Count(const std::string& xxKey, int xxDefault) const {
-    return Integer(xxKey, xxDefault, [] { return "4, 5 or 6"; }, 4, 6);
-  }
-  // A ratio or diameter (xxScale positions per unit) that its up-down can hold. A value that
-  // does not parse gives the default through the file's double precision.
-  long double Scaled(const std::string& xxKey, long double xxDefault, int xxScale, const TPositionRange& xxUD,
-                     const char* xxWhat) const {
-    const std::string text = Lookup(xxKey);
+  // A ratio or diameter that its up-down can hold. A value that does not parse gives the
+  // default through the file's double precision.
+  long double Scaled(TSettingKey xxKey, int xxN, long double xxDefault) const {
+    const int scale = PositionsPerUnit(xxKey);
+    const std::string text = Lookup(SettingName(xxKey, xxN));
     double v;
     const bool parsed = TryStrToFloat(text, v);
-    const bool taken = parsed && v > 0 && Fits(Round((long double)v * xxScale), 1);
+    const bool taken = parsed && v > 0 && Fits(Round((long double)v * scale), 1);
     const long double value = taken ? (long double)v : parsed ? xxDefault : (long double)double(xxDefault);
-    if (!taken)
-      Refused(
-          xxKey, text, [&] { return FloatToStr(double(xxDefault)); },
-          [&] {
-            return xxWhat + (" from " + FloatToStr(1.0 / xxScale)) + " to " + FloatToStr(double(kMaxPosition) / xxScale);
-          });
+    if (!taken) Refused(xxKey, xxN, text);
     // A value finer than the up-down's step was typed so: it keeps its decimals.
     const long double kept = KeepDecimals(value, kMostDecimals);
-    if (taken && kept != KeepDecimals(value, xxScale == 10 ? 1 : 2)) return kept;
-    return Moved(value, xxScale, xxUD);
+    if (taken && kept != KeepDecimals(value, scale == 10 ? 1 : 2)) return kept;
+    return Moved(value, scale, *Decl(xxKey).Positions);
   }
   // The value as its up-down's handler leaves it when start-up moves the up-down.
   static long double Moved(long double xxValue, int xxScale, const TPositionRange& xxUD) {
     const long long position = Round(xxValue * xxScale);
     return Moves(position, xxUD) ? (long double)position / xxScale : xxValue;
   }
-  // An engine speed whose up-down position (xxPerPosition rpm each) fits 16 bits.
-  int Speed(const std::string& xxKey, int xxDefault, int xxPerPosition) const {
-    const TSpeedRange r = SpeedRange(xxPerPosition);
-    return Integer(
-        xxKey, xxDefault, [&] { return "a whole number of rpm from " + IntToStr(r.Min) + " to " + IntToStr(r.Max); },
-        int(std::max<long long>(r.Min, INT_MIN)), int(std::min<long long>(r.Max, INT_MAX)));
+  // An engine speed whose up-down position fits 16 bits.
+  int Speed(TSettingKey xxKey, int xxN, int xxDefault) const {
+    const TValueRange r = SpeedRange(xxKey);
+    return Integer(xxKey, xxN, xxDefault, std::max<long long>(r.Lowest, INT_MIN), std::min<long long>(r.Highest, INT_MAX));
   }
-  TRGB Color(const std::string& xxKey, TRGB xxDefault) const {
-    return TRGB(Integer(xxKey, int(xxDefault), [] { return "a colour as a whole number ($BBGGRR)"; }));
-  }
+  TRGB Color(TSettingKey xxKey, int xxN, TRGB xxDefault) const { return TRGB(Integer(xxKey, xxN, int(xxDefault))); }
 
   void Configuration(int xxN, ::Configuration& c) const {
-    auto key = [xxN](const std::string& xxName) { return ConfigKey(xxN, xxName); };
-    c.Active = Bool(key("active"), c.Active);
-    c.nGears = Count(key("ngears"), c.nGears);
-    c.ShiftPoint = Speed(key("shiftpt"), c.ShiftPoint, 1);
-    for (int k = 1; k <= 6; ++k) c.Ratios[k] = Scaled(GearKey(xxN, k), c.Ratios[k], 100, kGearPositions[k], "a ratio");
-    c.FinalRatio = Scaled(key("final"), c.FinalRatio, 100, kFinalPositions, "a ratio");
-    c.TireDiam = Scaled(key("tirediam"), c.TireDiam, 10, kTirePositions, "a diameter in inches");
-    c.Color1 = Color(key("color1"), c.Color1);
-    c.Color2 = Color(key("color2"), c.Color2);
+    c.Active = Bool(Active, xxN, c.Active);
+    c.nGears = Whole(NGears, xxN, c.nGears);
+    c.ShiftPoint = Speed(ShiftPoint, xxN, c.ShiftPoint);
+    for (int k = 1; k <= 6; ++k) c.Ratios[k] = Scaled(GearSetting(k), xxN, c.Ratios[k]);
+    c.FinalRatio = Scaled(Final, xxN, c.FinalRatio);
+    c.TireDiam = Scaled(TireDiam, xxN, c.TireDiam);
+    c.Color1 = Color(Color1, xxN, c.Color1);
+    c.Color2 = Color(Color2, xxN, c.Color2);
   }
 
   // Each value on its own: a refused one leaves its default and no other.
   void Car(int xxN, Vehicle& xxV) const {
-    for (const char* suffix : VehicleKeySuffixes()) {
-      const std::string key = ConfigKey(xxN, suffix), text = Lookup(key);
-      if (!SetVehicleValue(xxV, suffix, text))
-        Refused(key, text, [&] { return VehicleValueText(xxV, suffix); }, [&] { return VehicleValueRule(suffix); });
+    for (const TSettingDecl& d : SettingDecls()) {
+      if (d.Kind != TSettingKind::Car) continue;
+      const std::string text = Lookup(SettingName(d.Key, xxN));
+      if (!SetVehicleValue(xxV, d.Name, text)) Refused(d.Key, xxN, text);
     }
   }
 
   void Rollout(double& xxFeet) const {
-    const std::string text = Lookup(kRolloutSuffix);
-    if (!SetRollout(xxFeet, text))
-      Refused(kRolloutSuffix, text, [&] { return RolloutText(xxFeet); }, [] { return "a rollout of 0 ft or more"; });
+    const std::string text = Lookup(SettingName(TSettingKey::Rollout));
+    if (!SetRollout(xxFeet, text)) Refused(TSettingKey::Rollout, 1, text);
   }
 
   // Each on its own; one that cannot be used stays unset.
   void Air(TConditions& xxC) const {
-    for (const char* key : ConditionKeys()) {
-      const std::string text = Lookup(key);
-      if (!SetCondition(xxC, key, text))
-        Refused(key, text, [] { return "none"; }, [key] { return ConditionRule(key); });
+    for (const TSettingDecl& d : SettingDecls()) {
+      if (d.Kind != TSettingKind::Condition) continue;
+      const std::string text = Lookup(SettingName(d.Key));
+      if (!SetCondition(xxC, d.Name, text)) Refused(d.Key, 1, text);
     }
   }
 
   TUnits Units() const {
-    const std::string text = Lookup(kUnitsKey), word = UpperCase(Trim(text));
-    if (word != "METRIC" && word != "IMPERIAL")
-      Refused(kUnitsKey, text, [] { return UnitsText(TUnits::Imperial); }, [] { return "imperial or metric"; });
+    const std::string text = Lookup(SettingName(TSettingKey::Units)), word = UpperCase(Trim(text));
+    if (word != "METRIC" && word != "IMPERIAL") Refused(TSettingKey::Units, 1, text);
     return ReadUnits(text);
   }
 };
 
 }  // namespace
 
-std::string ConfigKey(int xxN, const std::string& xxName) { return (xxN == 1 ? "c1" : "c2") + xxName; }
+std::string SettingValueText(const Settings& xxS, TSettingKey xxKey, int xxN) {
+  const Configuration& c = xxS.Config(xxN);
+  const char* name = Decl(xxKey).Name;
+  switch (xxKey) {
+    case Active: return SettingText(xxKey, c.Active);
+    case NGears: return SettingText(xxKey, c.nGears);
+    case ShiftPoint: return SettingText(xxKey, c.ShiftPoint);
+    case Gear1: case Gear2: case Gear3: case Gear4: case Gear5: case Gear6:
+      return SettingText(xxKey, c.Ratios[size_t(xxKey) - size_t(Gear1) + 1]);
+    case Final: return SettingText(xxKey, c.FinalRatio);
+    case TireDiam: return SettingText(xxKey, c.TireDiam);
+    case Color1: return SettingText(xxKey, int(c.Color1));
+    case Color2: return SettingText(xxKey, int(c.Color2));
+    case Engine: return SettingText(xxKey, xxS.EngineOf(xxN));
+    case TSettingKey::Rollout: return SettingText(xxKey, RolloutText(xxS.Rollout));
+    case SpeedRPM: return SettingText(xxKey, xxS.SpeedRPM);
+    case MaxGraphRPM: return SettingText(xxKey, xxS.MaxGraphRPM);
+    case GraphMode: return SettingText(xxKey, xxS.GraphMode);
+    case TSettingKey::Units: return SettingText(xxKey, UnitsText(xxS.Units));
+    default: break;
+  }
+  if (Decl(xxKey).Kind == TSettingKind::Condition) return SettingText(xxKey, ConditionText(xxS.Conditions, name));
+  return SettingText(xxKey, VehicleValueText(xxS.VehicleOf(xxN), name));
+}
 
-std::string GearKey(int xxN, int xxGear) { return ConfigKey(xxN, "gear" + std::to_string(xxGear)); }
+std::string SettingFallbackText(TSettingKey xxKey, int xxN) {
+  switch (Decl(xxKey).Fallback) {
+    case TSettingFallback::Unset: return "none";
+    case TSettingFallback::Imperial: return UnitsText(TUnits::Imperial);
+    case TSettingFallback::NoEngine: return "no engine";
+    case TSettingFallback::Default: break;
+  }
+  return SettingValueText(Settings{}, xxKey, xxN);
+}
 
 TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup) {
   TSettingsReading wrk;
@@ -154,19 +160,18 @@ TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup) {
   r.Rollout(s.Rollout);
   r.Air(s.Conditions);
   // Moved, the read-out's up-down takes whole hundreds within its range and refuses the rest.
-  s.SpeedRPM = r.Speed("speedrpm", s.SpeedRPM, 100);
+  s.SpeedRPM = r.Speed(SpeedRPM, 1, s.SpeedRPM);
   const int speedPosition = s.SpeedRPM / 100;
   if (Moves(speedPosition, kSpeedRPMPositions) && speedPosition >= kSpeedRPMPositions.Min &&
       speedPosition <= kSpeedRPMPositions.Max)
     s.SpeedRPM = speedPosition * 100;
   // Moved, the graph's up-down takes any value in whole hundreds.
-  s.MaxGraphRPM = r.Speed("maxgraphrpm", s.MaxGraphRPM, 100);
+  s.MaxGraphRPM = r.Speed(MaxGraphRPM, 1, s.MaxGraphRPM);
   if (Moves(s.MaxGraphRPM / 100, kMaxRPMPositions)) s.MaxGraphRPM = s.MaxGraphRPM / 100 * 100;
-  s.GraphMode = r.Integer(
-      "graphmode", s.GraphMode, [] { return "a graph mode from 1 to 5"; }, GraphModeSpeedRPMgears, GraphModeTimeGap);
+  s.GraphMode = r.Whole(GraphMode, 1, s.GraphMode);
   s.Units = r.Units();
-  s.Engine1 = xxLookup(ConfigKey(1, "engine"));
-  s.Engine2 = xxLookup(ConfigKey(2, "engine"));
+  s.Engine1 = xxLookup(SettingName(Engine, 1));
+  s.Engine2 = xxLookup(SettingName(Engine, 2));
   return wrk;
 }
 

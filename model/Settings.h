@@ -1,5 +1,5 @@
-// What the settings file's values mean: every key once, with its default and its check. The main
-// window and korvalt-render both read through here.
+// What the settings file's values mean, read by the keys of model/SettingKeys.h with the defaults
+// below. The main window and korvalt-render both read through here.
 #pragma once
 #include <functional>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "model/Conditions.h"
 #include "model/Configuration.h"
+#include "model/SettingKeys.h"
 #include "model/Units.h"
 #include "model/Vehicle.h"
 
@@ -39,11 +40,6 @@ struct Settings {
 // The section that holds every key.
 inline constexpr const char* kSettingsSection = "config";
 
-// The key of a value of configuration xxN (1, or any other number for 2): "c1" + xxName.
-std::string ConfigKey(int xxN, const std::string& xxName);
-// "gear1" .. "gear6".
-std::string GearKey(int xxN, int xxGear);
-
 // The raw text of a key, or "" when the file does not hold it.
 using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 
@@ -58,6 +54,14 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // SetVehicleValue, SetRollout or SetCondition refuses (a condition refused is not set).
 Settings ReadSettings(const TSettingsLookup& xxLookup);
 
+// The text of a key's value in xxS, as the writer writes it; for a configuration's key, of
+// configuration xxN. SettingValueText(Settings{}, key, n) is the default.
+std::string SettingValueText(const Settings& xxS, TSettingKey xxKey, int xxN = 1);
+
+// What a key's value that the reader cannot use becomes, as a message says it: the default's
+// text, "none", "imperial" or "no engine".
+std::string SettingFallbackText(TSettingKey xxKey, int xxN = 1);
+
 // A value of the file that ReadSettings could not use: the key, its text (blanks around it
 // trimmed), the default that took its place, and what the key takes ("a weight above 0 lb").
 struct TSettingsFallback {
@@ -71,19 +75,6 @@ struct TSettingsReading {
 TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup);
 // "c1weight=0 is not usable (a weight above 0 lb); using 3100"; a value is cut after 255 bytes.
 std::string FallbackMessage(const TSettingsFallback& xxF);
-
-// The up-downs that show the values, in up-down positions: their ranges and the positions they
-// have in the window design, before start-up shows a value.
-struct TPositionRange {
-  int Min, Max, Design;
-};
-constexpr TPositionRange kGearPositions[7] = {
-    {0, 0, 0}, {50, 500, 4230}, {50, 500, 2520}, {50, 500, 1660}, {50, 500, 1220}, {50, 500, 100}, {50, 500, 848}};
-constexpr TPositionRange kFinalPositions{40, 666, 315};     // final ratio × 100
-constexpr TPositionRange kTirePositions{240, 290, 249};     // diameter × 10
-constexpr TPositionRange kShiftPositions{3000, 8500, 6500}; // rpm
-constexpr TPositionRange kSpeedRPMPositions{10, 200, 55};   // rpm div 100
-constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 100
 
 // What the graphs read from their up-downs: the upper engine speed as its up-down shows it, and
 // the shift point of the torque graph as the shift point's up-down shows it.

@@ -3,13 +3,15 @@
 #pragma once
 #include <string>
 
+#include "model/SettingKeys.h"
+
 enum class TUnits { Imperial, Metric };
 
 // What a shown value measures.
 enum class TQuantity { RoadSpeed, Torque, Power, Length, EngineSpeed };
 
 // The settings key of the units, in kSettingsSection, and its two texts.
-inline constexpr const char* kUnitsKey = "units";
+inline constexpr const char* kUnitsKey = Decl(TSettingKey::Units).Name;
 // "metric" in any case, blanks around it ignored, is Metric; anything else, "" too, is Imperial.
 TUnits ReadUnits(const std::string& xxText);
 // "imperial" or "metric", read back by ReadUnits.
@@ -25,6 +27,7 @@ inline constexpr long double kMmPerInch = 25.4L;
 inline constexpr long double kKgPerLb = 0.45359237L;
 inline constexpr long double kMPerFt = 0.3048L;
 inline constexpr long double kStandardGravity = 9.80665L;  // m/s²
+inline constexpr long double kKPaPerInHg = 3.386389L;
 inline constexpr long double kMPerInch = kMmPerInch / 1000;
 inline constexpr long double kM2PerFt2 = kMPerFt * kMPerFt;
 inline constexpr long double kKgM2PerLbFt2 = kKgPerLb * kM2PerFt2;

@@ -1,54 +1,58 @@
 #include "model/Vehicle.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
 #include "model/Numbers.h"
+#include "model/SettingKeys.h"
 
 namespace {
 
-// Beyond a million every value here is a typo, and keeping below it keeps the arithmetic finite.
-constexpr double zzLargest = 1e6;
+using enum TSettingKey;
 
-bool Positive(double xxX) { return xxX > 0; }
-bool NotNegative(double xxX) { return xxX >= 0; }
-bool Percent(double xxX) { return xxX >= 0 && xxX <= 100; }
-bool Ratio(double xxX) { return xxX >= 0 && xxX <= 1; }
-
+// The vehicle's number fields; their keys, bounds and rules are in the settings table.
 struct TNumberKey {
-  const char* Suffix;
+  TSettingKey Key;
   double Vehicle::*Field;
-  bool (*Fits)(double);
-  const char* Rule;  // what Fits takes, in the settings file's units
 };
 
 constexpr TNumberKey zzNumberKeys[] = {
-    {"weight", &Vehicle::Weight, Positive, "a weight above 0 lb"},
-    {"cd", &Vehicle::Cd, NotNegative, "a drag coefficient of 0 or more"},
-    {"area", &Vehicle::Area, NotNegative, "a frontal area of 0 sq ft or more"},
-    {"rollres", &Vehicle::RollRes, NotNegative, "a rolling resistance of 0 or more"},
-    {"driveloss", &Vehicle::DriveLoss, Percent, "a drive loss of 0 to 100 %"},
-    {"shifttime", &Vehicle::ShiftTime, NotNegative, "a shift time of 0 s or more"},
-    {"launchrpm", &Vehicle::LaunchRPM, NotNegative, "a launch speed of 0 rpm or more"},
-    {"drivenshare", &Vehicle::DrivenShare, Percent, "a driven-axle share of 0 to 100 %"},
-    {"grip", &Vehicle::Grip, Positive, "a grip above 0"},
-    {"inertia", &Vehicle::Inertia, NotNegative, "an inertia of 0 lb ft\xC2\xB2 or more"},
-    {"cgratio", &Vehicle::CgRatio, Ratio, "a centre-of-gravity height of 0 to 1 wheelbase"},
+    {Weight, &Vehicle::Weight},       {Cd, &Vehicle::Cd},
+    {Area, &Vehicle::Area},           {RollRes, &Vehicle::RollRes},
+    {DriveLoss, &Vehicle::DriveLoss}, {ShiftTime, &Vehicle::ShiftTime},
+    {LaunchRPM, &Vehicle::LaunchRPM}, {DrivenShare, &Vehicle::DrivenShare},
+    {Grip, &Vehicle::Grip},           {Inertia, &Vehicle::Inertia},
+    {CgRatio, &Vehicle::CgRatio},
 };
 
-constexpr const char* zzSuffixes[] = {"weight",      "cd",        "area",      "rollres",
-                                      "driveloss",   "shifttime", "launchrpm", "drive",
-                                      "drivenshare", "grip",      "inertia",   "shiftmode", "cgratio", "boost"};
+// The car's keys of the settings table, in its order.
+constexpr size_t zzCarKeys = [] {
+  size_t n = 0;
+  for (const TSettingDecl& d : kSettingDeclTable)
+    if (d.Kind == TSettingKind::Car) ++n;
+  return n;
+}();
+constexpr std::array<const char*, zzCarKeys> zzSuffixes = [] {
+  std::array<const char*, zzCarKeys> wrk{};
+  size_t n = 0;
+  for (const TSettingDecl& d : kSettingDeclTable)
+    if (d.Kind == TSettingKind::Car) wrk[n++] = d.Name;
+  return wrk;
+}();
 
 constexpr const char* zzDriveWords[] = {"rear", "front", "all"};  // in TDrive order
 
-bool Fits(const TNumberKey& xxKey, double xxX) { return xxX <= zzLargest && xxKey.Fits(xxX); }
+bool Fits(const TNumberKey& xxKey, double xxX) {
+  const TSettingDecl& d = Decl(xxKey.Key);
+  return (d.AboveLowest ? xxX > d.Lowest : xxX >= d.Lowest) && xxX <= d.Highest;
+}
 
 const TNumberKey* FindNumberKey(const std::string& xxSuffix) {
   for (const TNumberKey& key : zzNumberKeys)
-    if (xxSuffix == key.Suffix) return &key;
+    if (xxSuffix == Decl(key.Key).Name) return &key;
   return nullptr;
 }
 
@@ -97,9 +101,9 @@ bool SetShiftMode(Vehicle& xxV, const std::string& xxText) {
 std::span<const char* const> VehicleKeySuffixes() { return zzSuffixes; }
 
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText) {
-  if (xxKeySuffix == "drive") return SetDrive(xxV, xxText);
-  if (xxKeySuffix == "shiftmode") return SetShiftMode(xxV, xxText);
-  if (xxKeySuffix == "boost") return ParseFlag(xxText, xxV.Boost);
+  if (xxKeySuffix == Decl(Drive).Name) return SetDrive(xxV, xxText);
+  if (xxKeySuffix == Decl(ShiftMode).Name) return SetShiftMode(xxV, xxText);
+  if (xxKeySuffix == Decl(Boost).Name) return ParseFlag(xxText, xxV.Boost);
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   double wrk;
   if (!key || !ParseNumber(xxText, wrk) || !Fits(*key, wrk)) return false;
@@ -108,19 +112,11 @@ bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::st
 }
 
 std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix) {
-  if (xxKeySuffix == "drive") return zzDriveWords[int(xxV.Drive)];
-  if (xxKeySuffix == "shiftmode") return xxV.ShiftMode == TShiftMode::AtShiftPoint ? "0" : "1";
-  if (xxKeySuffix == "boost") return xxV.Boost ? "1" : "0";
+  if (xxKeySuffix == Decl(Drive).Name) return zzDriveWords[int(xxV.Drive)];
+  if (xxKeySuffix == Decl(ShiftMode).Name) return xxV.ShiftMode == TShiftMode::AtShiftPoint ? "0" : "1";
+  if (xxKeySuffix == Decl(Boost).Name) return xxV.Boost ? "1" : "0";
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   return key ? NumberText(xxV.*key->Field) : "";
-}
-
-std::string VehicleValueRule(const std::string& xxKeySuffix) {
-  if (xxKeySuffix == "drive") return "rear, front or all";
-  if (xxKeySuffix == "shiftmode") return "0 (at the shift point) or 1 (best shift points)";
-  if (xxKeySuffix == "boost") return "0 (breathes the air) or 1 (turbo or supercharged)";
-  const TNumberKey* key = FindNumberKey(xxKeySuffix);
-  return key ? key->Rule : "";
 }
 
 bool Valid(const Vehicle& xxV) {
@@ -130,8 +126,9 @@ bool Valid(const Vehicle& xxV) {
 }
 
 bool SetRollout(double& xxFeet, const std::string& xxText) {
+  const TSettingDecl& d = Decl(Rollout);
   double wrk;
-  if (!ParseNumber(xxText, wrk) || !(wrk >= 0 && wrk <= zzLargest)) return false;
+  if (!ParseNumber(xxText, wrk) || !(wrk >= d.Lowest && wrk <= d.Highest)) return false;
   xxFeet = wrk;
   return true;
 }

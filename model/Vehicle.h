@@ -1,9 +1,10 @@
 // The car around a drivetrain configuration, as the acceleration model needs it, and its
-// settings keys ("c1weight", "c2drive" ...: a configuration prefix and a suffix from here).
+// settings values ("c1weight", "c2drive" ...: the car's keys of model/SettingKeys.h).
 #pragma once
 #include <span>
 #include <string>
 
+#include "model/SettingKeys.h"
 #include "model/Units.h"
 
 enum class TDrive { Rear, Front, All };
@@ -16,7 +17,7 @@ struct Vehicle {
   double RollRes = 0.015;   // rolling-resistance coefficient
   double DriveLoss = 0;     // % of the curve's torque lost before the wheels
   double ShiftTime = 0.30;  // s without drive per upshift
-  double LaunchRPM = 0;     // held while the clutch slips; 0: the peak-torque rpm, at least 3000
+  double LaunchRPM = 0;     // where the clutch is let in; 0: the peak-torque rpm, at least 3000
   TDrive Drive = TDrive::Rear;
   double DrivenShare = 50;  // % of the weight on the driven axle at rest; ignored for All
   double Grip = 1.1;        // tire-road friction coefficient
@@ -30,7 +31,7 @@ struct Vehicle {
   bool Boost = false;
 };
 
-// The key suffixes, in the order a settings file lists them.
+// The key suffixes, in the order of the settings table.
 std::span<const char* const> VehicleKeySuffixes();
 
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
@@ -42,9 +43,6 @@ bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::st
 // The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
 // suffix. VehicleValueText(Vehicle{}, suffix) is the default.
 std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix);
-// What SetVehicleValue takes for a suffix, for a message: "a weight above 0 lb"; "" for an
-// unknown suffix. The bound of a million that every value shares is left out.
-std::string VehicleValueRule(const std::string& xxKeySuffix);
 // Every value within the bounds SetVehicleValue enforces.
 bool Valid(const Vehicle& xxV);
 
@@ -60,7 +58,7 @@ std::string RolloutText(double xxFeet);
 // The vehicle window shows a few values in the display units: in metric, the weight in kg, the
 // frontal area in m², the inertia in kg m² and the rollout (suffix kRolloutSuffix) in m. The
 // settings keep them imperial.
-inline constexpr const char* kRolloutSuffix = "rollout";
+inline constexpr const char* kRolloutSuffix = Decl(TSettingKey::Rollout).Name;
 // The unit shown beside a value: "lb"/"kg", "sq ft"/"m²", "lb ft²"/"kg m²" (UTF-8), "ft"/"m";
 // "" for a value whose unit is the same in both.
 std::string VehicleUnitLabel(TUnits xxUnits, const std::string& xxSuffix);

@@ -129,7 +129,7 @@ TEST_F(FinderWindow, AChangeOfTheCarRunsTheSweepAgainAndOneOfTheOtherConfigurati
   m->SetTireDiam(1, 26.0L);
   f->TickerTimer();
   EXPECT_EQ(f->Sweeps(), 2);
-  m->ChangeVehicleValue(1, "weight", "3400");
+  m->ChangeVehicleValue(1, TSettingKey::Weight, "3400");
   f->TickerTimer();  // cancels the sweep still running
   EXPECT_EQ(f->Sweeps(), 3);
   f->WaitForSweep();

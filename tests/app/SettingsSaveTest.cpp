@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "Fixture.h"
@@ -193,4 +196,65 @@ TEST_F(SettingsSave, ASettingsFileThatIsNotAFileStartsOnTheDefaultsAndSaysSoOnce
       EXPECT_EQ(Ini(), big);
     }
   }
+}
+
+// Every write of the window goes through the settings table: after a change of each kind of
+// value, the file holds declared keys only, each with the text the table makes of the value the
+// window holds.
+TEST_F(ProgramFixture, EachChangeIsWrittenAsTheSettingsTableFormatsTheValue) {
+  TMainForm* m = Start();
+  Dialogs->Color = [](TColor& c) {
+    c = clBlue;
+    return true;
+  };
+  m->C1Gear2ud->Step(TUpDownDirection::updUp);
+  m->C2Gear6UD->Step(TUpDownDirection::updDown);
+  m->C2TireDiamUD->Step(TUpDownDirection::updUp);
+  m->C1ShiftPointUD->Step(TUpDownDirection::updDown);
+  m->SetFinalRatio(2, 3.077L);
+  m->C16spBB->Click();
+  m->C2ActiveCB->SetChecked(true);
+  m->C2color2PB->Click();
+  m->SpeedRPMud->Step(TUpDownDirection::updUp);
+  m->maxRPMud->Step(TUpDownDirection::updDown);
+  m->Acceleration1Click();
+  m->MetricUnits1Click();
+  PickEngine(m->C2RefEngCB, kZ3);
+  ASSERT_TRUE(m->ChangeVehicleValue(2, TSettingKey::Weight, "2950.5"));
+  ASSERT_TRUE(m->ChangeVehicleValue(1, TSettingKey::Drive, "front"));
+  ASSERT_TRUE(m->ChangeRollout("0.25"));
+  ASSERT_TRUE(m->ChangeCondition(TSettingKey::Humidity, "45"));
+  EXPECT_TRUE(Messages.empty());
+
+  Settings held;
+  held.C1 = m->C1;
+  held.C2 = m->C2;
+  held.Vehicle1 = m->Vehicle1;
+  held.Vehicle2 = m->Vehicle2;
+  held.Rollout = m->Rollout;
+  held.Conditions = m->Conditions;
+  held.SpeedRPM = m->SpeedRPM;
+  held.MaxGraphRPM = m->MaxGraphRPM;
+  held.GraphMode = m->GraphMode;
+  held.Units = m->Units;
+  held.Engine2 = kZ3;
+  std::map<std::string, std::string> expected;
+  for (const TSettingDecl& d : SettingDecls())
+    for (int n = 1; n <= (d.PerConfiguration ? 2 : 1); ++n)
+      expected[SettingName(d.Key, n)] = SettingValueText(held, d.Key, n);
+
+  std::istringstream file(Ini());
+  std::set<std::string> written;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '[') continue;
+    const std::string key = line.substr(0, line.find('='));
+    written.insert(key);
+    ASSERT_TRUE(expected.count(key)) << "undeclared key " << key;
+    EXPECT_EQ(line.substr(key.size() + 1), expected[key]) << key;
+  }
+  for (const char* key : {"c1gear2", "c2gear6", "c2tirediam", "c1shiftpt", "c2final", "c1ngears", "c2active", "c2color2",
+                          "speedrpm", "maxgraphrpm", "graphmode", "units", "c2engine", "c2weight", "c1drive",
+                          "rollout", "humidity"})
+    EXPECT_TRUE(written.count(key)) << key << " was not written";
 }

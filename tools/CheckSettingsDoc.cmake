@@ -1,0 +1,16 @@
+# Fails when the checked-in docs/SETTINGS.md is not what the settings table prints today.
+# Usage: cmake -DTOOL=<korvalt-settings-doc> -DDOC=<docs/SETTINGS.md> -P CheckSettingsDoc.cmake
+if(NOT TOOL OR NOT DOC)
+  message(FATAL_ERROR "usage: cmake -DTOOL=<korvalt-settings-doc> -DDOC=<docs/SETTINGS.md> -P CheckSettingsDoc.cmake")
+endif()
+execute_process(COMMAND "${TOOL}" OUTPUT_VARIABLE printed RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${TOOL} failed: ${failed}")
+endif()
+if(NOT EXISTS "${DOC}")
+  message(FATAL_ERROR "${DOC} is missing; make it with: make settings-doc")
+endif()
+file(READ "${DOC}" checked_in)
+if(NOT checked_in STREQUAL printed)
+  message(FATAL_ERROR "${DOC} differs from the settings table; rewrite it with: make settings-doc")
+endif()
