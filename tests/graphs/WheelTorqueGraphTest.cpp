@@ -1,5 +1,6 @@
 // The rear wheel torque graph painted from the model's data.
 #include "model/WheelTorque.h"
+#include "tests/model/WheelTorqueSweep.h"
 
 #include <algorithm>
 
@@ -12,23 +13,9 @@ namespace {
 
 class WheelTorque : public ::testing::Test {
  protected:
-  // Gives configuration 1 a reference engine of these points.
-  void Engine1(const std::vector<std::pair<int, double>>& xxPts) {
-    g.Engine1.N = int(xxPts.size());
-    for (size_t i = 0; i < xxPts.size(); ++i) {
-      g.Engine1.RPM[i + 1] = xxPts[i].first;
-      g.Engine1.Torque[i + 1] = xxPts[i].second;
-    }
-  }
-  // The points of each gear, split at the markers.
-  static std::vector<std::vector<std::pair<double, double>>> Gears(const TWheelCurve& xxC) {
-    std::vector<std::vector<std::pair<double, double>>> wrk(1);
-    for (int k = 1; k <= xxC.npts; ++k) {
-      if (xxC.rwt[k] == -1.0 && xxC.mph[k] == -1.0) wrk.emplace_back();
-      else wrk.back().push_back({xxC.mph[k], xxC.rwt[k]});
-    }
-    return wrk;
-  }
+  // Gives the configuration a reference engine of these points.
+  void Engine1(const std::vector<std::pair<int, double>>& xxPts) { g.Engine1 = CurveOf(xxPts); }
+  static std::vector<std::vector<std::pair<double, double>>> Gears(const TWheelCurve& xxC) { return SweepGears(xxC); }
   GraphScene g{GraphModeWheelTorqueEngine};
   TWheelCurve curve;
   TExtents e;

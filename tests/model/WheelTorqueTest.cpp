@@ -1,5 +1,6 @@
 // The rear wheel torque sweep: a reference engine run through the gears of a configuration.
 #include "model/WheelTorque.h"
+#include "tests/model/WheelTorqueSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,8 @@ namespace {
 class WheelTorqueCurve : public ::testing::Test {
  protected:
   // Gives the configuration a reference engine of these points.
-  void Engine1(const std::vector<std::pair<int, double>>& xxPts) {
-    E.N = int(xxPts.size());
-    for (size_t i = 0; i < xxPts.size(); ++i) {
-      E.RPM[i + 1] = xxPts[i].first;
-      E.Torque[i + 1] = xxPts[i].second;
-    }
-  }
-  // The points of each gear, split at the markers.
-  static std::vector<std::vector<std::pair<double, double>>> Gears(const TWheelCurve& xxC) {
-    std::vector<std::vector<std::pair<double, double>>> wrk(1);
-    for (int k = 1; k <= xxC.npts; ++k) {
-      if (xxC.rwt[k] == -1.0 && xxC.mph[k] == -1.0) wrk.emplace_back();
-      else wrk.back().push_back({xxC.mph[k], xxC.rwt[k]});
-    }
-    return wrk;
-  }
+  void Engine1(const std::vector<std::pair<int, double>>& xxPts) { E = CurveOf(xxPts); }
+  static std::vector<std::vector<std::pair<double, double>>> Gears(const TWheelCurve& xxC) { return SweepGears(xxC); }
   Configuration C1 = DefaultConfiguration(1);
   EngineCurve E;
   TWheelCurve curve;
