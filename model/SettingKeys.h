@@ -8,19 +8,21 @@
 #include <string>
 
 // The up-downs that show the values, in up-down positions: their ranges and the positions they
-// have in the window design, before start-up shows a value.
+// have in the window design, before start-up shows a value. Inline, like the table that points
+// at them: one of each in the whole program, where a copy per file would leave the table's
+// pointers to a copy the linker may drop.
 struct TPositionRange {
   int Min, Max, Design;
 };
 // The highest position of an up-down, whose position is 16 bits.
 constexpr int kMaxPosition = 32767;
-constexpr TPositionRange kGearPositions[7] = {
+inline constexpr TPositionRange kGearPositions[7] = {
     {0, 0, 0}, {50, 500, 4230}, {50, 500, 2520}, {50, 500, 1660}, {50, 500, 1220}, {50, 500, 100}, {50, 500, 848}};
-constexpr TPositionRange kFinalPositions{40, 666, 315};     // final ratio × 100
-constexpr TPositionRange kTirePositions{240, 290, 249};     // diameter × 10
-constexpr TPositionRange kShiftPositions{3000, 8500, 6500}; // rpm
-constexpr TPositionRange kSpeedRPMPositions{10, 200, 55};   // rpm div 100
-constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 100
+inline constexpr TPositionRange kFinalPositions{40, 666, 315};     // final ratio × 100
+inline constexpr TPositionRange kTirePositions{240, 290, 249};     // diameter × 10
+inline constexpr TPositionRange kShiftPositions{3000, 8500, 6500}; // rpm
+inline constexpr TPositionRange kSpeedRPMPositions{10, 200, 55};   // rpm div 100
+inline constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 100
 
 // The keys, in the order the table lists them.
 enum class TSettingKey {
