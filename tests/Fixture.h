@@ -58,6 +58,41 @@ inline bool Overlap(const vcl::TRect& a, const vcl::TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
+// The green links of the configuration rows, once the reference engine lists show: each visible,
+// green, with its caption, and clear of every other control of the rows, with a long data range.
+inline void ExpectRowLinksClear(TMainForm* xxM, std::initializer_list<vcl::TLabel*> xxLinks,
+                                const std::string& xxCaption) {
+  const std::vector<vcl::TControl*> controls = {
+      xxM->Label21,        xxM->C1ActiveCB,      xxM->C14spBB,         xxM->C15spBB,
+      xxM->C16spBB,        xxM->Label5,          xxM->C1color1PB,      xxM->C1color2PB,
+      xxM->FirstGearLbl,   xxM->C1Gear1valLbl,   xxM->C1Gear1ud,       xxM->SecondGearLbl,
+      xxM->ThirdGearLbl,   xxM->C1Gear4ud,       xxM->C1ForthGearLbl,  xxM->C1FifthGearLbl,
+      xxM->C1Gear5UD,      xxM->C1SixthGearLbl,  xxM->C1Gear6ValLbl,   xxM->C1Gear6UD,
+      xxM->FinalGearLbl,   xxM->C1FinalGearUD,   xxM->TireDiamLbl,     xxM->C1TireDiamUD,
+      xxM->ShiftRPMlbl,    xxM->C1ShiftPointUD,  xxM->Z3C1RatiosLbl,   xxM->C1TireDiamsLbl,
+      xxM->C1RefEngineLbl, xxM->C1RefEngCB,      xxM->C1datarangeLbl,  xxM->C1VehicleLbl,
+      xxM->C1FinderLbl,    xxM->C1OpenEngineLbl, xxM->Label22,         xxM->C2ActiveCB,
+      xxM->C24spBB,        xxM->C25spBB,         xxM->C26spBB,         xxM->Label7,
+      xxM->C2color1PB,     xxM->C2color2PB,      xxM->Label2,          xxM->Label4,
+      xxM->Label6,         xxM->C2gear1UD,       xxM->C2Gear4ud,       xxM->C2ForthGearLbl,
+      xxM->C2FifthGearLbl, xxM->C2Gear5UD,       xxM->C2SixthGearLbl,  xxM->C2Gear6ValLbl,
+      xxM->C2Gear6UD,      xxM->Label10,         xxM->C2FinalGearUD,   xxM->Label12,
+      xxM->C2TireDiamUD,   xxM->Label3,          xxM->C2shiftPointUD,  xxM->Z3C2RatiosLbl,
+      xxM->C2TireDiamsLbl, xxM->C2RefEngineLbl,  xxM->C2RefEngCB,      xxM->C2datarangeLbl,
+      xxM->C2VehicleLbl,   xxM->C2FinderLbl,     xxM->C2OpenEngineLbl, xxM->PerformanceToolLbl,
+      xxM->GraphModeLbl,   xxM->graphPB};
+  xxM->C1datarangeLbl->SetCaption("Data range: 1000 - 6500rpm");
+  for (vcl::TLabel* link : xxLinks) {
+    EXPECT_TRUE(link->Visible());
+    EXPECT_EQ(link->Caption(), xxCaption);
+    EXPECT_EQ(link->Font().Color, vcl::clGreen);
+    for (vcl::TControl* c : controls) {
+      if (c == link) continue;
+      EXPECT_FALSE(Overlap(Bounds(link), Bounds(c))) << link->Top() << ": " << c->Left() << "," << c->Top();
+    }
+  }
+}
+
 // The windows of the program, created as the program entry creates them.
 class ProgramFixture : public ::testing::Test {
  protected:

@@ -57,23 +57,7 @@ TEST_F(VehicleWindow, TheLinksOverlapNoOtherControlOfTheirRow) {
   m->C16spBB->Click();
   m->C26spBB->Click();
   m->Acceleration1Click();  // the reference engine lists shown
-  const std::vector<TControl*> others = {
-      m->Label21, m->C1ActiveCB, m->C14spBB, m->C15spBB, m->C16spBB, m->Label5, m->C1color1PB, m->C1color2PB,
-      m->FirstGearLbl, m->C1Gear1valLbl, m->C1Gear1ud, m->C1Gear4ud, m->C1FifthGearLbl, m->C1Gear5UD,
-      m->C1SixthGearLbl, m->C1Gear6ValLbl, m->C1Gear6UD, m->FinalGearLbl, m->C1FinalGearUD, m->TireDiamLbl,
-      m->C1TireDiamUD, m->ShiftRPMlbl, m->C1ShiftPointUD, m->Z3C1RatiosLbl, m->C1TireDiamsLbl, m->C1RefEngineLbl,
-      m->C1RefEngCB, m->C1datarangeLbl, m->Label22, m->C2ActiveCB, m->C24spBB, m->C25spBB, m->C26spBB, m->Label7,
-      m->C2color1PB, m->C2color2PB, m->Label2, m->C2gear1UD, m->C2Gear4ud, m->C2FifthGearLbl, m->C2Gear5UD,
-      m->C2SixthGearLbl, m->C2Gear6ValLbl, m->C2Gear6UD, m->Label10, m->C2FinalGearUD, m->Label12, m->C2TireDiamUD,
-      m->Label3, m->C2shiftPointUD, m->Z3C2RatiosLbl, m->C2TireDiamsLbl, m->C2RefEngineLbl, m->C2RefEngCB,
-      m->C2datarangeLbl, m->PerformanceToolLbl, m->GraphModeLbl, m->graphPB};
-  m->C1datarangeLbl->SetCaption("Data range: 1000 - 6500rpm");
-  for (TLabel* link : {m->C1VehicleLbl, m->C2VehicleLbl}) {
-    EXPECT_TRUE(link->Visible());
-    EXPECT_EQ(link->Caption(), "Vehicle");
-    EXPECT_EQ(link->Font().Color, clGreen);
-    for (TControl* c : others) EXPECT_FALSE(Overlap(Bounds(link), Bounds(c))) << link->Top() << " " << c->Left();
-  }
+  ExpectRowLinksClear(m, {m->C1VehicleLbl, m->C2VehicleLbl}, "Vehicle");
 }
 
 TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurationIsActive) {
