@@ -93,11 +93,12 @@ double CurveTorque(const EngineCurve& xxE, double xxRPM) {
   return xxE.Torque[i - 1] + f * (xxE.Torque[i] - xxE.Torque[i - 1]);
 }
 
-double PeakTorqueRPM(const EngineCurve& xxE) {
+// The curve's point of most torque, the first of equals.
+int PeakTorquePoint(const EngineCurve& xxE) {
   int best = 1;
   for (int i = 2; i <= xxE.N; ++i)
     if (xxE.Torque[i] > xxE.Torque[best]) best = i;
-  return xxE.RPM[best];
+  return best;
 }
 
 // The highest x in [xxLo, xxHi] where xxF(x) >= 0, or xxLo when there is none. A scan from
@@ -171,10 +172,6 @@ double EngineTorque(const TCar& xxCar, double xxRPM) {
   return curve * xxCar.NmPerCurveFtLb;
 }
 
-double PeakTorque(const EngineCurve& xxE) {
-  return *std::max_element(xxE.Torque.begin() + 1, xxE.Torque.begin() + xxE.N + 1);
-}
-
 // The steepest the curve's torque changes with the engine's speed, N·m per rad/s: how fast the
 // engine's speed runs away while the clutch slips, over its inertia.
 double SteepestSlope(const EngineCurve& xxE, double xxNmPerFtLb) {
@@ -219,9 +216,10 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
   c.RevLimit = std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]);
   for (int g = 1; g < c.Gears; ++g) c.ShiftSpeed[g] = SpeedAt(c, c.RevLimit, g);
   c.LimitSpeed = SpeedAt(c, c.RevLimit, c.Gears);
-  double launch = xxV.LaunchRPM > 0 ? xxV.LaunchRPM : std::max(PeakTorqueRPM(xxE), 3000.0);
+  const int peak = PeakTorquePoint(xxE);
+  double launch = xxV.LaunchRPM > 0 ? xxV.LaunchRPM : std::max(double(xxE.RPM[peak]), 3000.0);
   c.LaunchRPM = std::min(launch, c.RevLimit);
-  c.PeakTorque = PeakTorque(xxE) * c.NmPerCurveFtLb;
+  c.PeakTorque = xxE.Torque[peak] * c.NmPerCurveFtLb;
   // RK4 follows the engine's speed in steps up to inertia / slope; a lighter engine than the
   // smallest step can follow settles within that step anyway, as one with none would, and none
   // at all would divide by nothing.
