@@ -4,7 +4,7 @@
 
 #include "model/Numbers.h"
 #include "model/Quote.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

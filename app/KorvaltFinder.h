@@ -13,8 +13,8 @@
 #include "graphs/FinderGraph.h"
 #include "model/ConfigurationSetters.h"
 #include "model/GearingFinder.h"
-#include "vcl/Controls.h"
-#include "vcl/Timer.h"
+#include "controls/Controls.h"
+#include "controls/Timer.h"
 
 class TFinderForm : public vcl::TForm {
  public:

@@ -9,13 +9,13 @@
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
 #include "model/TypedValues.h"
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "app/KorvaltFinder.h"
 #include "picklists/KorvaltRatios.h"
 #include "picklists/KorvaltTires.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Pictures.h"
-#include "vcl/SysUtils.h"
+#include "files/IniFiles.h"
+#include "canvas/Pictures.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

@@ -13,8 +13,8 @@
 #include "model/EngineCurve.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
-#include "vcl/Controls.h"
-#include "vcl/IniFiles.h"
+#include "controls/Controls.h"
+#include "files/IniFiles.h"
 
 using vcl::TBitBtn;
 using vcl::TCanvas;

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/Version.h"
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "graphs/FinderGraph.h"
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
@@ -28,10 +28,10 @@
 #include "model/SpeedReadout.h"
 #include "model/TireCode.h"
 #include "model/Units.h"
-#include "vcl/GuiSession.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Pictures.h"
-#include "vcl/SysUtils.h"
+#include "canvas/GuiSession.h"
+#include "files/IniFiles.h"
+#include "canvas/Pictures.h"
+#include "files/SysUtils.h"
 
 namespace {
 

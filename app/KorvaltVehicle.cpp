@@ -1,7 +1,7 @@
 #include "KorvaltVehicle.h"
 
 #include "model/Acceleration.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

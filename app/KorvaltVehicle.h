@@ -8,7 +8,7 @@
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 #include "model/Vehicle.h"
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 // What the vehicle window reads and may change: the main window's vehicles and rollout. xxN is
 // the configuration, 1 or 2.

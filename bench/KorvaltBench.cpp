@@ -23,11 +23,11 @@
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/EngineComboBox.h"
-#include "dyno/KorvaltRawData.h"
-#include "vcl/Deflate.h"
-#include "vcl/Pictures.h"
+#include "engines/KorvaltRawData.h"
+#include "canvas/Deflate.h"
+#include "canvas/Pictures.h"
 #include "support/TempFolder.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "model/Settings.h"
-#include "vcl/IniFiles.h"
-#include "vcl/SysUtils.h"
+#include "files/IniFiles.h"
+#include "files/SysUtils.h"
 
 namespace {
 

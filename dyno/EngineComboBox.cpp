@@ -1,6 +1,6 @@
 #include "EngineComboBox.h"
 
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 
 void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB) {
   xxCB.ClearItems();

@@ -1,6 +1,6 @@
 // The engine library in the windows' combo boxes.
 #pragma once
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 // Fills the items with the file-name lines of the library, in library order.
 void LoadCBwithFNsFromRawData(vcl::TComboBox& xxCB);

@@ -3,7 +3,7 @@
 #include "model/DynoLine.h"
 #include "dyno/KorvaltDynoGrf.h"
 #include "dyno/KorvaltPerf.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

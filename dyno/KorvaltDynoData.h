@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TDynoDataForm : public vcl::TForm {
  public:

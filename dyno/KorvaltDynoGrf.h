@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TPlotFrame;
 

@@ -1,6 +1,6 @@
 // The dyno interpolation tool window: laid out, without behaviour.
 #pragma once
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TDynoInterpForm : public vcl::TForm {
  public:

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "vcl/Controls.h"
-#include "vcl/SysUtils.h"
+#include "controls/Controls.h"
+#include "files/SysUtils.h"
 
 class TPerfForm : public vcl::TForm {
  public:

@@ -1,6 +1,6 @@
 // The performance configuration window: created at start, never shown.
 #pragma once
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TPerfConfigForm : public vcl::TForm {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 // One dyno data file: its name with extension and its lines.
 struct TDynoFile {

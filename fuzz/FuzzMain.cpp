@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/FuzzTargets.h"
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -9,7 +9,7 @@
 #include "graphs/GraphFrame.h"
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

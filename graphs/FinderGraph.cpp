@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "graphs/GraphFrame.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

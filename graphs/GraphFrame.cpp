@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "model/MinMax.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using vcl::clGray;
 using vcl::TCanvas;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/Units.h"
-#include "vcl/Graphics.h"
+#include "canvas/Graphics.h"
 
 
 // Major steps and the minor step that goes with each, both non-decreasing.

@@ -10,7 +10,7 @@
 #include "model/EngineCurve.h"
 #include "model/Units.h"
 #include "model/Vehicle.h"
-#include "vcl/Graphics.h"
+#include "canvas/Graphics.h"
 
 // The fonts and colour the graphs draw with, and the units they show values in: every value
 // drawn, every axis range and so every tick step is in shown units; the data stay imperial.

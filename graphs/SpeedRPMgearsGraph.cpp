@@ -3,7 +3,7 @@
 #include "graphs/Graphs.h"
 #include "model/MinMax.h"
 #include "model/SpeedReadout.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

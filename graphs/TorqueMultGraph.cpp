@@ -4,7 +4,7 @@
 #include "graphs/Graphs.h"
 #include "model/Settings.h"
 #include "model/TorqueStats.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

@@ -4,7 +4,7 @@
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
 #include "model/WheelTorque.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 

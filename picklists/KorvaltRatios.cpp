@@ -2,7 +2,7 @@
 
 #include "model/GearSets.h"
 #include "model/PickItems.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace {
 

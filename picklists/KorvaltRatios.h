@@ -1,7 +1,7 @@
 // The standard gear sets list: a pick copies a factory gear set into one configuration.
 #pragma once
 #include "model/ConfigurationSetters.h"
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TKorvaltRatiosForm : public vcl::TForm {
  public:

@@ -3,7 +3,7 @@
 #include "model/Numbers.h"
 #include "model/PickItems.h"
 #include "model/TireCode.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/ConfigurationSetters.h"
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TKorvaltTiresForm : public vcl::TForm {
  public:

@@ -23,7 +23,7 @@
 #include "picklists/KorvaltTires.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
-// The folders depend on each other downward only: model <- vcl <- graphs <- dyno, picklists <-
-// app. A check of the include lines, so that a cycle or a Qt include in the model fails here.
-// Within vcl/ the canvas stays apart from the controls, so that korvalt-render runs without
-// the widget toolkit.
+// The folders depend on each other downward only: model <- files <- engines, canvas <- graphs,
+// controls <- dyno, picklists <- app. A check of the include lines, so that a cycle or a Qt
+// include in the model fails here. The canvas stays apart from the controls, so that
+// korvalt-render runs without the widget toolkit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,8 @@
 
 namespace {
 
-const std::vector<std::string> kFolders = {"model", "vcl", "graphs", "dyno", "picklists", "app"};
+const std::vector<std::string> kFolders = {"model",    "files", "engines",   "canvas", "graphs",
+                                           "controls", "dyno",  "picklists", "app"};
 
 struct TIncludes {
   std::map<std::string, std::set<std::string>> Folders;  // folder -> folders it includes
@@ -57,13 +58,17 @@ TEST(Structure, TheModelIncludesOnlyItselfAndTheStandardLibrary) {
 
 TEST(Structure, OnlyTheLayerIncludesQtAndNoFolderIncludesOneAboveIt) {
   const TIncludes i = Scan();
-  for (const auto& [folder, files] : i.Qt) EXPECT_EQ(folder, "vcl") << files.front() << " includes Qt";
+  for (const auto& [folder, files] : i.Qt)
+    EXPECT_TRUE(folder == "canvas" || folder == "controls") << files.front() << " includes Qt";
   const std::map<std::string, std::set<std::string>> allowed = {
-      {"vcl", {"model"}},
-      {"graphs", {"model", "vcl"}},
-      {"dyno", {"model", "vcl", "graphs"}},
-      {"picklists", {"model", "vcl"}},
-      {"app", {"model", "vcl", "graphs", "dyno", "picklists"}},
+      {"files", {"model"}},
+      {"engines", {"model", "files"}},
+      {"canvas", {"model", "files"}},
+      {"graphs", {"model", "files", "canvas"}},
+      {"controls", {"model", "files", "canvas"}},
+      {"dyno", {"model", "files", "engines", "canvas", "graphs", "controls"}},
+      {"picklists", {"model", "files", "canvas", "controls"}},
+      {"app", {"model", "files", "engines", "canvas", "graphs", "controls", "dyno", "picklists"}},
   };
   for (const auto& [folder, used] : i.Folders)
     for (const std::string& u : used) EXPECT_TRUE(allowed.at(folder).count(u)) << folder << " includes " << u;
@@ -79,7 +84,7 @@ TEST(Structure, NoFolderReachesItselfThroughItsIncludes) {
 
 namespace {
 
-// The project headers a file includes, as written ("vcl/Controls.h", or "Controls.h" beside it).
+// The project headers a file includes, as written ("controls/Controls.h", or "Controls.h" beside it).
 std::vector<std::string> ProjectIncludes(const std::string& xxPath) {
   std::vector<std::string> wrk;
   std::ifstream f(std::string(KORVALT_SOURCE_DIR) + "/" + xxPath);
@@ -108,15 +113,14 @@ std::string ReadBinary(const std::string& xxPath) {
 }  // namespace
 
 TEST(Structure, TheGraphsTheCanvasAndTheEngineTableIncludeNoControls) {
-  std::vector<std::string> files = {"dyno/KorvaltRawData.h", "dyno/KorvaltRawData.cpp"};
-  for (const char* canvas : {"Graphics", "QtCanvas", "Pictures", "Deflate", "GuiSession", "SysUtils", "IniFiles"})
-    for (const char* ext : {".h", ".cpp"}) files.push_back(std::string("vcl/") + canvas + ext);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(KORVALT_SOURCE_DIR) + "/graphs"))
-    files.push_back("graphs/" + e.path().filename().string());
+  std::vector<std::string> files;
+  for (const char* folder : {"engines", "files", "canvas", "graphs"})
+    for (const auto& e : std::filesystem::directory_iterator(std::string(KORVALT_SOURCE_DIR) + "/" + folder))
+      files.push_back(std::string(folder) + "/" + e.path().filename().string());
   for (const std::string& file : files) EXPECT_FALSE(Names(ProjectIncludes(file), "Controls.h")) << file;
   // The engine table is plain C++ over the model and the file helpers.
-  for (const std::string& i : ProjectIncludes("dyno/KorvaltRawData.h"))
-    EXPECT_TRUE(i.starts_with("model/") || i == "vcl/SysUtils.h") << "dyno/KorvaltRawData.h includes " << i;
+  for (const std::string& i : ProjectIncludes("engines/KorvaltRawData.h"))
+    EXPECT_TRUE(i.starts_with("model/") || i == "files/SysUtils.h") << "engines/KorvaltRawData.h includes " << i;
 }
 
 // The dynamic section names every shared library a program needs.

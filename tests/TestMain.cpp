@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

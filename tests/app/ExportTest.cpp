@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "vcl/Pictures.h"
+#include "canvas/Pictures.h"
 #include "support/PictureInspection.h"
 
 using namespace vcl;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "support/TempFolder.h"
-#include "vcl/Pictures.h"
-#include "vcl/QtCanvas.h"
+#include "canvas/Pictures.h"
+#include "canvas/QtCanvas.h"
 
 using namespace vcl;
 

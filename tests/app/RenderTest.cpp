@@ -5,10 +5,10 @@
 
 #include "EnvScope.h"
 #include "Fixture.h"
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "model/Acceleration.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Pictures.h"
+#include "files/IniFiles.h"
+#include "canvas/Pictures.h"
 #include "support/PictureInspection.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Fixture.h"
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "model/Acceleration.h"
 
 using namespace vcl;

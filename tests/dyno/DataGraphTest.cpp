@@ -7,9 +7,9 @@
 
 #include "Fixture.h"
 #include "dyno/KorvaltDynoGrf.h"
-#include "vcl/Pictures.h"
+#include "canvas/Pictures.h"
 #include "support/PictureInspection.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 #include "support/RecordingCanvas.h"
 
 using namespace vcl;

@@ -1,5 +1,5 @@
 #include "dyno/EngineComboBox.h"
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dyno/RawDataUnit.h"
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 inline std::string SourceFile(const std::string& xxName) { return std::string(KORVALT_SOURCE_DIR) + "/" + xxName; }
 

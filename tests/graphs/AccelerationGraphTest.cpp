@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GraphTestHelpers.h"
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "graphs/Graphs.h"
 #include "model/Acceleration.h"
 

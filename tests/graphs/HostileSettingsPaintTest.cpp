@@ -1,9 +1,9 @@
 // The graphs from settings at the edges of what the file can hold, painted on the canvases that
 // set pixels (PNG, SVG, an image in memory): every paint finishes and gives a whole picture,
 // blank where the settings give nothing to draw.
-#include "dyno/KorvaltRawData.h"
-#include "vcl/IniFiles.h"
-#include "vcl/Pictures.h"
+#include "engines/KorvaltRawData.h"
+#include "files/IniFiles.h"
+#include "canvas/Pictures.h"
 #include "GraphTestHelpers.h"
 #include "support/PictureInspection.h"
 

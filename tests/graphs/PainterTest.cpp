@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "graphs/Graphs.h"
 #include "model/Settings.h"
 #include "model/TorqueStats.h"

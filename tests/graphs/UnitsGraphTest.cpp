@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "dyno/KorvaltRawData.h"
+#include "engines/KorvaltRawData.h"
 #include "graphs/Graphs.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"

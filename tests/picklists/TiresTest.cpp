@@ -3,7 +3,7 @@
 #include "PickListFixture.h"
 #include "support/RecordingCanvas.h"
 #include "support/PictureInspection.h"
-#include "vcl/Pictures.h"
+#include "canvas/Pictures.h"
 
 using namespace vcl;
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 class FullDiskFolder {
  public:

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace vcl {
 

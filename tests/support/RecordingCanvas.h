@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Graphics.h"
+#include "canvas/Graphics.h"
 
 namespace vcl {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class TScriptedDialogs : public vcl::IMessageSink, public vcl::IDialogProvider {
  public:

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 class TempFolder {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 using namespace vcl;
 

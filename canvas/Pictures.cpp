@@ -14,7 +14,7 @@
 
 #include "Deflate.h"
 #include "QtCanvas.h"
-#include "SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace vcl {
 

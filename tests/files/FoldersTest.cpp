@@ -8,8 +8,8 @@
 #include "AsUser.h"
 #include "EnvScope.h"
 #include "Fixture.h"
-#include "vcl/IniFiles.h"
-#include "vcl/SysUtils.h"
+#include "files/IniFiles.h"
+#include "files/SysUtils.h"
 
 using namespace vcl;
 using korvalt_test::AsUser;

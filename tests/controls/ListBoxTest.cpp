@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 using namespace vcl;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 // The library lines DataArray[1] .. DataArray[DataArrayHigh]; element 0 is an empty dummy so
 // that the indexes run from 1.

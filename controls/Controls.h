@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "canvas/Graphics.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <string>
 
-#include "SysUtils.h"
+#include "files/SysUtils.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl/SysUtils.h"
+#include "files/SysUtils.h"
 
 #include <gtest/gtest.h>
 

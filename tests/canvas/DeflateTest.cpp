@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Deflate.h"
+#include "canvas/Deflate.h"
 
 using vcl::DeflatePictureRows;
 

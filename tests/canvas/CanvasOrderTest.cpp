@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Controls.h"
-#include "vcl/QtCanvas.h"
+#include "controls/Controls.h"
+#include "canvas/QtCanvas.h"
 
 using namespace vcl;
 

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "Fixture.h"
-#include "vcl/Pictures.h"
+#include "canvas/Pictures.h"
 #include "support/PictureInspection.h"
-#include "vcl/QtCanvas.h"
+#include "canvas/QtCanvas.h"
 
 using namespace vcl;
 

@@ -1,5 +1,5 @@
-#include "vcl/Controls.h"
-#include "vcl/QtCanvas.h"
+#include "controls/Controls.h"
+#include "canvas/QtCanvas.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "vcl/Controls.h"
+#include "controls/Controls.h"
 
 class QTimer;
 

@@ -34,9 +34,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "GuiSession.h"
-#include "QtCanvas.h"
-#include "SysUtils.h"
+#include "canvas/GuiSession.h"
+#include "canvas/QtCanvas.h"
+#include "files/SysUtils.h"
 
 namespace vcl {
 

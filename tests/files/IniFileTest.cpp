@@ -1,4 +1,4 @@
-#include "vcl/IniFiles.h"
+#include "files/IniFiles.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
