@@ -1,4 +1,5 @@
-# Front door: `make run` and `make test` set up everything on a fresh Debian machine.
+# Front door: `make run` and `make test` set up everything on a fresh Debian machine; `make check`
+# adds the sanitizer build, as CI runs it.
 BUILD ?= build
 SAN   ?= build-sanitize
 FUZZ  ?= build-fuzz
@@ -14,7 +15,7 @@ SAN_ENV = ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 LSAN_OPTIONS=suppressions
 PEERS ?= ../shared/peers
 PEER_RUNS ?= 15
 
-.PHONY: all deps build run test sanitize bench bench-launch bench-peers fuzz package clean settings-doc
+.PHONY: all deps build run test check sanitize bench bench-launch bench-peers fuzz package clean settings-doc
 
 all: build
 
@@ -30,8 +31,12 @@ build: deps $(BUILD)/build.ninja
 run: build
 	@$(BUILD)/korvalt
 
+# One release build and every test: a newcomer's answer in minutes.
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The same, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+check: test
 	$(MAKE) sanitize
 
 # docs/SETTINGS.md, printed again from the settings table (model/SettingKeys.h).
