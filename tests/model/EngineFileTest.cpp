@@ -134,7 +134,7 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
        ',',
        '.',
        ""},
-      // the first column of a kind is the one read
+      // of columns alike the first is read, and the choice is said
       {{{"RPM", 'r'},
         {"Torque (Nm)", 't'},
         {"Power (kW)", 'p'},
@@ -145,7 +145,28 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
        1 / zzHpPerKW,
        ',',
        '.',
-       ""},
+       "engine speed from \"RPM\" (not \"Engine RPM\"); torque from \"Torque (Nm)\" (not \"Wheel Torque (Nm)\"); "
+       "power from \"Power (kW)\" (not \"Power SAE (kW)\")"},
+      // the engine's and the corrected column win wherever they stand
+      {{{"Roller RPM", 'x'},
+        {"Loss Torque (Nm)", 'x'},
+        {"Torque uncorrected (Nm)", 'x'},
+        {"Engine RPM", 'r'},
+        {"Torque corrected (Nm)", 't'},
+        {"Power (kW)", 'p'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ';',
+       ',',
+       "engine speed from \"Engine RPM\" (not \"Roller RPM\"); torque from \"Torque corrected (Nm)\" (not "
+       "\"Loss Torque (Nm)\", \"Torque uncorrected (Nm)\")"},
+      // German and French names, bracketed and "in" units
+      {{{"Drehzahl [U/min]", 'r'}, {"Drehmoment [Nm]", 't'}, {"Leistung [kW]", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ';', ',', ""},
+      {{{"R\xC3\xA9gime (tr/min)", 'r'}, {"Couple (Nm)", 't'}, {"Puissance (ch)", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerPS, ';', ',', ""},
+      {{{"n [1/min]", 'r'}, {"Mfull [Nm]", 't'}, {"P [kW]", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, '\t', '.', ""},
+      {{{"n in rpm", 'r'}, {"M_max in Nm", 't'}, {"P in kW", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (ft-lbs)", 't'}, {"Power (cv)", 'p'}}, 1, 1 / zzHpPerPS, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (Nm)", 't'}, {"Power (W)", 'p'}}, 1 / zzFtLbPerNm, 1000 / zzHpPerKW, ',', '.', ""},
       {{{"RPM", 'r'}, {"Torque", 't'}, {"Power", 'p'}},
        1,
        1,
@@ -307,9 +328,11 @@ TEST(EngineFile, LinesAboveTheColumnNamesAreSkippedWithANote) {
     EXPECT_EQ(f.Curve.RPM[1], 2000);
     EXPECT_DOUBLE_EQ(f.Curve.Torque[2], 160);
   }
-  // The search stops after ten lines that are not blank: a header further down is not looked for.
-  const TEngineFile late = ReadEngineFile("run.csv", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n" + header + rows);
-  EXPECT_EQ(late.Error, "run.csv: no rpm column (looked for rpm, engine speed)");
+  // The header is found however far down it is.
+  const TEngineFile late = ReadEngineFile("run.csv", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\n" + header + rows);
+  EXPECT_EQ(late.Error, "");
+  EXPECT_EQ(late.Note, "11 lines above the column names skipped");
+  EXPECT_EQ(late.Curve.N, 2);
 }
 
 TEST(EngineFile, AMissingTorqueOrPowerColumnIsWorkedOutFromTheOther) {
@@ -389,10 +412,14 @@ TEST(EngineFile, RowsWhoseEngineSpeedDoesNotRiseAreSkippedWithANote) {
       {"1000,100\n2000,110\n2000,999\n1500,999\n2000.5,999\n2001.5,115\n3000,120\n",
        {1000, 2000, 2002, 3000},
        "3 rows whose engine speed does not rise skipped (first: line 4)"},
-      // a coast-down after the pull
-      {"1000,100\n2000,110\n3000,120\n2500,999\n1500,999\n",
+      // a coast-down after the pull, its torque below 0
+      {"1000,100\n2000,110\n3000,120\n2500,-18.7\n1500,-20\n",
        {1000, 2000, 3000},
-       "2 rows whose engine speed does not rise skipped (first: line 5)"},
+       "the pull ends at line 4: 2 rows after it (the coast-down) left out"},
+      {"1000,100\n999,999\n2000,110\n3000,120\n2999,-1\n",
+       {1000, 2000, 3000},
+       "1 row whose engine speed does not rise skipped (line 3); the pull ends at line 5: 1 row after it (the "
+       "coast-down) left out"},
       {"1000,100\n999,999\n2000,110\n", {1000, 2000}, "1 row whose engine speed does not rise skipped (line 3)"},
   };
   for (const auto& c : cases) {
@@ -460,20 +487,28 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"/home/me/runs/engine.csv", "RPM,Torque\n1000,100\n2000,abc\n", "engine.csv, line 3: \"abc\" is not a number"},
       {"engine.csv", "RPM,Torque\r\n1000,100\r\n\r\n2000,abc\r\n", "engine.csv, line 4: \"abc\" is not a number"},
       {"C:\\runs\\engine.csv", "RPM,Torque\n1000,100\n", "engine.csv: fewer than 2 points with rising engine speed"},
-      {"engine.csv", "Speed (km/h),Torque\n50,100\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
-      {"engine.csv", "2000,100,150\n3000,110,160\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
-      {"engine.csv", "RPM;AFR\n1000;14,7\n",
-       "engine.csv: no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"},
+      {"engine.csv", "Speed (km/h),Torque\n50,100\n", "engine.csv: no engine speed column (found: Speed (km/h), Torque)"},
+      {"engine.csv", "2000,100,150\n3000,110,160\n", "engine.csv: no header line naming the columns"},
+      {"engine.csv", "RPM;AFR\n1000;14,7\n", "engine.csv: no torque or power column (found: RPM, AFR)"},
+      {"engine.csv", "Time,Engine Speed,Vehicle Speed\n0.05,2000,30\n",
+       "engine.csv: no torque or power column (found: Time, Engine Speed, Vehicle Speed)"},
+      {"engine.csv", "Engine Speed (km/h),Torque\n50,100\n",
+       "engine.csv, line 1: the engine speed unit \"km/h\" in \"Engine Speed (km/h)\" is not one the program knows "
+       "(rpm, 1/min, U/min, rpm x1000, rad/s)"},
       {"engine.csv", "RPM,Torque,Power\n", "engine.csv: fewer than 2 points with rising engine speed"},
-      {"engine.csv", "RPM,Torque,Power\n1000,100\n", "engine.csv, line 2: no value in the \"Power\" column"},
-      {"engine.csv", "RPM,Torque,Power\n1000,,150\n", "engine.csv, line 2: no value in the \"Torque\" column"},
-      {"engine.csv", "RPM;\"Torque \"\"corr; SAE\"\" (Nm)\"\n1000;\n",
-       "engine.csv, line 2: no value in the \"Torque \"corr; SAE\" (Nm)\" column"},
+      // rows without a value are skipped and counted
+      {"engine.csv", "RPM,Torque,Power\n1000,100\n",
+       "engine.csv: fewer than 2 points with rising engine speed; 1 row with an empty cell in a column read skipped "
+       "(line 2)"},
+      {"engine.csv", "RPM,Torque,Power\n1000,,150\n2000,,160\n",
+       "engine.csv: fewer than 2 points with rising engine speed; 2 rows with an empty cell in a column read skipped "
+       "(first: line 2)"},
       {"engine.csv", "RPM,Torque\n3000,100\n2000,100\n1000,100\n",
        "engine.csv: fewer than 2 points with rising engine speed; "
-       "2 rows whose engine speed does not rise skipped (first: line 3)"},
+       "the pull ends at line 2: 2 rows after it (the coast-down) left out"},
       {"engine.csv", "RPM,Torque\n1000,\"1,5\"\n", "engine.csv, line 2: \"1,5\" is not a number"},
-      {"engine.csv", "RPM;Torque\n1000;1.234,5\n", "engine.csv, line 2: \"1.234,5\" is not a number"},
+      {"engine.csv", "RPM;Torque\n1000;1.23,5\n", "engine.csv, line 2: \"1.23,5\" is not a number"},
+      {"engine.csv", "RPM;Torque\n1.000;200,5\n1.50;210,5\n", "engine.csv, line 3: \"1.50\" is not a number"},
       {"engine.csv", "RPM,Torque\n1000,1e5000\n", "engine.csv, line 2: \"1e5000\" is not a number"},
       {"engine.csv", "RPM,Torque\n1000,nan\n", "engine.csv, line 2: \"nan\" is not a number"},
       {"engine.csv", "RPM,Torque (Nm)\n1000,100\n2000,-20\n", "engine.csv, line 3: torque -20 N\xC2\xB7m is outside 0..100000"},
@@ -492,14 +527,13 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"engine.csv", "RPM,Power (kW)\n1000,0\n2000,0\n", "engine.csv: the torque is 0 at every point"},
       {"engine.csv", "RPM,Torque,Power\n1000,0,0\n2000,0,0\n", "engine.csv: the torque is 0 at every point"},
       {"mine.dynodata", "1000 10 0\n2000 20 0\n3000 30 0\n", "mine.dynodata: the torque is 0 at every point"},
-      // a title with no columns under it reports the title's fault, as it comes first
-      {"engine.csv", "Dyno run 3\n1000,100\n2000,110\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
-      {"engine.csv", "Engine RPM\n1000,100\n2000,110\n",
-       "engine.csv: no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"},
+      // a title with no columns under it
+      {"engine.csv", "Dyno run 3\n1000,100\n2000,110\n", "engine.csv: no header line naming the columns"},
+      {"engine.csv", "Engine RPM\n1000,100\n2000,110\n", "engine.csv: no torque or power column (found: Engine RPM)"},
       {"engine.csv", "RPM,Torque\n1000,-5\n", "engine.csv, line 2: torque -5 ft-lb is outside 0..100000"},
       {"engine.csv", "RPM,Power (kW)\n1000,100001\n", "engine.csv, line 2: power 100001 kW is outside 0..100000"},
       {"engine.csv", "RPM,Torque\n1000,1e300\n", "engine.csv, line 2: torque 1E300 ft-lb is outside 0..100000"},
-      {"engine.csv", "RPM,Torque\n0.4,100\n", "engine.csv, line 2: engine speed 0.4 rpm is outside 1..100000"},
+      {"engine.csv", "RPM,Torque\n0,100\n", "engine.csv, line 2: engine speed 0 rpm is outside 1..100000"},
       {"engine.csv", "RPM,Torque\n-2000,100\n", "engine.csv, line 2: engine speed -2000 rpm is outside 1..100000"},
       {"engine.csv", "RPM,Torque\n100000.6,100\n", "engine.csv, line 2: engine speed 100000.6 rpm is outside 1..100000"},
       {"mine.dynodata", "1000 100 200\n-5 1 1\n", "mine.dynodata, line 2: engine speed -5 rpm is outside 1..100000"},
