@@ -649,6 +649,7 @@ TUnit PowerUnit(const std::string& xxHeader) {
 }
 
 TUnit RPMUnit(const std::string& xxHeader, int xxLine) {
+  if (HasWord(Words(xxHeader), {"krpm"})) return *RPMUnitOf("krpm");
   const size_t at = NameEnd(Lower(xxHeader), zzRPMNames);
   for (const std::string& piece : Pieces(xxHeader.substr(at))) {
     const std::optional<TUnit> u = RPMUnitOf(piece);
