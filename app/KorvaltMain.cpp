@@ -539,6 +539,13 @@ void TMainForm::ShowValue(int xxN, int xxColumn) {
 }
 
 // The graphs that run a reference engine show the lists to choose it.
+// The speed and torque multiplication graphs hide the engine lists; the acceleration graph,
+// which runs the engine, shows them.
+void TMainForm::OfferEngineList(int xxN) {
+  if (GraphMode < GraphModeWheelTorqueEngine) ChooseGraphMode(GraphModeAcceleration);
+  (xxN == 1 ? C1RefEngCB : C2RefEngCB)->SetFocus();
+}
+
 void TMainForm::MakeVisiblePerGraphMode() {
   if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeTimeGap) return;
   const bool show = GraphMode >= GraphModeWheelTorqueEngine;

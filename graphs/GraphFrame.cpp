@@ -226,7 +226,8 @@ void TPlotFrame::DrawYTicks(const TFont& xxLabelFont) {
     c_.MoveTo(pxlDR + 1, iy);
     c_.LineTo(pxlDR + 6, iy);
     for (int gx = pxlDR - 3; gx > pxlL + 2; gx -= 8) c_.SetPixel(gx, iy, clGray);
-    std::string s = IntToStr(Round(v));
+    // A step below one needs its decimal to tell the labels apart.
+    std::string s = major < 1 ? vcl::FloatToStrF(v, 1) : IntToStr(Round(v));
     c_.TextOut(pxlDR + 7, iMax(pxlT + 2, iy - c_.TextHeight(s) / 2), s);
   }
   const TTickSpan minors = Span(Y, minor, pixels);
