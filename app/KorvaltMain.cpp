@@ -201,6 +201,7 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   openLink->SetCursor(TCursor::crHandPoint);
   openLink->SetHint("Click to use your own dyno file as this configuration's reference engine");
   vehicleLink->SetTabStop(true);
+  finderLink->SetTabStop(true);
   openLink->SetTabStop(true);
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
@@ -660,12 +661,16 @@ void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   graphPB->Invalidate();
 }
 
-// A gear count of 4, 5 or 6 marks its button and shows the gear controls it uses; any count
-// is written back and repaints.
+// A gear count of 4, 5 or 6 marks its button, red and bold so that it shows without colour too,
+// and shows the gear controls it uses; any count is written back and repaints.
 void TMainForm::SetNspeeds(int xxN, int xxGears) {
   if (xxGears >= 4 && xxGears <= 6) {
     const TRow& r = Row(xxN);
-    for (int i = 0; i < 3; ++i) r.Speeds[i]->SetFont(Tahoma(-11, xxGears == 4 + i ? clRed : clBlack));
+    for (int i = 0; i < 3; ++i) {
+      TFont font = Tahoma(-11, xxGears == 4 + i ? clRed : clBlack);
+      font.Bold = xxGears == 4 + i;
+      r.Speeds[i]->SetFont(font);
+    }
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[5], r.Values[5], r.UDs[5]}) c->SetVisible(xxGears >= 5);
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
     Config(xxN).nGears = xxGears;
@@ -682,10 +687,8 @@ void TMainForm::SetNgears(int xxC, int xxN) {
   graphPB->Invalidate();
 }
 
-void TMainForm::NspeedsClick(int xxN, int xxGears) {
-  SetNspeeds(xxN, xxGears);
-  maxRPMud->SetFocus();
-}
+// The focus stays on the button, so that the keyboard goes on from where the user is.
+void TMainForm::NspeedsClick(int xxN, int xxGears) { SetNspeeds(xxN, xxGears); }
 
 void TMainForm::C14spBBClick() { NspeedsClick(1, 4); }
 void TMainForm::C15spBBClick() { NspeedsClick(1, 5); }
@@ -981,7 +984,6 @@ void TMainForm::SelectRefEngine(int xxN) {
     SaveSetting(TSettingKey::Engine, xxN,
                 i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)]);
   graphPB->Invalidate();
-  maxRPMud->SetFocus();
 }
 
 void TMainForm::LoadRefEngine(int xxN) {
