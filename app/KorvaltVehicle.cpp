@@ -133,6 +133,7 @@ int TVehicleForm::ShowFor(int xxN) {
   const std::string name = "Configuration #" + IntToStr(ConfigN);
   SetCaption("Vehicle of " + name);
   TitleLbl->SetCaption(name);
+  SameBB->SetCaption("Copy configuration #" + IntToStr(3 - ConfigN) + "'s vehicle");
   RefusedLbl->SetCaption("");
   ShowValues();
   ShowShiftPoints();

@@ -191,6 +191,7 @@ TEST_F(VehicleWindow, SameAsTheOtherConfigurationCopiesEveryVehicleValue) {
   const Vehicle first = m->Vehicle1;
   Open(2, [&] {
     EXPECT_EQ(v->WeightEd->Text(), "3100");
+    EXPECT_EQ(v->SameBB->Caption(), "Copy configuration #1's vehicle") << "which way it copies";
     const int before = m->graphPB->Invalidations();
     v->SameBB->Click();
     EXPECT_EQ(v->WeightEd->Text(), "2900") << "the window shows the copied values";
@@ -199,6 +200,7 @@ TEST_F(VehicleWindow, SameAsTheOtherConfigurationCopiesEveryVehicleValue) {
     EXPECT_EQ(v->ShiftModeCB->ItemIndex(), 1);
     EXPECT_GT(m->graphPB->Invalidations(), before);
   });
+  Open(1, [&] { EXPECT_EQ(v->SameBB->Caption(), "Copy configuration #2's vehicle"); });
   for (const char* suffix : VehicleKeySuffixes()) {
     EXPECT_EQ(VehicleValueText(m->Vehicle2, suffix), VehicleValueText(first, suffix)) << suffix;
     EXPECT_EQ(VehicleValueText(m->Vehicle1, suffix), VehicleValueText(first, suffix)) << suffix;
