@@ -147,6 +147,7 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
   f.DrawXAxis(TTickRule::All, TTickRule::All, "E n g i n e   s p e e d   a t   " + cruise + "   i n   t o p   g e a r   (rpm)");
   f.SetYRange(loT, hiT, 0.05L);
   f.ChooseYTicks();
+  f.YDecimals = f.Y.mjrTick < 1 ? 1 : 0;
   f.DrawYAxis(xxStyle.YAxisFont, target + "  (s)");
   f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
 
