@@ -226,7 +226,7 @@ void TFinderForm::ShowProgress() {
   const bool noEngine = !Usable(swept_.E);
   std::string text;
   if (noEngine)
-    text = "Configuration #" + IntToStr(ConfigN) + " has no engine: choose one in its engine list";
+    text = "Configuration #" + IntToStr(ConfigN) + " has no engine";
   else if (running && slow)
     text = "Running " + IntToStr(job_->Control.Done()) + " of " + IntToStr(int(candidates_.size())) + " gearings\xE2\x80\xA6";
   else if (!running && now_ && !now_->Ran)
@@ -256,7 +256,8 @@ void TFinderForm::Rerank() {
   const int selected = RankLB->ItemIndex();
   const std::optional<size_t> keep =
       selected >= 0 && size_t(selected) < ranked_.size() ? std::optional<size_t>(ranked_[selected].Index) : std::nullopt;
-  ranked_ = RankCandidates(results_, Target(), limits_);
+  // Without an engine every row would be dashes: the table stays empty and the line says why.
+  ranked_ = Usable(swept_.E) ? RankCandidates(results_, Target(), limits_) : std::vector<TRankRow>{};
   std::vector<std::string> items;
   for (const TRankRow& row : ranked_) items.push_back(RowText(row));
   RankLB->ClearItems();

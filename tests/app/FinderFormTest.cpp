@@ -199,8 +199,10 @@ TEST_F(FinderWindow, AConfigurationWithoutAnEngineNamesItAndOffersTheEngineList)
     m->SpeedasFunctionofRPMandGearing1Click();
     ASSERT_FALSE(m->C1RefEngCB->Visible());
     Open(n);
-    EXPECT_EQ(f->ProgressLbl->Caption(), "Configuration #" + std::to_string(n) + " has no engine: choose one in its engine list");
+    EXPECT_EQ(f->ProgressLbl->Caption(), "Configuration #" + std::to_string(n) + " has no engine");
     EXPECT_TRUE(f->EngineBB->Visible());
+    EXPECT_EQ(f->EngineBB->Caption(), "Choose an engine\xE2\x80\xA6");
+    EXPECT_EQ(f->RankLB->Count(), 0) << "no table of dashes";
     EXPECT_TRUE(std::none_of(f->Results().begin(), f->Results().end(), [](const TFinderResult& r) { return r.Ran; }));
     f->PicturePB->Update();
     EXPECT_TRUE(f->Dots().empty());
