@@ -201,6 +201,7 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   openLink->SetCursor(TCursor::crHandPoint);
   openLink->SetHint("Click to use your own dyno file as this configuration's reference engine");
   vehicleLink->SetTabStop(true);
+  finderLink->SetTabStop(true);
   openLink->SetTabStop(true);
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
@@ -546,6 +547,13 @@ void TMainForm::ShowValue(int xxN, int xxColumn) {
 }
 
 // The graphs that run a reference engine show the lists to choose it.
+// The speed and torque multiplication graphs hide the engine lists; the acceleration graph,
+// which runs the engine, shows them.
+void TMainForm::OfferEngineList(int xxN) {
+  if (GraphMode < GraphModeWheelTorqueEngine) ChooseGraphMode(GraphModeAcceleration);
+  (xxN == 1 ? C1RefEngCB : C2RefEngCB)->SetFocus();
+}
+
 void TMainForm::MakeVisiblePerGraphMode() {
   if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeTimeGap) return;
   const bool show = GraphMode >= GraphModeWheelTorqueEngine;
@@ -661,12 +669,16 @@ void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   graphPB->Invalidate();
 }
 
-// A gear count of 4, 5 or 6 marks its button and shows the gear controls it uses; any count
-// is written back and repaints.
+// A gear count of 4, 5 or 6 marks its button, red and bold so that it shows without colour too,
+// and shows the gear controls it uses; any count is written back and repaints.
 void TMainForm::SetNspeeds(int xxN, int xxGears) {
   if (xxGears >= 4 && xxGears <= 6) {
     const TRow& r = Row(xxN);
-    for (int i = 0; i < 3; ++i) r.Speeds[i]->SetFont(Tahoma(-11, xxGears == 4 + i ? clRed : clBlack));
+    for (int i = 0; i < 3; ++i) {
+      TFont font = Tahoma(-11, xxGears == 4 + i ? clRed : clBlack);
+      font.Bold = xxGears == 4 + i;
+      r.Speeds[i]->SetFont(font);
+    }
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[5], r.Values[5], r.UDs[5]}) c->SetVisible(xxGears >= 5);
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
     Config(xxN).nGears = xxGears;
@@ -683,10 +695,8 @@ void TMainForm::SetNgears(int xxC, int xxN) {
   graphPB->Invalidate();
 }
 
-void TMainForm::NspeedsClick(int xxN, int xxGears) {
-  SetNspeeds(xxN, xxGears);
-  maxRPMud->SetFocus();
-}
+// The focus stays on the button, so that the keyboard goes on from where the user is.
+void TMainForm::NspeedsClick(int xxN, int xxGears) { SetNspeeds(xxN, xxGears); }
 
 void TMainForm::C14spBBClick() { NspeedsClick(1, 4); }
 void TMainForm::C15spBBClick() { NspeedsClick(1, 5); }
@@ -982,7 +992,6 @@ void TMainForm::SelectRefEngine(int xxN) {
     SaveSetting(TSettingKey::Engine, xxN,
                 i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)]);
   graphPB->Invalidate();
-  maxRPMud->SetFocus();
 }
 
 void TMainForm::LoadRefEngine(int xxN) {

@@ -245,6 +245,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   bool ChangeRollout(const std::string& xxText) override;
   const TConditions& TrackConditions() const override { return Conditions; }
   bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) override;
+  void OfferEngineList(int xxN) override;
 
   // ---- reference engines ----
   void FillRefEngineLists();

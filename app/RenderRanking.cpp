@@ -15,7 +15,7 @@ std::optional<TRanking> RankConfiguration(const Settings& xxS, const EngineCurve
               << "engine in --ini)\n";
     return std::nullopt;
   }
-  const TFinderCar car{xxS.Config(xxO.Config), xxS.VehicleOf(xxO.Config), xxE, xxS.Rollout, xxS.Units};
+  const TFinderCar car = FinderCar(xxS, xxO.Config, xxE);
   TRanking wrk;
   wrk.Candidates = FinderCandidates(car.C, xxO.Finals);
   wrk.Results = SweepCandidates(car, wrk.Candidates).value_or(std::vector<TFinderResult>{});
@@ -26,8 +26,7 @@ std::optional<TRanking> RankConfiguration(const Settings& xxS, const EngineCurve
   TFinderLimits limits = xxO.Limits;
   if (limits.MinTopSpeed) limits.MinTopSpeed = double(Stored(xxS.Units, TQuantity::RoadSpeed, *limits.MinTopSpeed));
   wrk.Ranked = RankCandidates(wrk.Results, xxO.Target, limits);
-  const TTorqueTable table = MakeTorqueTable(xxE);
-  wrk.Now = RunCandidate(car, OwnGears(car.C), FinderOptions(xxS.Units, &table));
+  wrk.Now = OwnRun(car);
   return wrk;
 }
 

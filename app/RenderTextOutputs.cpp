@@ -77,9 +77,7 @@ std::string ShiftRows(int xxN, const Configuration& xxC, const TShiftPoints& xxP
 // one the model refuses. Without a row nothing is printed and the exit code is 2.
 int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, bool xxShifts) {
   const TUnits units = xxS.Units;
-  SimulationOptions options;
-  options.Milestones = RoadTestMilestones(units);
-  options.Conditions = xxS.Conditions;
+  const SimulationOptions options = RunOptions(units, xxS.Conditions);
   std::string rows;
   for (int n : {1, 2}) {
     const Configuration& c = xxS.Config(n);
@@ -150,7 +148,7 @@ std::string RankHeader(TUnits xxUnits) {
 std::string RankRow(size_t xxRank, const TCandidate& xxC, const TFinderResult& xxR, const TRankRow& xxRow,
                     TUnits xxUnits) {
   const std::optional<double> top = xxR.Ran ? std::optional<double>(xxR.TopSpeed) : std::nullopt;
-  std::vector<std::string> fields = {std::to_string(xxRank), CsvText(xxC.Set), std::to_string(xxC.Gears.nGears),
+  std::vector<std::string> fields = {std::to_string(xxRank), CsvText(CandidateNames(xxC)), std::to_string(xxC.Gears.nGears),
                                      RatiosText(xxC.Gears), FinalText(xxC.Gears.FinalRatio)};
   for (const std::optional<double>& v : {xxR.T60, TimeOf(xxR.Quarter), SpeedIn(xxUnits, SpeedOf(xxR.Quarter)), xxR.RollOn})
     fields.push_back(Csv2(v));

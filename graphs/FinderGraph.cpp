@@ -1,6 +1,7 @@
 #include "graphs/FinderGraph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "graphs/GraphFrame.h"
@@ -55,8 +56,27 @@ std::vector<TPoint2> FrontLine(const TFinderPicture& xxP) {
   return wrk;
 }
 
-// The key in the plot's top right, one line for each kind of mark.
-void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasNow, bool xxHasBest) {
+// The corner of the plot for a key of xxW by xxH whose box holds the fewest of xxMarks: top right,
+// top left, bottom right or bottom left, the first of them on a tie.
+TRect KeyBox(const TPlotFrame& f, int xxW, int xxH, int xxTitleH, const std::vector<TFinderDot>& xxMarks) {
+  const int top = f.pxlT + 8 + xxTitleH * 2, bottom = f.pxlDB - 8 - xxH;  // below the title, above the axis
+  const int right = f.pxlDR - 8 - xxW, left = f.pxlL + 8;
+  const TRect corners[] = {{right, top, right + xxW, top + xxH}, {left, top, left + xxW, top + xxH},
+                           {right, bottom, right + xxW, bottom + xxH}, {left, bottom, left + xxW, bottom + xxH}};
+  TRect wrk = corners[0];
+  size_t fewest = SIZE_MAX;
+  for (const TRect& r : corners) {
+    size_t n = 0;
+    for (const TFinderDot& d : xxMarks)
+      n += d.X >= r.Left - zzMark && d.X <= r.Right + zzMark && d.Y >= r.Top - zzMark && d.Y <= r.Bottom + zzMark;
+    if (n < fewest) fewest = n, wrk = r;
+  }
+  return wrk;
+}
+
+// The key in the corner of the plot with the fewest marks, one line for each kind of mark.
+void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasNow, bool xxHasBest,
+         const std::vector<TFinderDot>& xxMarks) {
   c.Font = xxStyle.TMvaluesFont;
   c.Brush.Color = xxStyle.Background;
   const int h = c.TextHeight("TLY");
@@ -67,8 +87,9 @@ void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasN
   if (xxHasBest) lines.push_back({"best within the limits", zzBest});
   int width = 0;
   for (const auto& l : lines) width = std::max(width, c.TextWidth(l.first));
-  const int textX = f.pxlDR - 8 - width, markX = textX - 12;
-  int iy = f.pxlT + 8 + c.TextHeight("TLY") * 2;  // below the title
+  const TRect box = KeyBox(f, width + 20, h * int(lines.size()), h, xxMarks);
+  const int textX = box.Right - width, markX = textX - 12;
+  int iy = box.Top;
   for (const auto& [text, color] : lines) {
     const int my = iy + h / 2;
     if (color == zzFront) {
@@ -109,13 +130,15 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
     c.Font = xxStyle.TorqueTitleFont;
     c.TextOut(c.ClipRect().Width() / 2 - c.TextWidth(title) / 2, 4, title);
     c.Font = xxStyle.TMvaluesFont;
-    const std::string why = "No candidate reaches " + target + " (or the car cannot run with these values)";
+    const std::string why = xxP.Finished ? "No candidate reaches " + target + " (or the car cannot run with these values)"
+                                         : std::string("Running the gearings\xE2\x80\xA6");
     c.TextOut(c.ClipRect().Width() / 2 - c.TextWidth(why) / 2, c.ClipRect().Height() / 2, why);
     return {};
   }
   if (xxP.Now) take(*xxP.Now);
 
-  TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), SpeedTicks);
+  // The torque table's steps go down to 0.1, so that a time axis of a second or two has ticks.
+  TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), TorqueTicks);
   f.Frame();
   f.SetXRange(loRPM, hiRPM, 0.05L);
   f.ChooseXTicks();
@@ -124,6 +147,7 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
   f.DrawXAxis(TTickRule::All, TTickRule::All, "E n g i n e   s p e e d   a t   " + cruise + "   i n   t o p   g e a r   (rpm)");
   f.SetYRange(loT, hiT, 0.05L);
   f.ChooseYTicks();
+  f.YDecimals = f.Y.mjrTick < 1 ? 1 : 0;
   f.DrawYAxis(xxStyle.YAxisFont, target + "  (s)");
   f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
 
@@ -145,19 +169,23 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
     if (k == 0) c.MoveTo(x, y);
     else c.LineTo(x, y);
   }
+  std::vector<TFinderDot> marks = dots;
   const std::optional<size_t> best = BestWithinLimits(xxP.Results, xxP.Ranked, xxP.Target);
   if (best) {
     const TFinderResult& r = xxP.Results[xxP.Ranked[*best].Index];
     Dot(c, f.x(r.CruiseRPM), f.y(*TargetTime(r, xxP.Target)), zzBest, zzMark - 1);
   }
   const std::optional<double> nowT = xxP.Now ? TargetTime(*xxP.Now, xxP.Target) : std::nullopt;
-  if (nowT) Cross(c, f.x(xxP.Now->CruiseRPM), f.y(*nowT), zzNow);
+  if (nowT) {
+    Cross(c, f.x(xxP.Now->CruiseRPM), f.y(*nowT), zzNow);
+    marks.push_back({0, f.x(xxP.Now->CruiseRPM), f.y(*nowT)});
+  }
   if (xxP.Selected && *xxP.Selected < xxP.Results.size()) {
     const TFinderResult& r = xxP.Results[*xxP.Selected];
     if (const std::optional<double> t = TargetTime(r, xxP.Target); r.Ran && t)
       Ring(c, f.x(r.CruiseRPM), f.y(*t), clBlack, zzMark + 2);
   }
-  Key(c, f, xxStyle, nowT.has_value(), best.has_value());
+  Key(c, f, xxStyle, nowT.has_value(), best.has_value(), marks);
   return dots;
 }
 

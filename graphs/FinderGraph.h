@@ -14,6 +14,7 @@ struct TFinderPicture {
   std::optional<TFinderResult> Now;     // the configuration as it is now
   TFinderTarget Target = TFinderTarget::Quarter;
   std::optional<size_t> Selected;       // a result to ring: the row selected in the table
+  bool Finished = true;                 // false while the sweep runs: no verdict yet
 };
 
 // Where a candidate's dot went: its result's index and its centre.

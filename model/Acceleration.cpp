@@ -616,6 +616,13 @@ TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {
   return wrk;
 }
 
+SimulationOptions RunOptions(TUnits xxUnits, const TConditions& xxAir) {
+  SimulationOptions wrk;
+  wrk.Milestones = RoadTestMilestones(xxUnits);
+  wrk.Conditions = xxAir;
+  return wrk;
+}
+
 TMilestones RoadTestMilestones(TUnits xxUnits) {
   if (xxUnits == TUnits::Imperial) return {};
   auto mph = [](double xxKmh) {

@@ -44,6 +44,10 @@ struct SimulationOptions {
   const TTorqueTable* Torque = nullptr;
 };
 
+// The options of every run the program shows in xxUnits: the units' milestones, the air at the
+// track, the rest the defaults. The graph, --accel and the finder's own gearing all run so.
+SimulationOptions RunOptions(TUnits xxUnits, const TConditions& xxAir);
+
 struct TTimeAndSpeed {
   double Time;   // s from the rollout
   double Speed;  // mph, timed as a strip times it: over the last 66 ft before the line

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "Fixture.h"
 
 #include <functional>
@@ -573,4 +577,44 @@ TEST_F(ProgramFixture, PickListLinksOpenTheirListForTheirConfiguration) {
     int configN = c.list == KorvaltRatiosForm ? KorvaltRatiosForm->ConfigN : KorvaltTiresForm->ConfigN;
     EXPECT_EQ(configN, c.config);
   }
+}
+
+namespace {
+
+// A key pressed on the control that has the focus, as the user presses it.
+void PressKey(vcl::TControl* xxC, Qt::Key xxKey) {
+  QKeyEvent press(QEvent::KeyPress, xxKey, Qt::NoModifier), release(QEvent::KeyRelease, xxKey, Qt::NoModifier);
+  QApplication::sendEvent(xxC->Handle(), &press);
+  QApplication::sendEvent(xxC->Handle(), &release);
+}
+
+}  // namespace
+
+// The focus stays where the user put it: Down in an engine list picks the next engine and leaves
+// the focus there, so a second Down picks the one after, not the graph's upper rpm; Enter or a
+// click on a gear count leaves the focus on its button. The chosen count is bold as well as red.
+TEST_F(ProgramFixture, TheKeyboardKeepsTheFocusInTheEngineListAndOnTheGearCount) {
+  TMainForm* m = Start();
+  m->Show();
+  m->Acceleration1Click();
+  m->C1RefEngCB->SetFocus();
+  ASSERT_TRUE(m->C1RefEngCB->Focused());
+  const int top = m->maxRPMud->Position();
+  PressKey(m->C1RefEngCB, Qt::Key_Down);
+  const int first = m->C1RefEngCB->ItemIndex();
+  EXPECT_TRUE(m->C1RefEngCB->Focused());
+  PressKey(m->C1RefEngCB, Qt::Key_Down);
+  EXPECT_EQ(m->C1RefEngCB->ItemIndex(), first + 1);
+  EXPECT_TRUE(m->C1RefEngCB->Focused());
+  EXPECT_EQ(m->maxRPMud->Position(), top);
+  for (vcl::TBitBtn* b : {m->C14spBB, m->C16spBB, m->C25spBB}) {
+    b->SetFocus();
+    PressKey(b, Qt::Key_Return);
+    EXPECT_TRUE(b->Focused()) << b->Caption();
+    EXPECT_TRUE(b->Font().Bold) << b->Caption();
+  }
+  EXPECT_EQ(m->C1.nGears, 6);
+  EXPECT_FALSE(m->C14spBB->Font().Bold);
+  EXPECT_EQ(m->C16spBB->Font().Color, vcl::clRed);
+  EXPECT_FALSE(m->C24spBB->Font().Bold);
 }

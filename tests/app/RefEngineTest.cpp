@@ -47,7 +47,7 @@ TEST_F(RefEngine, ChoosingB10AlpinaReadsItsThirteenPoints) {
   EXPECT_EQ(m->C1datarangeLbl->Left() + m->C1datarangeLbl->Width(), 346 + 340) << "right edge on the list's";
   EXPECT_EQ(m->C1datarangeLbl->Height(), 11) << "room for the descenders of g and p";
   EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
-  EXPECT_TRUE(m->maxRPMud->Focused());
+  EXPECT_FALSE(m->maxRPMud->Focused()) << "the focus stays where the user put it";
   EXPECT_EQ(m->C2engRawDataPtsN, 0) << "configuration 2 is left alone";
   EXPECT_EQ(m->C2datarangeLbl->Caption(), "");
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <set>
 
 #include "EnvScope.h"
 #include "Fixture.h"
@@ -418,13 +419,27 @@ struct TRankCsvRow {
   bool Front, Within;
 };
 
+// The fields of a CSV line, a quoted one unquoted.
+std::vector<std::string> CsvFields(const std::string& xxLine) {
+  std::vector<std::string> wrk(1);
+  bool quoted = false;
+  for (size_t i = 0; i < xxLine.size(); ++i) {
+    const char c = xxLine[i];
+    if (c == '"' && quoted && i + 1 < xxLine.size() && xxLine[i + 1] == '"') wrk.back() += xxLine[++i];
+    else if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) wrk.emplace_back();
+    else wrk.back() += c;
+  }
+  return wrk;
+}
+
 // The rows of a --rank CSV; a field that is empty reads as infinity.
 std::vector<TRankCsvRow> RankRows(const std::string& xxOut) {
   std::vector<TRankCsvRow> wrk;
   std::vector<std::string> lines = Split(xxOut, '\n');
   auto number = [](const std::string& s) { return s.empty() ? 1e300 : std::stod(s); };
   for (size_t k = 1; k + 1 < lines.size(); ++k) {
-    const std::vector<std::string> f = Split(lines[k], ',');
+    const std::vector<std::string> f = CsvFields(lines[k]);
     EXPECT_EQ(f.size(), 13u) << lines[k];
     if (f.size() != 13) continue;
     wrk.push_back({std::stoi(f[0]), f[1], number(f[5]), number(f[6]), number(f[9]), number(f[10]), f[11] == "1",
@@ -443,7 +458,12 @@ TEST_F(Render, RankIsOneRowPerCandidateInRankOrderWithConsistentFrontAndLimits) 
   const std::vector<TRankCsvRow> rows = RankRows(r.Out);
   ASSERT_EQ(rows.size(), FinderCandidates(Configuration{}).size());
   EXPECT_NE(r.Out.find("\n1,"), std::string::npos);
-  EXPECT_NE(r.Out.find(",this gearbox,5,4.23/2.52/1.66/1.22/1.00,3.15,"), std::string::npos);
+  // The configuration's own gearing is a factory set's: one row under both names.
+  const size_t own = r.Out.find(",5,4.23/2.52/1.66/1.22/1.00,3.15,");
+  ASSERT_NE(own, std::string::npos);
+  const std::string ownRow = r.Out.substr(r.Out.rfind('\n', own) + 1, r.Out.find('\n', own) - r.Out.rfind('\n', own) - 1);
+  EXPECT_NE(ownRow.find(", also: "), std::string::npos) << ownRow;
+  EXPECT_NE(ownRow.find("this gearbox"), std::string::npos) << ownRow;
   EXPECT_NE(r.Out.find(",128i 6sp man,6,4.323/2.456/1.659/1.23/1.00/0.848,3.23,"), std::string::npos);
   size_t within = 0, front = 0;
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -483,10 +503,54 @@ TEST_F(Render, RankInMetricWithItsOwnFinalsAndConfiguration) {
   EXPECT_EQ(Split(r.Out, '\n')[0],
             "rank,set,gears,ratios,final,t100,t_quarter,v_quarter,t80_120,cruise_rpm,vmax,front,within_limits");
   const std::vector<TRankCsvRow> rows = RankRows(r.Out);
-  EXPECT_EQ(rows.size(), 19u + 19u * 6u + 6u) << "finals 3.00 to 3.50 by 0.1, the gear sets too";
+  Configuration c2 = DefaultConfiguration(2);
+  c2.nGears = 4;
+  c2.FinalRatio = 3.64L;
+  EXPECT_EQ(rows.size(), FinderCandidates(c2, {3.0, 3.5, 0.1, 0.1}).size()) << "finals 3.00 to 3.50 by 0.1, the gear sets too";
+  EXPECT_LT(rows.size(), 19u + 19u * 6u + 6u + 1u) << "each gearing once";
   const auto own = std::count_if(rows.begin(), rows.end(), [](const TRankCsvRow& x) { return x.Set == "this gearbox"; });
-  EXPECT_EQ(own, 6);
+  EXPECT_EQ(own, 7) << "six finals and its own 3.64";
   EXPECT_NE(r.Out.find(",this gearbox,4,4.23/2.52/1.66/1.22,3.50,"), std::string::npos) << r.Out;
+}
+
+// Each gearing once, its names in one field; the row of the configuration's own gearing reads
+// what --accel reads, in the air of the settings file.
+TEST_F(Render, RankListsEachGearingOnceAndItsOwnRowIsTheAccelerationRun) {
+  Folder.Write("high.ini", "[config]\r\naltitude=5280\r\nairtemp=95\r\nc1cgratio=0.3\r\nc1final=3.62\r\n");
+  const std::string ini = " --ini '" + Folder.File("high.ini") + "' --engine1 " + kZ3Arg;
+  TRun rank = Run("--rank" + ini), accel = Run("--accel" + ini);
+  ASSERT_EQ(rank.Code, 0) << rank.Err;
+  ASSERT_EQ(accel.Code, 0) << accel.Err;
+  const std::vector<std::string> a = Split(Split(accel.Out, '\n')[1], ',');
+  std::set<std::string> gearings;
+  const std::vector<std::string> lines = Split(rank.Out, '\n');
+  size_t own = 0, shared = 0;
+  for (size_t k = 1; k + 1 < lines.size(); ++k) {
+    const std::vector<std::string> f = CsvFields(lines[k]);
+    ASSERT_EQ(f.size(), 13u) << lines[k];
+    EXPECT_TRUE(gearings.insert(f[2] + " " + f[3] + " " + f[4]).second) << lines[k];
+    shared += f[1].find(", also: ") != std::string::npos;
+    if (f[3] != "4.23/2.52/1.66/1.22/1.00" || f[4] != "3.62") continue;
+    ++own;
+    EXPECT_NE(f[1].find("this gearbox"), std::string::npos) << lines[k];
+    EXPECT_EQ(f[5], a[2]) << "t60, as --accel";
+    EXPECT_EQ(f[6], a[6]) << "the quarter mile's time";
+    EXPECT_EQ(f[7], a[7]) << "and speed";
+    EXPECT_EQ(f[8], a[8]) << "the roll-on";
+  }
+  EXPECT_EQ(own, 1u);
+  EXPECT_GT(shared, 0u) << "gearings that several sets share name them all";
+  // The air counts: at sea level the same gearing is quicker.
+  Folder.Write("sea.ini", "[config]\r\nc1cgratio=0.3\r\nc1final=3.62\r\n");
+  TRun sea = Run("--rank --finals 3.62:3.62:0.01 --engine1 " + std::string(kZ3Arg) + " --ini '" + Folder.File("sea.ini") + "'");
+  ASSERT_EQ(sea.Code, 0) << sea.Err;
+  size_t seen = 0;
+  for (const TRankCsvRow& x : RankRows(sea.Out)) {
+    if (x.Set.find("this gearbox") == std::string::npos) continue;
+    EXPECT_LT(x.TQuarter, std::stod(a[6]) - 0.3);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 1u);
 }
 
 TEST_F(Render, TheFinderPictureIsDrawn) {

@@ -230,7 +230,8 @@ TEST_F(TypedValueFixture, TabReachesEveryLinkAndEnterOrSpaceFollowsIt) {
   const std::vector<TControl*> links = {m->C14spBB,       m->C15spBB,        m->C16spBB,         m->C1color1PB,
                                         m->C1color2PB,    m->C1VehicleLbl,   m->Z3C1RatiosLbl,   m->C1TireDiamsLbl,
                                         m->C1OpenEngineLbl, m->C26spBB,      m->C2color2PB,      m->Z3C2RatiosLbl,
-                                        m->C2TireDiamsLbl, m->C2VehicleLbl,  m->C2OpenEngineLbl, m->GraphModeLbl};
+                                        m->C2TireDiamsLbl, m->C2VehicleLbl,  m->C2OpenEngineLbl, m->GraphModeLbl,
+                                        m->C1FinderLbl,   m->C2FinderLbl};
   for (int i = 0; i < 120; ++i) {
     m->TypeKey('\t');
     for (TControl* c : links)
@@ -252,6 +253,7 @@ TEST_F(TypedValueFixture, TabReachesEveryLinkAndEnterOrSpaceFollowsIt) {
       {m->C1color2PB, ' ', [&] { return colours == 2; }},
       {m->C14spBB, '\r', [&] { return m->C1nGears == 4; }},
       {m->C26spBB, ' ', [&] { return m->C2nGears == 6; }},
+      {m->C2FinderLbl, '\r', [&] { return FinderForm->Visible() && FinderForm->ConfigN == 2; }},
   };
   for (const auto& c : zzCases) {
     c.Link->SetFocus();
@@ -259,6 +261,7 @@ TEST_F(TypedValueFixture, TabReachesEveryLinkAndEnterOrSpaceFollowsIt) {
     m->TypeKey(c.Key);
     EXPECT_TRUE(c.Followed()) << int(c.Key);
   }
+  FinderForm->CloseBBClick();
 }
 
 // A new code replaces the old one: the field selects its text on entry and after Enter.
