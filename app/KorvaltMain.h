@@ -133,6 +133,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetLblText1dig(TLabel* xxL, long double xxV);
   void SetLblText2dig(TLabel* xxL, long double xxV);
   void SetLblText3dig(TLabel* xxL, long double xxV);
+  // The design's xxDecimals, or more when a typed value has them, by the three above.
+  void SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals);
 
   // ---- settings file ----
   // Every write of a value: under the key of configuration xxN (a window's key has none), the
