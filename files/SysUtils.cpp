@@ -138,14 +138,6 @@ std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) {
   return bytes;
 }
 
-void TStringList::SaveToFile(const std::string& xxPath) const {
-  std::ofstream f(xxPath, std::ios::binary | std::ios::trunc);
-  if (!f) throw std::runtime_error("Cannot create file \"" + xxPath + "\"");
-  f << Text();
-  f.close();
-  if (!f) throw std::runtime_error("Cannot write file \"" + xxPath + "\"");
-}
-
 namespace {
 
 // The file a path ends at, through any chain of symbolic links (a dangling last link included,

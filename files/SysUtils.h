@@ -57,7 +57,6 @@ class TStringList {
   void SetText(const std::string& xxText);
   std::string Text() const;  // every line followed by CR LF
   void LoadFromFile(const std::string& xxPath);  // throws naming the file and the OS's reason
-  void SaveToFile(const std::string& xxPath) const;  // throws naming the file
 };
 
 // The file's bytes as stored, at most xxLimit of them, so a huge file is not read whole. Throws
