@@ -440,7 +440,6 @@ void TMainForm::FormCreate() {
   C2engRawDataPtsN = 0;
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
-  InvocationPath = ExtractFilePath(ExeName());
   IniFN = SettingsFolder() + "Korvalt.ini";
   const Settings s = ReadIniFile();
   startUpIni_ = std::make_unique<TMemIniFile>(IniFN);
@@ -679,7 +678,8 @@ void TMainForm::SetC1nspeeds(int xxN) { SetNspeeds(1, xxN); }
 void TMainForm::SetC2nspeeds(int xxN) { SetNspeeds(2, xxN); }
 
 void TMainForm::SetNgears(int xxC, int xxN) {
-  SetNspeeds(xxC == 1 ? 1 : 2, xxN);
+  if (xxC == 1) SetC1nspeeds(xxN);
+  else SetC2nspeeds(xxN);
   graphPB->Invalidate();
 }
 

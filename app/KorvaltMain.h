@@ -76,7 +76,6 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   int SpeedRPM = 5000;
   int MaxGraphRPM = 7000;
   int pxlL = 0, pxlR = 0, pxlT = 0, pxlB = 0, pxlDR = 0, pxlDB = 0;
-  std::string InvocationPath;
   std::string IniFN;
   int GraphMode = GraphModeSpeedRPMgears;
   // How values are shown (Graph Mode menu, "Metric Units"); the fields and the file stay imperial.
