@@ -225,7 +225,7 @@ TEST(TIniFileWrite, ALinkToAReadOnlyFileOrALoopIsRefused) {
   EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(link).WriteInteger("config", "c1ngears", 4); }),
             "Unable to write to " + link + ": the file is read-only");
   EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(loop).WriteInteger("config", "c1ngears", 4); }),
-            "Unable to write to " + loop + ": " + std::strerror(ELOOP));
+            "Unable to write to " + loop + ": it cannot be read (" + std::strerror(ELOOP) + ")");
   EXPECT_EQ(dir.Read("target.ini"), kOld);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::is_symlink(loop));
