@@ -28,14 +28,14 @@ using namespace render;
 namespace {
 
 // The engine of the library called xxName, with or without its extension, or else the one of the
-// dyno file at xxName; what reading the file dropped or assumed goes to stderr.
-EngineCurve NamedEngine(const std::string& xxName) {
+// dyno file at xxName read with xxChoices; what reading the file dropped or assumed goes to stderr.
+EngineCurve NamedEngine(const std::string& xxName, const TEngineChoices& xxChoices = {}) {
   for (const std::string& item : LibraryEngineNames())
     if (item == xxName || item == xxName + ".dynodata") return ReadEngineCurve(LibraryEngineLines(item));
   if (!vcl::FileExists(xxName))
     throw std::runtime_error("unknown engine \"" + Shortened(xxName, 255) +
                              "\" (neither a name of the program's engine list nor a file)");
-  const TEngineFile f = ReadEngineFile(xxName, vcl::ReadFileBytes(xxName, kMaxEngineFileBytes + 1));
+  const TEngineFile f = ReadEngineFile(xxName, vcl::ReadFileBytes(xxName, kMaxEngineFileBytes + 1), xxChoices);
   if (!f.Error.empty()) throw std::runtime_error(f.Error);
   if (!f.Note.empty()) std::cerr << "korvalt-render: " << vcl::ExtractFileName(xxName) << ": " << f.Note << "\n";
   return f.Curve;
@@ -62,9 +62,9 @@ TSettingsReading ReadSettingsFile(const std::string& xxPath) {
 
 // The engine of configuration xxN: the option's, else the one the settings file stores. A stored
 // engine that cannot be read is a replaced value like the others: the configuration goes without.
-EngineCurve EngineOf(int xxN, const std::string& xxOption, const Settings& xxS,
+EngineCurve EngineOf(int xxN, const std::string& xxOption, const TEngineChoices& xxChoices, const Settings& xxS,
                      std::vector<TSettingsFallback>& xxFallbacks) {
-  if (!xxOption.empty()) return NamedEngine(xxOption);
+  if (!xxOption.empty()) return NamedEngine(xxOption, xxN == 1 ? xxChoices : TEngineChoices{});
   const std::string& stored = xxS.EngineOf(xxN);
   if (stored.empty()) return EngineCurve();
   try {
@@ -103,8 +103,9 @@ int Run(const TOptions& o, int& argc, char** argv) {
   SetTire(s.C1, o.Tire1);
   SetTire(s.C2, o.Tire2);
   if (o.Units) s.Units = *o.Units;
-  const EngineCurve e1 = EngineOf(1, o.Engine1, s, r.Fallbacks);
-  const EngineCurve e2 = EngineOf(2, o.Engine2, s, r.Fallbacks);
+  const EngineCurve e1 = EngineOf(1, o.Engine1, o.Choices, s, r.Fallbacks);
+  if (o.Curve) return PrintCurve(e1, s.Units);
+  const EngineCurve e2 = EngineOf(2, o.Engine2, {}, s, r.Fallbacks);
   TellFallbacks(r.Fallbacks, o.Strict);
   if (o.Table) return PrintSpeedTable(s, o);
   if (o.Accel) return PrintAcceleration(s, e1, e2);
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
   }
   try {
     const int code = Run(o, argc, argv);
-    if (o.Table || o.Accel || o.Shifts || o.Rank) FinishOutput();
+    if (o.Table || o.Accel || o.Shifts || o.Rank || o.Curve) FinishOutput();
     return code;
   } catch (const std::exception& e) {
     std::cerr << "korvalt-render: " << e.what() << "\n";

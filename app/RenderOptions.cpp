@@ -37,6 +37,15 @@ const char* const kUsage =
     "                    front,within_limits (s, mph, rpm; front and within_limits 1 or 0); with\n"
     "                    --units metric in km/h, t100 and t80_120 in place of t60 and t50_70, and the\n"
     "                    cruise rpm at 110 km/h instead of 70 mph. It needs the configuration's engine.\n"
+    "  --curve           print the curve of --engine1 that the program uses as CSV: rpm,torque,power\n"
+    "                    (ft-lb and hp; N\xC2\xB7m and kW with --units metric); what reading the file\n"
+    "                    chose or left out goes to stderr, and a file that cannot be used exits with 2.\n"
+    "                    These pick what the reader would choose in --engine1's file:\n"
+    "  --run N           the Nth run of a file that holds several\n"
+    "  --rpm-column C    the engine speed column, by its header or its number from 1\n"
+    "  --torque-column C the torque column, or none\n"
+    "  --power-column C  the power column, or none\n"
+    "  --torque-unit U   the torque's unit: ft-lb, lb-in, Nm, kgm or daNm\n"
     "  --config N        the configuration --rank and --mode finder gear: 1 or 2 (default: 1)\n"
     "  --target T        what to rank by: t60, eighth, quarter or t50_70 (default: quarter)\n"
     "  --finals F:T:S    final drives from F to T; S is the step of the configuration's own ratios,\n"
@@ -125,6 +134,12 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--shifts") o.Shifts = true;
     else if (a == "--strict") o.Strict = true;
     else if (a == "--rank") o.Rank = true;
+    else if (a == "--curve") o.Curve = true;
+    else if (a == "--run") o.Choices.Run = ParsePositive(value(), "--run", 100000);
+    else if (a == "--rpm-column") o.Choices.RPMColumn = value();
+    else if (a == "--torque-column") o.Choices.TorqueColumn = value();
+    else if (a == "--power-column") o.Choices.PowerColumn = value();
+    else if (a == "--torque-unit") o.Choices.TorqueUnit = value();
     else if (a == "--config") o.Config = ParsePositive(value(), "--config", 2);
     else if (a == "--target") o.Target = ParseTarget(value());
     else if (a == "--finals") o.Finals = ParseFinals(value());
@@ -148,10 +163,11 @@ TOptions ParseOptions(int argc, char** argv) {
   if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel" && o.Mode != "gap" &&
       o.Mode != "finder")
     throw TUsageError("--mode wants speed, torque, wheel, accel, gap or finder, not " + Quote(o.Mode));
-  if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) > 1)
-    throw TUsageError("--table, --accel, --shifts and --rank go one at a time");
-  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && o.Out.empty())
-    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts or --rank)");
+  if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) + int(o.Curve) > 1)
+    throw TUsageError("--table, --accel, --shifts, --rank and --curve go one at a time");
+  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && o.Out.empty())
+    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts, --rank or --curve)");
+  if (o.Curve && o.Engine1.empty()) throw TUsageError("--curve wants --engine1 FILE or NAME");
   return o;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/EngineFile.h"
 #include "model/GearingFinder.h"
 #include "model/Units.h"
 
@@ -15,7 +16,8 @@ extern const char* const kUsage;
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
   int Width = 976, Height = 624;
-  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false;
+  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false, Curve = false;
+  TEngineChoices Choices;  // how --engine1's file is read
   int Config = 1;
   TFinderTarget Target = TFinderTarget::Quarter;
   TFinalRange Finals;

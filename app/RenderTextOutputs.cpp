@@ -196,4 +196,16 @@ int PrintRanking(const Settings& xxS, const EngineCurve& xxE, const TOptions& xx
   return 0;
 }
 
+int PrintCurve(const EngineCurve& xxE, TUnits xxUnits) {
+  std::cout << "rpm,torque,power\n";
+  for (int i = 1; i <= xxE.N; ++i) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%d,%.4f,%.4f\n", xxE.RPM[size_t(i)],
+                  double(Shown(xxUnits, TQuantity::Torque, xxE.Torque[size_t(i)])),
+                  double(Shown(xxUnits, TQuantity::Power, xxE.HP[size_t(i)])));
+    std::cout << buf;
+  }
+  return 0;
+}
+
 }  // namespace render

@@ -100,9 +100,9 @@ TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{}, "--out FILE is needed (or --table, --accel, --shifts or --rank)"},
-      {{"--table", "--rank"}, "--table, --accel, --shifts and --rank go one at a time"},
-      {{"--accel", "--shifts"}, "--table, --accel, --shifts and --rank go one at a time"},
+      {{}, "--out FILE is needed (or --table, --accel, --shifts, --rank or --curve)"},
+      {{"--table", "--rank"}, "--table, --accel, --shifts, --rank and --curve go one at a time"},
+      {{"--accel", "--shifts"}, "--table, --accel, --shifts, --rank and --curve go one at a time"},
       {{"--table", "--ini"}, "--ini wants a value"},
       {{"--table", "--ini", ""}, "--ini wants a value, not an empty text"},
       {{"--table", "--strict", "--strict"}, "--strict is given more than once"},
