@@ -368,6 +368,14 @@ void TMainForm::SetLblText1dig(TLabel* xxL, long double xxV) { xxL->SetCaption(F
 void TMainForm::SetLblText2dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 2)); }
 void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 3)); }
 
+void TMainForm::SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals) {
+  switch (ShownDecimals(xxV, xxDecimals)) {
+    case 1: return SetLblText1dig(xxL, xxV);
+    case 2: return SetLblText2dig(xxL, xxV);
+    default: return SetLblText3dig(xxL, xxV);
+  }
+}
+
 // ---------------------------------------------------------------- settings file
 
 // A failed save is told once: the same failure of the same file again is not, until a save
@@ -435,7 +443,6 @@ void TMainForm::FormCreate() {
   C2engRawDataPtsN = 0;
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
-  InvocationPath = ExtractFilePath(ExeName());
   IniFN = SettingsFolder() + "Korvalt.ini";
   const Settings s = ReadIniFile();
   startUpIni_ = std::make_unique<TMemIniFile>(IniFN);
@@ -537,13 +544,13 @@ void TMainForm::ShowTireDiam(int xxN) {
   TLabel* l = Row(xxN).Values[kTireColumn];
   const long double d = Config(xxN).TireDiam;
   if (Units == TUnits::Metric) l->SetCaption(IntToStr(Round(Shown(Units, TQuantity::Length, d))) + " mm");
-  else l->SetCaption(FloatToStrF(d, ShownDecimals(d, 1)));
+  else SetLblTextShown(l, d, 1);
 }
 
 void TMainForm::ShowValue(int xxN, int xxColumn) {
   if (xxColumn == kTireColumn) return ShowTireDiam(xxN);
   const long double v = ColumnValue(Config(xxN), xxColumn);
-  Row(xxN).Values[xxColumn]->SetCaption(FloatToStrF(v, ShownDecimals(v, 2)));
+  SetLblTextShown(Row(xxN).Values[xxColumn], v, 2);
 }
 
 // The graphs that run a reference engine show the lists to choose it.
@@ -691,7 +698,8 @@ void TMainForm::SetC1nspeeds(int xxN) { SetNspeeds(1, xxN); }
 void TMainForm::SetC2nspeeds(int xxN) { SetNspeeds(2, xxN); }
 
 void TMainForm::SetNgears(int xxC, int xxN) {
-  SetNspeeds(xxC == 1 ? 1 : 2, xxN);
+  if (xxC == 1) SetC1nspeeds(xxN);
+  else SetC2nspeeds(xxN);
   graphPB->Invalidate();
 }
 

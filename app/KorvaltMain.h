@@ -76,7 +76,6 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   int SpeedRPM = 5000;
   int MaxGraphRPM = 7000;
   int pxlL = 0, pxlR = 0, pxlT = 0, pxlB = 0, pxlDR = 0, pxlDB = 0;
-  std::string InvocationPath;
   std::string IniFN;
   int GraphMode = GraphModeSpeedRPMgears;
   // How values are shown (Graph Mode menu, "Metric Units"); the fields and the file stay imperial.
@@ -133,6 +132,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetLblText1dig(TLabel* xxL, long double xxV);
   void SetLblText2dig(TLabel* xxL, long double xxV);
   void SetLblText3dig(TLabel* xxL, long double xxV);
+  // The design's xxDecimals, or more when a typed value has them, by the three above.
+  void SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals);
 
   // ---- settings file ----
   // Every write of a value: under the key of configuration xxN (a window's key has none), the

@@ -56,7 +56,7 @@ TSettingsReading ReadSettingsFile(const std::string& xxPath) {
   if (xxPath.empty()) return ReadSettingsChecked([](const std::string&) { return std::string(); });
   const vcl::TIniFile ini(xxPath);
   if (!ini.Refusal().empty()) throw std::runtime_error("settings file \"" + xxPath + "\" not read: " + ini.Refusal());
-  if (!vcl::FileExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
+  vcl::ReadFileBytes(xxPath, 0);  // a file that is not there is told with the OS's cause
   return ReadSettingsChecked([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
 }
 

@@ -101,31 +101,41 @@ std::string TStringList::Text() const {
   return wrk;
 }
 
-void TStringList::LoadFromFile(const std::string& xxPath) {
+namespace {
+
+// A read that failed, with the operating system's reason.
+std::runtime_error ReadErrorOf(const char* xxWhat, const std::string& xxPath, int xxErrno) {
+  return std::runtime_error(std::string(xxWhat) + " \"" + xxPath + "\": " + std::strerror(xxErrno != 0 ? xxErrno : EIO));
+}
+
+// A folder opens like a file here, and would read as empty: it is refused as the OS refuses it.
+std::ifstream OpenToRead(const std::string& xxPath) {
+  errno = 0;
   std::ifstream f(xxPath, std::ios::binary);
-  if (!f || DirectoryExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
+  if (!f) throw ReadErrorOf("Cannot open file", xxPath, errno);
+  if (DirectoryExists(xxPath)) throw ReadErrorOf("Cannot open file", xxPath, EISDIR);
+  return f;
+}
+
+}  // namespace
+
+void TStringList::LoadFromFile(const std::string& xxPath) {
+  std::ifstream f = OpenToRead(xxPath);
   std::ostringstream ss;
+  errno = 0;
   ss << f.rdbuf();
-  if (f.bad()) throw std::runtime_error("Cannot read file \"" + xxPath + "\"");
+  if (f.bad()) throw ReadErrorOf("Cannot read file", xxPath, errno);
   SetText(ss.str());
 }
 
 std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) {
-  std::ifstream f(xxPath, std::ios::binary);
-  if (!f || DirectoryExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
+  std::ifstream f = OpenToRead(xxPath);
   std::string bytes(xxLimit, '\0');
+  errno = 0;
   f.read(bytes.data(), std::streamsize(xxLimit));
-  if (f.bad()) throw std::runtime_error("Cannot read file \"" + xxPath + "\"");
+  if (f.bad()) throw ReadErrorOf("Cannot read file", xxPath, errno);
   bytes.resize(size_t(f.gcount()));
   return bytes;
-}
-
-void TStringList::SaveToFile(const std::string& xxPath) const {
-  std::ofstream f(xxPath, std::ios::binary | std::ios::trunc);
-  if (!f) throw std::runtime_error("Cannot create file \"" + xxPath + "\"");
-  f << Text();
-  f.close();
-  if (!f) throw std::runtime_error("Cannot write file \"" + xxPath + "\"");
 }
 
 namespace {
@@ -207,7 +217,7 @@ bool ReadOnlyFile(const fs::path& xxPath, const struct stat& xxSt) {
 std::function<int(const std::string& xxPath)> WriteFaultHook;
 
 EWriteError::EWriteError(const std::string& xxPath, TWriteCause xxCause, const std::string& xxReason)
-    : std::runtime_error("Unable to write to " + xxPath), Path(xxPath), Cause(xxCause), Reason(xxReason) {}
+    : std::runtime_error("Unable to write to " + xxPath + ": " + xxReason), Path(xxPath), Cause(xxCause), Reason(xxReason) {}
 
 EWriteError WriteErrorOf(const std::string& xxPath, int xxErrno) {
   switch (xxErrno) {

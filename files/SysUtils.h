@@ -56,19 +56,19 @@ class TStringList {
   const std::string& operator[](int i) const { return Strings[i]; }
   void SetText(const std::string& xxText);
   std::string Text() const;  // every line followed by CR LF
-  void LoadFromFile(const std::string& xxPath);  // throws naming the file
-  void SaveToFile(const std::string& xxPath) const;  // throws naming the file
+  void LoadFromFile(const std::string& xxPath);  // throws naming the file and the OS's reason
 };
 
 // The file's bytes as stored, at most xxLimit of them, so a huge file is not read whole. Throws
-// "Cannot open file \"<path>\"" (a gone file, a folder) or "Cannot read file \"<path>\"".
+// "Cannot open file \"<path>\": <the OS's reason>" (a gone file, a folder) or "Cannot read file
+// \"<path>\": <reason>".
 std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit);
 
 // Why a file could not be written.
 enum class TWriteCause { ReadOnlyFile, Directory, NotAFile, DiskFull, FolderMissing, FolderNotWritable, Unreadable, System };
 
-// A failed write: what() is "Unable to write to <path>"; Reason says why in words ("the disk is
-// full"), or is the operating system's own text.
+// A failed write: what() is "Unable to write to <path>: <Reason>"; Reason says why in words
+// ("the disk is full"), or is the operating system's own text.
 class EWriteError : public std::runtime_error {
  public:
   EWriteError(const std::string& xxPath, TWriteCause xxCause, const std::string& xxReason);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -93,7 +95,7 @@ TEST(TIniFile, AFailedWriteNamesTheFileAndItsCauseAndLeavesTheOldOneWhole) {
       ini.WriteInteger("config", "x", 1);
       ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
-      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": " + c.reason);
       EXPECT_EQ(e.Cause, c.cause);
       EXPECT_EQ(e.Reason, c.reason);
     }
@@ -131,13 +133,13 @@ TEST(TIniFileWrite, AReadOnlyFileIsRefusedAndLeftAsItIs) {
   fs::permissions(dir.File("Korvalt.ini"), fs::perms(0444));
   const std::string path = dir.File("Korvalt.ini");
   EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(path).WriteInteger("config", "c1ngears", 4); }),
-            "Unable to write to " + path);
+            "Unable to write to " + path + ": the file is read-only");
   EXPECT_EQ(AsUser(dir.Path, [&] {
               TMemIniFile ini(path);
               ini.WriteInteger("config", "c1ngears", 4);
               ini.UpdateFile();
             }),
-            "Unable to write to " + path);
+            "Unable to write to " + path + ": the file is read-only");
   EXPECT_EQ(dir.Read("Korvalt.ini"), kOld);
   EXPECT_EQ(Mode(path), fs::perms(0444));
   EXPECT_EQ(Leftovers(dir.Path, {"Korvalt.ini"}), std::vector<std::string>{});
@@ -152,11 +154,7 @@ TEST(TIniFileWrite, AReadOnlyFolderIsRefusedAndTheFileKept) {
   EXPECT_EQ(AsUser(dir.Path,
                    [&] {
                      fs::permissions(dir.File("ro"), fs::perms(0555));
-                     try {
-                       TIniFile(path).WriteInteger("config", "c1ngears", 4);
-                     } catch (const EWriteError& e) {
-                       throw std::runtime_error(std::string(e.what()) + ": " + e.Reason);
-                     }
+                     TIniFile(path).WriteInteger("config", "c1ngears", 4);
                    }),
             "Unable to write to " + path + ": the folder is not writable");
   fs::permissions(dir.File("ro"), fs::perms(0755));
@@ -177,7 +175,7 @@ TEST(TIniFileWrite, AFailedUpdateKeepsTheChangesForAnotherTry) {
                        ini.UpdateFile();
                        throw std::runtime_error("the first update went through");
                      } catch (const std::runtime_error& e) {
-                       if (std::string(e.what()) != "Unable to write to " + path) throw;
+                       if (std::string(e.what()) != "Unable to write to " + path + ": the folder is not writable") throw;
                      }
                      fs::permissions(dir.File("cfg"), fs::perms(0755));
                      ini.UpdateFile();
@@ -224,8 +222,10 @@ TEST(TIniFileWrite, ALinkToAReadOnlyFileOrALoopIsRefused) {
   fs::create_symlink("loop2.ini", dir.File("loop1.ini"));
   fs::create_symlink("loop1.ini", dir.File("loop2.ini"));
   const std::string link = dir.File("Korvalt.ini"), loop = dir.File("loop1.ini");
-  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(link).WriteInteger("config", "c1ngears", 4); }), "Unable to write to " + link);
-  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(loop).WriteInteger("config", "c1ngears", 4); }), "Unable to write to " + loop);
+  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(link).WriteInteger("config", "c1ngears", 4); }),
+            "Unable to write to " + link + ": the file is read-only");
+  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(loop).WriteInteger("config", "c1ngears", 4); }),
+            "Unable to write to " + loop + ": it cannot be read (" + std::strerror(ELOOP) + ")");
   EXPECT_EQ(dir.Read("target.ini"), kOld);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::is_symlink(loop));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Fixture.h"
 
@@ -17,13 +18,13 @@ TEST(TStringList, ReadsEveryLineEndAndWritesCrLf) {
   EXPECT_EQ(l.Strings, (std::vector<std::string>{"x", "", "y"}));
 }
 
-TEST(TStringList, LoadingAMissingFileNamesIt) {
+TEST(TStringList, LoadingAMissingFileNamesItAndTheCause) {
   TStringList l;
   try {
     l.LoadFromFile("/nonexistent/folder/x.dynodata");
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/folder/x.dynodata"), std::string::npos);
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"/nonexistent/folder/x.dynodata\": No such file or directory");
   }
 }
 
@@ -37,14 +38,16 @@ TEST(ReadFileBytes, ReadsTheBytesAsStoredUpToTheLimit) {
   EXPECT_EQ(ReadFileBytes(folder.File("empty.csv"), 100), "");
 }
 
-TEST(ReadFileBytes, AGoneFileOrAFolderIsAnErrorNamingIt) {
+TEST(ReadFileBytes, AGoneFileOrAFolderIsAnErrorNamingItAndTheCause) {
   TempFolder folder;
-  for (const std::string& path : {folder.File("gone.csv"), folder.Path}) {
+  const std::pair<std::string, std::string> cases[] = {{folder.File("gone.csv"), "No such file or directory"},
+                                                       {folder.Path, "Is a directory"}};
+  for (const auto& [path, cause] : cases) {
     try {
       ReadFileBytes(path, 100);
       ADD_FAILURE() << "no error for " << path;
     } catch (const std::exception& e) {
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\": " + cause);
     }
   }
 }
