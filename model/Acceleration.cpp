@@ -604,6 +604,10 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
   SetTopSpeed(car, wrk);
   wrk.Trace = std::move(r.Trace);
+  // A car geared too tall to hold any steady speed still got as fast as its slipping clutch took
+  // it: that is its top speed, not 0 beside the distance it covered.
+  if (wrk.TopSpeed == 0)
+    for (const TTraceSample& t : wrk.Trace) wrk.TopSpeed = std::max(wrk.TopSpeed, t.Speed);
   return wrk;
 }
 
