@@ -49,7 +49,7 @@ struct TReader {
     double v;
     if (TryStrToFloat(text, v)) {
       const long double kept = KeepDecimals(v, kMostDecimals);
-      if (kept >= (long double)d.Lowest && kept <= (long double)d.Highest) return kept;
+      if (kept >= KeepDecimals(d.Lowest, kMostDecimals) && kept <= KeepDecimals(d.Highest, kMostDecimals)) return kept;
     }
     Refused(xxKey, xxN, text);
     return xxDefault;

@@ -26,7 +26,8 @@ std::string Wanted(const std::string& xxText, const std::string& xxWants) {
 // A value within the bounds of xxKey's table entry, held at xxScale positions per unit.
 TTypedValue Held(long double xxValue, TSettingKey xxKey, int xxScale, const std::string& xxWants) {
   const TSettingDecl& d = Decl(xxKey);
-  if (!(xxValue >= (long double)d.Lowest && xxValue <= (long double)d.Highest)) return Refused(xxWants);
+  if (!(xxValue >= KeepDecimals(d.Lowest, kMostDecimals) && xxValue <= KeepDecimals(d.Highest, kMostDecimals)))
+    return Refused(xxWants);
   TTypedValue wrk;
   wrk.Value = xxValue;
   wrk.Position = int(Round(xxValue * xxScale));

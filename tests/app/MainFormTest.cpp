@@ -108,7 +108,7 @@ TEST_F(ProgramFixture, SettingsValuesAreReadOrFallBackToTheDefault) {
   EXPECT_FALSE(m->C2Gear5UD->Visible());
   EXPECT_EQ(m->C1tireDiam, 24.9L) << "a zero diameter yields the default";
   EXPECT_EQ(m->C2gear2Ratio, 2.52L) << "a negative ratio yields the default";
-  EXPECT_EQ(m->C1finalRatio, (long double)3.15);
+  EXPECT_EQ(m->C1finalRatio, 3.15L);
   EXPECT_EQ(m->C1color1, 0xFF0000u);
   EXPECT_EQ(m->SpeedRPM, 4300);
   EXPECT_EQ(IniValue(Ini(), "speedrpm"), "4300");
@@ -122,7 +122,7 @@ TEST_F(ProgramFixture, AValueTooLargeForItsUpDownFallsBackToTheDefault) {
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(m->C1gear2Ratio, 2.52L);
   EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85") << "start-up went to its end";
-  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.52");
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "1e30") << "start-up replaces no stored value";
 }
 
 // ---------------------------------------------------------------- editing

@@ -166,21 +166,26 @@ TEST_F(ProgramFixture, TheWindowNamesTheValuesItReplaced) {
 // Neither a library item written without its extension nor a FIFO, a device or a folder is "file
 // not found"; none of them hangs the start.
 TEST_F(ProgramFixture, ARememberedEngineIsNamedForWhatItIs) {
-  ASSERT_EQ(::mkfifo(Folder.File("engine.fifo").c_str(), 0644), 0);
-  fs::create_directory(Folder.File("engines"));
   const std::string z3 = std::string(kZ3).substr(0, std::string(kZ3).size() - std::string(".dynodata").size());
-  Folder.Write("Korvalt.ini", "[config]\r\nc1engine=" + z3 + "\r\nc2engine=" + Folder.File("engine.fifo") + "\r\n");
-  TMainForm* m = Start();
-  ASSERT_GE(m->C1RefEngCB->ItemIndex(), 0);
-  EXPECT_EQ(m->C1RefEngCB->Items()[size_t(m->C1RefEngCB->ItemIndex())], kZ3);
-  EXPECT_EQ(m->C2datarangeLbl->Caption(), "Cannot open file \"" + Folder.File("engine.fifo") + "\": it is a FIFO, not a file");
   const struct {
     std::string path;
     const char* what;
-  } cases[] = {{"/dev/zero", "it is a device, not a file"}, {Folder.File("engines"), "it is a folder"}};
+  } cases[] = {{"engine.fifo", "it is a FIFO, not a file"}, {"/dev/zero", "it is a device, not a file"},
+               {"engines", "it is a folder"}};
   for (const auto& c : cases) {
-    EXPECT_FALSE(m->OpenEngine(1, c.path));
-    ASSERT_FALSE(Messages.empty());
-    EXPECT_EQ(Messages.back(), "Cannot open file \"" + c.path + "\": " + c.what);
+    SCOPED_TRACE(c.path);
+    TearDown();
+    SetUp();
+    if (!fs::exists(Folder.File("engine.fifo"))) {
+      ASSERT_EQ(::mkfifo(Folder.File("engine.fifo").c_str(), 0644), 0);
+    }
+    fs::create_directory(Folder.File("engines"));
+    const std::string path = c.path[0] == '/' ? c.path : Folder.File(c.path);
+    Folder.Write("Korvalt.ini", "[config]\r\nc1engine=" + z3 + "\r\nc2engine=" + path + "\r\n");
+    TMainForm* m = Start();
+    ASSERT_GE(m->C1RefEngCB->ItemIndex(), 0) << "the library item, named without its extension";
+    EXPECT_EQ(m->C1RefEngCB->Items()[size_t(m->C1RefEngCB->ItemIndex())], kZ3);
+    EXPECT_EQ(m->C2datarangeLbl->Caption(), "Cannot open file \"" + path + "\": " + c.what);
+    EXPECT_EQ(m->C2RefEngCB->ItemIndex(), -1);
   }
 }
