@@ -199,6 +199,8 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   openLink->SetTabStop(true);
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
+  r.PeaksLbl = AddLabel(at(170, 175), at(100, 209), "", SmallFonts(clNavy));
+  r.PeaksLbl->SetVisible(false);
 
   NameConfigurationRow(xxN);
 }
@@ -219,7 +221,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
     Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
     C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl, C1VehicleLbl = r.VehicleLink;
-    C1OpenEngineLbl = r.OpenEngineLink, C1FinderLbl = r.FinderLink;
+    C1OpenEngineLbl = r.OpenEngineLink, C1FinderLbl = r.FinderLink, C1peaksLbl = r.PeaksLbl;
   } else {
     Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
     Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
@@ -234,7 +236,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
     Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
     C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl, C2VehicleLbl = r.VehicleLink;
-    C2OpenEngineLbl = r.OpenEngineLink, C2FinderLbl = r.FinderLink;
+    C2OpenEngineLbl = r.OpenEngineLink, C2FinderLbl = r.FinderLink, C2peaksLbl = r.PeaksLbl;
   }
 }
 
@@ -499,8 +501,11 @@ void TMainForm::FormResize() {
   SpeedRPMud->SetTop(maxRPMud->Top());
   CopyrightLbl->SetTop(CH - CopyrightLbl->Height() - 1);
   GraphModeLbl->SetTop(graphPB->Top() - GraphModeLbl->Height() - 2);
-  C1datarangeLbl->SetTop(C1RefEngCB->Top() + C1RefEngCB->Height());
-  C2datarangeLbl->SetTop(C2RefEngCB->Top() + C2RefEngCB->Height());
+  for (const TRow& r : rows_) {
+    r.DataRangeLbl->SetTop(r.RefEngCB->Top() + r.RefEngCB->Height());
+    r.PeaksLbl->SetTop(r.DataRangeLbl->Top());
+    r.PeaksLbl->SetLeft(r.RefEngCB->Left());
+  }
 }
 
 // Escape closes an open value editor unchanged, otherwise the window.
@@ -543,6 +548,8 @@ void TMainForm::ChooseUnits(TUnits xxUnits) {
   GraphModePU.Items.back().Checked = Units == TUnits::Metric;
   ShowTireDiam(1);
   ShowTireDiam(2);
+  ShowPeaks(1);
+  ShowPeaks(2);
   graphPB->Invalidate();
 }
 
@@ -578,7 +585,8 @@ void TMainForm::MakeVisiblePerGraphMode() {
   if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeTimeGap) return;
   const bool show = GraphMode >= GraphModeWheelTorqueEngine;
   for (TControl* c : std::initializer_list<TControl*>{C1RefEngineLbl, C2RefEngineLbl, C1RefEngCB, C2RefEngCB,
-                                                      C1datarangeLbl, C2datarangeLbl, C1OpenEngineLbl, C2OpenEngineLbl})
+                                                      C1datarangeLbl, C2datarangeLbl, C1OpenEngineLbl, C2OpenEngineLbl,
+                                                      C1peaksLbl, C2peaksLbl})
     c->SetVisible(show);
 }
 
@@ -1043,7 +1051,11 @@ void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
 void TMainForm::ShowDataRange(int xxN) {
   const EngineCurve& e = Engine(xxN);
   ShowRangeText(xxN, e.N > 0 ? "Data range: " + IntToStr(e.RPM[1]) + " - " + IntToStr(e.RPM[e.N]) + "rpm" : "");
+  ShowPeaks(xxN);
 }
+
+// Left-aligned under the list, so the user sees what was read beside the range.
+void TMainForm::ShowPeaks(int xxN) { Row(xxN).PeaksLbl->SetCaption(PeaksText(Engine(xxN), Units)); }
 
 // Right-aligned under the list.
 void TMainForm::ShowRangeText(int xxN, const std::string& xxText) {

@@ -87,7 +87,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
       *C1Gear3valLbl, *C1ForthGearLbl, *C1Gear4valLbl, *C1FifthGearLbl, *C1Gear5ValLbl, *C1SixthGearLbl,
       *C1Gear6ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
       *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl, *C1OpenEngineLbl,
-      *C1FinderLbl;
+      *C1FinderLbl, *C1peaksLbl;
   TCheckBox* C1ActiveCB;
   TBitBtn *C14spBB, *C15spBB, *C16spBB;
   TPaintBox *C1color1PB, *C1color2PB;
@@ -100,7 +100,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
       *C2ForthGearLbl, *C2Gear4valLbl, *C2FifthGearLbl, *C2Gear5ValLbl, *C2SixthGearLbl, *C2Gear6ValLbl,
       *Label10, *C2FinalGearValLbl, *Label12, *C2TireDiamValLbl, *Label3, *C2ShiftPointValueLbl,
       *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl, *C2OpenEngineLbl,
-      *C2FinderLbl;
+      *C2FinderLbl, *C2peaksLbl;
   TCheckBox* C2ActiveCB;
   TBitBtn *C24spBB, *C25spBB, *C26spBB;
   TPaintBox *C2color1PB, *C2color2PB;
@@ -273,7 +273,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
     std::array<TUpDown*, 9> UDs;
     TLabel* ShiftValue;
     TUpDown* ShiftUD;
-    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink, *OpenEngineLink, *FinderLink;
+    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *PeaksLbl, *VehicleLink, *OpenEngineLink, *FinderLink;
     TComboBox* RefEngCB;
   };
   std::array<TRow, 2> rows_{};
@@ -314,6 +314,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SelectRefEngine(int xxN);
   void LoadRefEngine(int xxN);
   void ShowDataRange(int xxN);
+  void ShowPeaks(int xxN);
   void ShowRangeText(int xxN, const std::string& xxText);
   void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);

@@ -52,6 +52,22 @@ TEST_F(RefEngine, ChoosingB10AlpinaReadsItsThirteenPoints) {
   EXPECT_EQ(m->C2datarangeLbl->Caption(), "");
 }
 
+TEST_F(RefEngine, ThePeaksStandBesideTheRangeInTheUnitsShown) {
+  m->Show();
+  m->C1RefEngCB->Pick(IndexOf(m->C1RefEngCB, kB10));
+  // 304.1 ft-lb at 4498 rpm and 297.9 hp at 5704 rpm are the file's highest.
+  EXPECT_EQ(m->C1peaksLbl->Caption(), "304 ft-lb at 4,498 \xC2\xB7 298 hp at 5,704 rpm");
+  EXPECT_TRUE(m->C1peaksLbl->Visible());
+  EXPECT_EQ(m->C1peaksLbl->Left(), m->C1RefEngCB->Left());
+  EXPECT_EQ(m->C1peaksLbl->Top(), m->C1datarangeLbl->Top());
+  EXPECT_LT(m->C1peaksLbl->Left() + m->C1peaksLbl->Width(), m->C1datarangeLbl->Left()) << "no overlap";
+  m->ChooseUnits(TUnits::Metric);
+  EXPECT_EQ(m->C1peaksLbl->Caption(), "412 N\xC2\xB7m at 4,498 \xC2\xB7 222 kW at 5,704 rpm");
+  EXPECT_EQ(m->C2peaksLbl->Caption(), "") << "no engine, no peaks";
+  m->SpeedasFunctionofRPMandGearing1Click();
+  EXPECT_FALSE(m->C1peaksLbl->Visible()) << "shown with the lists only";
+}
+
 TEST_F(RefEngine, ABrokenLineIsSkippedAndTheOrderKept) {
   m->C2RefEngCB->Pick(IndexOf(m->C2RefEngCB, kN46));
   TStringList lines;

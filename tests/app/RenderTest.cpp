@@ -259,7 +259,7 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
       {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap or finder"},
-      {"--accel --shifts", "--table, --accel, --shifts and --rank go one at a time"},
+      {"--accel --shifts", "--table, --accel, --shifts, --rank and --curve go one at a time"},
       {"--rank --accel", "go one at a time"},
       {"--rank --target fastest", "--target wants t60, eighth, quarter or t50_70, not \"fastest\""},
       {"--rank --config 3", "--config wants a whole number from 1 to 2"},
@@ -362,6 +362,51 @@ TEST_F(Render, AnEngineFileRunsLikeTheLibraryEngineItHolds) {
   TRun thin = Run("--accel --engine1 '" + Folder.File("thin.csv") + "'");
   EXPECT_EQ(thin.Code, 0) << thin.Err;
   EXPECT_NE(thin.Err.find("thin.csv: "), std::string::npos) << "the note on stderr";
+}
+
+TEST_F(Render, TheCurveIsPrintedAsTheProgramUsesIt) {
+  // A library engine by name: its lines as they are, in ft-lb and hp.
+  TRun b10 = Run(std::string("--curve --engine1 ") + kB10Arg);
+  ASSERT_EQ(b10.Code, 0) << b10.Err;
+  EXPECT_EQ(b10.Err, "");
+  const std::vector<std::string> lines = Split(b10.Out, '\n');
+  ASSERT_EQ(lines.size(), 15u) << b10.Out;  // header, 13 points, the last line's end
+  EXPECT_EQ(lines[0], "rpm,torque,power");
+  EXPECT_EQ(lines[1], "1514,233.7000,67.4000");
+  EXPECT_EQ(lines[13], "6110,250.6000,291.5000");
+  TRun metric = Run(std::string("--curve --units metric --engine1 ") + kB10Arg);
+  ASSERT_EQ(metric.Code, 0) << metric.Err;
+  EXPECT_EQ(Split(metric.Out, '\n')[1], "1514,316.8547,50.2602") << "233.7 ft-lb, 67.4 hp";
+
+  // A file of two runs: the note on stderr, the run and the unit picked by options.
+  Folder.Write("runs.csv", "RPM,Torque\n$Run 1\n1000,100\n2000,110\n$Run 2\n1000,200\n2000,210\n");
+  TRun first = Run("--curve --engine1 '" + Folder.File("runs.csv") + "'");
+  ASSERT_EQ(first.Code, 0) << first.Err;
+  EXPECT_EQ(first.Out, "rpm,torque,power\n1000,100.0000,19.0404\n2000,110.0000,41.8888\n");
+  EXPECT_EQ(first.Err, "korvalt-render: runs.csv: run 1 of 2 read, \"Run 1\" (runs: \"Run 1\", \"Run 2\"); no unit in "
+                       "\"Torque\": read as ft-lb; power worked out from torque and rpm\n");
+  TRun second = Run("--curve --engine1 '" + Folder.File("runs.csv") + "' --run 2 --torque-unit Nm --units metric");
+  ASSERT_EQ(second.Code, 0) << second.Err;
+  EXPECT_EQ(Split(second.Out, '\n')[1], "1000,200.0000,20.9444") << "200 N\xC2\xB7m at 1000 rpm is 20.94 kW";
+  TRun column = Run("--curve --engine1 '" + Folder.File("runs.csv") + "' --torque-column 3");
+  EXPECT_EQ(column.Code, 2);
+  EXPECT_EQ(column.Err, "korvalt-render: runs.csv: no column \"3\" (found: RPM, Torque)\n");
+
+  // Unusable files and missing engines exit with 2 and the reason.
+  Folder.Write("log.csv", "Time,Engine Speed,Vehicle Speed\n0.05,2000,30\n");
+  TRun log = Run("--curve --engine1 '" + Folder.File("log.csv") + "'");
+  EXPECT_EQ(log.Code, 2);
+  EXPECT_EQ(log.Out, "");
+  EXPECT_EQ(log.Err,
+            "korvalt-render: log.csv: no torque or power column (found: Time, Engine Speed, Vehicle Speed)\n");
+  TRun none = Run("--curve");
+  EXPECT_EQ(none.Code, 2);
+  EXPECT_NE(none.Err.find("--curve wants --engine1 FILE or NAME"), std::string::npos) << none.Err;
+  TRun two = Run(std::string("--curve --table --engine1 ") + kB10Arg);
+  EXPECT_EQ(two.Code, 2);
+  TRun run0 = Run(std::string("--curve --run 0 --engine1 ") + kB10Arg);
+  EXPECT_EQ(run0.Code, 2);
+  EXPECT_NE(run0.Err.find("--run wants a whole number from 1"), std::string::npos) << run0.Err;
 }
 
 namespace {
