@@ -71,11 +71,6 @@ TSettingKey ColumnKey(int xxColumn) {
 // Positions per unit: ratios step by 0.01, the diameter by 0.1.
 int ColumnScale(int xxColumn) { return xxColumn == kTireColumn ? 10 : 100; }
 
-// Whether a value lies on its up-down's step, so that the up-down's position holds all of it.
-bool OnStep(long double xxV, int xxColumn) {
-  return KeepDecimals(xxV, kMostDecimals) == KeepDecimals(xxV, ColumnScale(xxColumn) == 10 ? 1 : 2);
-}
-
 // "<reason> (<the file's folder>)", as the messages about the settings file give the cause.
 std::string ReasonIn(const std::string& xxPath, const std::string& xxReason) {
   std::string folder = ExtractFilePath(xxPath);
@@ -369,7 +364,7 @@ void TMainForm::SetLblText2dig(TLabel* xxL, long double xxV) { xxL->SetCaption(F
 void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 3)); }
 
 void TMainForm::SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals) {
-  switch (ShownDecimals(xxV, xxDecimals)) {
+  switch (xxDecimals) {
     case 1: return SetLblText1dig(xxL, xxV);
     case 2: return SetLblText2dig(xxL, xxV);
     default: return SetLblText3dig(xxL, xxV);
@@ -387,26 +382,49 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
   return true;
 }
 
-// Every change is on disk when its handler returns; start-up's are collected and written once.
-// A failed write stops the handler there, with its message or, told before, without one.
+// Every change is on disk when its handler returns. Start-up only shows what the file holds: it writes nothing. A failed write changes nothing
+// else: the handler goes on to repaint, and a held arrow goes on stepping. It is told once, in
+// the window's message line, where it cannot interrupt a hold.
+// The file is read again only when it is not the one this window read or wrote last, so a save
+// costs the same however the file is padded. A change that could not be saved stays in memory and
+// is saved with the next one that can be.
 void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
-  if (startUpIni_) return startUpIni_->WriteString(kSettingsSection, xxKey, xxText);
+  if (startingUp_) return;
   try {
-    TIniFile lclIni(IniFN);
-    lclIni.WriteString(kSettingsSection, xxKey, xxText);
+    if (iniPath_ != IniFN || iniStamp_ != FileStamp(IniFN)) ReadSettingsFile();
+    ini_->WriteString(kSettingsSection, xxKey, xxText);
+    ini_->UpdateFile();
+    iniStamp_ = FileStamp(IniFN);
   } catch (const EWriteError& e) {
-    if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
-    throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "Your change is shown but"));
+    if (NewSaveFailure(IniFN, e.Reason)) ShowNote(SaveFailureText(IniFN, e.Reason, "Your changes are shown but"));
+    return;
   }
+  if (!reportedFailure_.empty()) ShowNote("");
   reportedFailure_.clear();
 }
 
+void TMainForm::ShowNote(const std::string& xxText) {
+  TypedValueMsgLbl->SetHint("");
+  TypedValueMsgLbl->SetCaption(xxText);
+  TypedValueMsgLbl->SetVisible(!xxText.empty());
+}
+
+// The stamp is taken first: a change while the file is read gives another stamp.
+void TMainForm::ReadSettingsFile() {
+  iniStamp_ = FileStamp(IniFN);
+  iniPath_ = IniFN;
+  ini_ = std::make_unique<TMemIniFile>(IniFN);
+}
+
 Settings TMainForm::ReadIniFile() {
-  const TIniFile lclIni(IniFN);
+  ReadSettingsFile();
+  const TIniFile& lclIni = *ini_;
   if (!lclIni.Refusal().empty() && NewSaveFailure(IniFN, lclIni.Refusal()))
     startUpReport_ = NotReadText(IniFN, lclIni.Refusal());
-  const Settings s =
-      ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
+  const TSettingsReading r =
+      ReadSettingsChecked([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
+  ShowFallbacks(r.Fallbacks);
+  const Settings& s = r.Values;
   C1 = s.C1;
   C2 = s.C2;
   Vehicle1 = s.Vehicle1;
@@ -420,19 +438,29 @@ Settings TMainForm::ReadIniFile() {
   return s;
 }
 
+// The values the file holds but the window cannot use, named once as korvalt-render names them:
+// the first in the message line, all of them in its hint.
+void TMainForm::ShowFallbacks(const std::vector<TSettingsFallback>& xxFallbacks) {
+  if (xxFallbacks.empty()) return;
+  std::string all;
+  for (const TSettingsFallback& f : xxFallbacks) all += (all.empty() ? "" : "\n") + FallbackMessage(f);
+  const size_t more = xxFallbacks.size() - 1;
+  ShowNote(ExtractFileName(IniFN) + ": " + FallbackMessage(xxFallbacks[0]) +
+           (more ? " (and " + IntToStr((long long)more) + " more: see the hint)" : ""));
+  TypedValueMsgLbl->SetHint(all);
+}
+
 // ---------------------------------------------------------------- start-up and frame
 
 void TMainForm::SetConfigurationControls(int xxN) {
   const TRow& r = Row(xxN);
   Configuration& c = Config(xxN);
   r.Active->SetChecked(c.Active);
-  // A value finer than its up-down's step (typed so) is kept, not put on the step.
+  // The up-downs show the values as read, without their handlers putting them on a step.
   for (int k = 1; k <= kTireColumn; ++k) {
-    const int position = RoundToInt(ColumnValue(c, k) * ColumnScale(k));
-    if (OnStep(ColumnValue(c, k), k)) r.UDs[k]->SetPosition(position);
-    else r.UDs[k]->ShowPosition(position);
+    r.UDs[k]->ShowPosition(RoundToInt(ColumnValue(c, k) * ColumnScale(k)));
+    ShowValue(xxN, k);
   }
-  for (int k = 1; k <= kTireColumn; ++k) ShowValue(xxN, k);
   r.ShiftUD->SetPosition(c.ShiftPoint);
   r.ShiftValue->SetCaption(IntToStr(c.ShiftPoint));
   SetNspeeds(xxN, c.nGears);
@@ -444,8 +472,8 @@ void TMainForm::FormCreate() {
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
   IniFN = SettingsFolder() + "Korvalt.ini";
+  startingUp_ = true;
   const Settings s = ReadIniFile();
-  startUpIni_ = std::make_unique<TMemIniFile>(IniFN);
   SetConfigurationControls(1);
   SetConfigurationControls(2);
   SpeedRPMud->SetPosition(SpeedRPM / 100);
@@ -456,14 +484,7 @@ void TMainForm::FormCreate() {
   RestoreEngine(1, s.Engine1);
   RestoreEngine(2, s.Engine2);
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
-  // The window is whole before the one write, whose failure is reported once the window shows.
-  const std::unique_ptr<TMemIniFile> written = std::move(startUpIni_);
-  try {
-    written->UpdateFile();
-    reportedFailure_.clear();
-  } catch (const EWriteError& e) {
-    if (NewSaveFailure(IniFN, e.Reason)) startUpReport_ = SaveFailureText(IniFN, e.Reason, "The values shown are");
-  }
+  startingUp_ = false;
 }
 
 void TMainForm::FormShow() {
@@ -545,12 +566,26 @@ void TMainForm::ShowTireDiam(int xxN) {
   const long double d = Config(xxN).TireDiam;
   if (Units == TUnits::Metric) l->SetCaption(IntToStr(Round(Shown(Units, TQuantity::Length, d))) + " mm");
   else SetLblTextShown(l, d, 1);
+  ShowExactValue(l, d);
 }
 
 void TMainForm::ShowValue(int xxN, int xxColumn) {
   if (xxColumn == kTireColumn) return ShowTireDiam(xxN);
+  TLabel* l = Row(xxN).Values[xxColumn];
   const long double v = ColumnValue(Config(xxN), xxColumn);
-  SetLblTextShown(Row(xxN).Values[xxColumn], v, 2);
+  SetLblTextShown(l, v, 2);
+  ShowExactValue(l, v);
+}
+
+// A label shows the design's decimals; a value with more tells all of them in its hint.
+void TMainForm::ShowExactValue(TLabel* xxL, long double xxV) {
+  const std::string exact = FloatToStr(double(xxV));
+  std::string shown = xxL->Caption();
+  if (shown.find(DecimalSeparator()) != std::string::npos) {
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == DecimalSeparator()) shown.pop_back();
+  }
+  xxL->SetHint(shown == exact ? "" : exact);
 }
 
 // The graphs that run a reference engine show the lists to choose it.
@@ -713,12 +748,16 @@ void TMainForm::C24spBBClick() { NspeedsClick(2, 4); }
 void TMainForm::C25spBBClick() { NspeedsClick(2, 5); }
 void TMainForm::C26spBBClick() { NspeedsClick(2, 6); }
 
-// The field takes the value as given; a position that differs also stores, shows and saves
-// the value at the up-down's resolution.
+// A value from a pick, the finder or the keyboard keeps its digits, up to three decimals, in the
+// field and the file; the up-down only shows it. A value equal to the one held writes nothing.
 void TMainForm::SetValue(int xxN, int xxColumn, long double xxX) {
-  const int position = RoundToInt(xxX * ColumnScale(xxColumn));
-  ColumnValue(Config(xxN), xxColumn) = xxX;
-  Row(xxN).UDs[xxColumn]->SetPosition(position);
+  long double& field = ColumnValue(Config(xxN), xxColumn);
+  const long double kept = KeepDecimals(xxX, kMostDecimals);
+  Row(xxN).UDs[xxColumn]->ShowPosition(RoundToInt(kept * ColumnScale(xxColumn)));
+  const bool changed = kept != field;
+  field = kept;
+  ShowValue(xxN, xxColumn);
+  if (changed) SaveSetting(ColumnKey(xxColumn), xxN, kept);
 }
 
 void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
@@ -726,26 +765,19 @@ void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long 
   const int n = xxN == 1 ? 1 : 2;
   const long double d[7] = {0, xxD1, xxD2, xxD3, xxD4, xxD5, xxD6};
   const int last = xxD5 == 0 ? 4 : xxD6 == 0 ? 5 : 6;
-  for (int k = 1; k <= last; ++k) {
-    SetValue(n, k, d[k]);
-    ShowValue(n, k);
-  }
+  for (int k = 1; k <= last; ++k) SetValue(n, k, d[k]);
   graphPB->Invalidate();
 }
 
 void TMainForm::SetFinalRatio(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kFinalColumn, xxX);
-  ShowValue(n, kFinalColumn);
-  SaveSetting(TSettingKey::Final, n, Config(n).FinalRatio);
   if (Config(n).Active) graphPB->Invalidate();
 }
 
 void TMainForm::SetTireDiam(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kTireColumn, xxX);
-  ShowValue(n, kTireColumn);
-  SaveSetting(TSettingKey::TireDiam, n, Config(n).TireDiam);
   if (Config(n).Active) graphPB->Invalidate();
 }
 
@@ -838,7 +870,9 @@ void TMainForm::CreateValueEditor() {
                       const long double d = ColumnValue(Config(n), k);
                       if (k == kTireColumn && Units == TUnits::Metric)
                         return IntToStr(Round(Shown(Units, TQuantity::Length, d)));
-                      return Row(n).Values[k]->Caption();
+                      // all of a value's decimals, where its label shows fewer
+                      const TLabel* l = Row(n).Values[k];
+                      return l->Hint().empty() ? l->Caption() : l->Hint();
                     },
                     [this, n, k](const std::string& xxText) { return TypeValue(n, k, xxText); });
     AddTypedField(r.ShiftUD, r.ShiftValue, "Shift Point RPM", [this, n] { return IntToStr(Config(n).ShiftPoint); },
@@ -896,19 +930,14 @@ void TMainForm::ValueEdExit() {
   const std::string wants = f.Apply(text);
   // One line that ends before the controls on the right, however much was typed.
   const std::string typed = text.size() > 16 ? text.substr(0, 16) + "\xE2\x80\xA6" : text;
-  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + typed + "\" refused, it takes " + wants +
-                                                       "; kept " + typingFrom_ + ".");
-  TypedValueMsgLbl->SetVisible(!wants.empty());
+  ShowNote(wants.empty() ? "" : f.Caption + ": \"" + typed + "\" refused, it takes " + wants + "; kept " + typingFrom_ + ".");
 }
 
 std::string TMainForm::TypeValue(int xxN, int xxColumn, const std::string& xxText) {
   const TTypedValue t =
       xxColumn == kTireColumn ? TypedTireDiam(xxText, Units == TUnits::Metric) : TypedRatio(xxText);
   if (!t.Refusal.empty()) return t.Refusal;
-  ColumnValue(Config(xxN), xxColumn) = t.Value;
-  Row(xxN).UDs[xxColumn]->ShowPosition(t.Position);
-  ShowValue(xxN, xxColumn);
-  SaveSetting(ColumnKey(xxColumn), xxN, t.Value);
+  SetValue(xxN, xxColumn, t.Value);
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
   return "";
 }
@@ -1015,19 +1044,22 @@ void TMainForm::LoadRefEngine(int xxN) {
   ShowDataRange(xxN);
 }
 
-// The start-up choice of a remembered engine. A file that is gone or no longer usable leaves no
-// engine, and only the data-range label says so: a message box at every start would nag. A file
-// that is there gets the reader's reason, as "file not found" would send the user looking for it.
+// The start-up choice of a remembered engine: a library item, named with or without ".dynodata"
+// as korvalt-render takes it, or a file. A file that is gone or no longer usable leaves no
+// engine, and only the data-range label says so: a message box at every start would nag. What is
+// there, a folder, a FIFO or a device too, gets the reader's reason, as "file not found" would
+// send the user looking for it.
 void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
   if (xxName.empty()) return;
   const std::vector<std::string> items = Row(xxN).RefEngCB->Items();
   const auto library = items.begin() + libraryEngines_;
-  const auto found = std::find(items.begin(), library, xxName);
+  const auto found =
+      std::find_if(items.begin(), library, [&](const std::string& i) { return NamesLibraryItem(i, xxName); });
   if (found != library) {
     Row(xxN).RefEngCB->SetItemIndex(int(found - items.begin()));
   } else {
     const TEngineFile f = ReadEngineAt(xxName);
-    if (!f.Error.empty()) return ShowRangeText(xxN, FileExists(xxName) ? f.Error : "file not found");
+    if (!f.Error.empty()) return ShowRangeText(xxN, PathExists(xxName) ? f.Error : "file not found");
     Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxName, f.Curve));
   }
   LoadRefEngine(xxN);

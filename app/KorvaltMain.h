@@ -132,7 +132,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetLblText1dig(TLabel* xxL, long double xxV);
   void SetLblText2dig(TLabel* xxL, long double xxV);
   void SetLblText3dig(TLabel* xxL, long double xxV);
-  // The design's xxDecimals, or more when a typed value has them, by the three above.
+  // The value with the design's xxDecimals, by the three above; the hint tells the exact value.
   void SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals);
 
   // ---- settings file ----
@@ -303,7 +303,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowVehicle(int xxN);
   void ShowFinder(int xxN);
   void SetValue(int xxN, int xxColumn, long double xxX);
-  // A value column's label: the design's decimals, or more when the value has them.
+  // A value column's label: the design's decimals, and the exact value in its hint.
   void ShowValue(int xxN, int xxColumn);
   // A typed value of a value column, the shift point, or an engine speed of the window; each
   // gives "" when taken, or what the value takes.
@@ -348,9 +348,17 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
                      std::function<std::string()> xxText, std::function<std::string(const std::string&)> xxApply);
   void CloseValueEditor();
-  // While start-up shows the values, their writes collect here and go to the file in one write.
-  std::unique_ptr<vcl::TMemIniFile> startUpIni_;
+  bool startingUp_ = false;  // start-up shows the file's values and writes none
+  // The settings file as this window read or last wrote it: its lines, path and stamp.
+  std::unique_ptr<vcl::TMemIniFile> ini_;
+  std::string iniPath_, iniStamp_;
+  void ReadSettingsFile();
   void WriteSetting(const std::string& xxKey, const std::string& xxText);
+  // One line above the graph: a refused typed value, a failed save, the values the file held
+  // that were replaced; "" hides it.
+  void ShowNote(const std::string& xxText);
+  void ShowFallbacks(const std::vector<TSettingsFallback>& xxFallbacks);
+  void ShowExactValue(TLabel* xxL, long double xxV);
   std::string reportedFailure_;  // the file and reason of the failed save told last
   std::string startUpReport_;    // what start-up tells once the window shows
   bool NewSaveFailure(const std::string& xxPath, const std::string& xxReason);

@@ -61,6 +61,18 @@ bool FileExists(const std::string& xxPath) {
   return fs::is_regular_file(xxPath, ec);
 }
 
+bool PathExists(const std::string& xxPath) {
+  std::error_code ec;
+  return fs::exists(xxPath, ec);
+}
+
+std::string FileStamp(const std::string& xxPath) {
+  struct stat st;
+  if (::stat(xxPath.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool DirectoryExists(const std::string& xxPath) {
   std::error_code ec;
   return fs::is_directory(xxPath, ec);
@@ -79,8 +91,9 @@ std::vector<TSearchRec> FindFiles(const std::string& xxFolder, const std::string
   return wrk;
 }
 
-void TStringList::SetText(const std::string& xxText) {
+void TStringList::SetText(const std::string& xxBytes) {
   Strings.clear();
+  const std::string_view xxText = WithoutBOM(xxBytes);
   std::string line;
   for (size_t i = 0; i < xxText.size(); ++i) {
     char c = xxText[i];
@@ -108,35 +121,50 @@ std::runtime_error ReadErrorOf(const char* xxWhat, const std::string& xxPath, in
   return std::runtime_error(std::string(xxWhat) + " \"" + xxPath + "\": " + std::strerror(xxErrno != 0 ? xxErrno : EIO));
 }
 
-// A folder opens like a file here, and would read as empty: it is refused as the OS refuses it.
-std::ifstream OpenToRead(const std::string& xxPath) {
-  errno = 0;
-  std::ifstream f(xxPath, std::ios::binary);
-  if (!f) throw ReadErrorOf("Cannot open file", xxPath, errno);
-  if (DirectoryExists(xxPath)) throw ReadErrorOf("Cannot open file", xxPath, EISDIR);
-  return f;
+// Closes the file however the reading ends.
+struct TOpenFile {
+  int Fd;
+  ~TOpenFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// A regular file opened for reading. A FIFO would block open() and a device never end a read,
+// so neither is waited on: each is refused with what it is.
+int OpenRegularFile(const std::string& xxPath) {
+  const int fd = ::open(xxPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ReadErrorOf("Cannot open file", xxPath, errno);
+  struct stat st;
+  const char* what = ::fstat(fd, &st) != 0 ? "it cannot be read"
+                     : S_ISDIR(st.st_mode)  ? "it is a folder"
+                     : S_ISFIFO(st.st_mode) ? "it is a FIFO, not a file"
+                     : !S_ISREG(st.st_mode) ? "it is a device, not a file"
+                                            : nullptr;
+  if (!what) return fd;
+  ::close(fd);
+  throw std::runtime_error("Cannot open file \"" + xxPath + "\": " + what);
+}
+
+// Up to xxLimit bytes of the file.
+std::string ReadOpenFile(const std::string& xxPath, size_t xxLimit) {
+  const TOpenFile f{OpenRegularFile(xxPath)};
+  std::string bytes;
+  char buf[65536];
+  while (bytes.size() < xxLimit) {
+    const ssize_t n = ::read(f.Fd, buf, std::min(sizeof buf, xxLimit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ReadErrorOf("Cannot read file", xxPath, errno);
+    if (n == 0) break;
+    bytes.append(buf, size_t(n));
+  }
+  return bytes;
 }
 
 }  // namespace
 
-void TStringList::LoadFromFile(const std::string& xxPath) {
-  std::ifstream f = OpenToRead(xxPath);
-  std::ostringstream ss;
-  errno = 0;
-  ss << f.rdbuf();
-  if (f.bad()) throw ReadErrorOf("Cannot read file", xxPath, errno);
-  SetText(ss.str());
-}
+void TStringList::LoadFromFile(const std::string& xxPath) { SetText(ReadOpenFile(xxPath, SIZE_MAX)); }
 
-std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) {
-  std::ifstream f = OpenToRead(xxPath);
-  std::string bytes(xxLimit, '\0');
-  errno = 0;
-  f.read(bytes.data(), std::streamsize(xxLimit));
-  if (f.bad()) throw ReadErrorOf("Cannot read file", xxPath, errno);
-  bytes.resize(size_t(f.gcount()));
-  return bytes;
-}
+std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) { return ReadOpenFile(xxPath, xxLimit); }
 
 namespace {
 

@@ -604,6 +604,12 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
   SetTopSpeed(car, wrk);
   wrk.Trace = std::move(r.Trace);
+  // A car geared too tall to hold the speeds it reached got there on its slipping clutch: that
+  // speed is its top speed, not a steady one below it (0 beside a quarter mile). A mile an hour
+  // of margin leaves a run that merely settles onto its steady top speed as it was.
+  double reached = 0;
+  for (const TTraceSample& t : wrk.Trace) reached = std::max(reached, t.Speed);
+  if (reached > wrk.TopSpeed + 1) wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
   return wrk;
 }
 

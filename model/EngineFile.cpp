@@ -111,7 +111,7 @@ std::string CheckedText(const std::string& xxBytes) {
     if (((unsigned char)c < 32 && !std::isspace((unsigned char)c)) || c == 127) ++control;
   }
   if (control * 10 > xxBytes.size()) throw TFileError{0, "not a text file"};
-  std::string wrk = xxBytes.starts_with("\xEF\xBB\xBF") ? xxBytes.substr(3) : xxBytes;
+  std::string wrk(WithoutBOM(xxBytes));
   if (Trim(wrk).empty()) throw TFileError{0, "the file is empty"};
   return wrk;
 }

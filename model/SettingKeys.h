@@ -57,9 +57,11 @@ struct TSettingDecl {
   const char* Meaning;
   const char* Unit;  // as the file holds it, whatever the window shows
   // What the reader takes, as its message says it; for Speed and Scaled the thing only, since
-  // the up-down's 16 bits give the range.
+  // the bounds give the range.
   const char* Rule;
-  double Lowest, Highest;  // the numeric bounds of Whole, Car, Number and Condition
+  // The numeric bounds of Whole, Scaled, Car, Number and Condition; a Speed's Lowest, when not 0,
+  // below which the runs mean nothing.
+  double Lowest, Highest;
   bool AboveLowest;        // Lowest itself is refused
   double Step;             // the up-down's step in the file's unit; 0 without an up-down
   const TPositionRange* Positions;  // the up-down, where start-up moves one
@@ -80,15 +82,15 @@ inline constexpr auto kSettingDeclTable = [] {
   return std::array{
       TSettingDecl{Active, "active", PerConfig, Flag, "whether the configuration is drawn", "", "a whole number: 0 for off, any other for on", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{NGears, "ngears", PerConfig, Whole, "forward gears", "", "4, 5 or 6", 4, 6, From, 0, nullptr, Default},
-      TSettingDecl{ShiftPoint, "shiftpt", PerConfig, Speed, "engine speed of the upshifts", "rpm", "a whole number of rpm", 0, 0, From, 1, &kShiftPositions, Default},
-      TSettingDecl{Gear1, "gear1", PerConfig, Scaled, "ratio of 1st gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[1], Default},
-      TSettingDecl{Gear2, "gear2", PerConfig, Scaled, "ratio of 2nd gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[2], Default},
-      TSettingDecl{Gear3, "gear3", PerConfig, Scaled, "ratio of 3rd gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[3], Default},
-      TSettingDecl{Gear4, "gear4", PerConfig, Scaled, "ratio of 4th gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[4], Default},
-      TSettingDecl{Gear5, "gear5", PerConfig, Scaled, "ratio of 5th gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[5], Default},
-      TSettingDecl{Gear6, "gear6", PerConfig, Scaled, "ratio of 6th gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[6], Default},
-      TSettingDecl{Final, "final", PerConfig, Scaled, "final drive ratio", "", "a ratio", 0, 0, Above, 0.01, &kFinalPositions, Default},
-      TSettingDecl{TireDiam, "tirediam", PerConfig, Scaled, "tire diameter", "in", "a diameter in inches", 0, 0, Above, 0.1, &kTirePositions, Default},
+      TSettingDecl{ShiftPoint, "shiftpt", PerConfig, Speed, "engine speed of the upshifts", "rpm", "a whole number of rpm", 1000, 0, From, 1, &kShiftPositions, Default},
+      TSettingDecl{Gear1, "gear1", PerConfig, Scaled, "ratio of 1st gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[1], Default},
+      TSettingDecl{Gear2, "gear2", PerConfig, Scaled, "ratio of 2nd gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[2], Default},
+      TSettingDecl{Gear3, "gear3", PerConfig, Scaled, "ratio of 3rd gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[3], Default},
+      TSettingDecl{Gear4, "gear4", PerConfig, Scaled, "ratio of 4th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[4], Default},
+      TSettingDecl{Gear5, "gear5", PerConfig, Scaled, "ratio of 5th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[5], Default},
+      TSettingDecl{Gear6, "gear6", PerConfig, Scaled, "ratio of 6th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[6], Default},
+      TSettingDecl{Final, "final", PerConfig, Scaled, "final drive ratio", "", "a ratio", 0.01, 327.67, From, 0.01, &kFinalPositions, Default},
+      TSettingDecl{TireDiam, "tirediam", PerConfig, Scaled, "tire diameter", "in", "a diameter in inches", 0.1, 1000, From, 0.1, &kTirePositions, Default},
       TSettingDecl{Color1, "color1", PerConfig, Colour, "colour of the primary traces", "$BBGGRR", "a colour as a whole number ($BBGGRR)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{Color2, "color2", PerConfig, Colour, "colour of the secondary traces", "$BBGGRR", "a colour as a whole number ($BBGGRR)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{Weight, "weight", PerConfig, Car, "weight with the driver", "lb", "a weight above 0 lb", 0, Largest, Above, 0, nullptr, Default},
@@ -135,8 +137,10 @@ TSettingKey GearSetting(int xxGear);
 // other number; xxN is not used for the window's keys.
 std::string SettingName(TSettingKey xxKey, int xxN = 1);
 // What the reader takes, for a message and the documentation: "a ratio from 0.01 to 327.67".
+// Its numbers are written with a point, as the settings file holds them.
 std::string SettingRule(TSettingKey xxKey);
-// The up-down position range of a Speed or Scaled key's values, in the file's unit.
+// The range of a Speed key's values, in the file's unit: what its up-down's 16-bit position holds,
+// from the key's Lowest where it has one.
 struct TValueRange {
   long long Lowest, Highest;
 };

@@ -251,7 +251,7 @@ TEST_F(Render, TheSettingsFileIsReadAndLeftAsItWas) {
   EXPECT_EQ(Folder.Read("k.ini"), ini);
   // 3000 rpm in first gear: 24.9 in tire, 4.23 x 3.64 against 4.23 x 3.15.
   EXPECT_NE(r.Out.find("1,14.4,16.7\n"), std::string::npos) << r.Out;
-  EXPECT_NE(r.Out.find("6,,83.0\n"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("6,,83.2\n"), std::string::npos) << r.Out << "the 6th gear's 0.848 as it is";
 }
 
 TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
@@ -585,8 +585,8 @@ TEST_F(Render, EachValueOfTheFileReplacedByItsDefaultIsNamedOnStandardError) {
        {"c2cgratio=2 is not usable (a centre-of-gravity height of 0 to 1 wheelbase); using 0.2",
         "altitude=99999 is not usable (an altitude from -2000 to 20000 ft); using none"}},
       {"c1tirediam=abc\r\nc1shiftpt=99999\r\n",
-       {"c1shiftpt=99999 is not usable (a whole number of rpm from -32768 to 32767); using 6500",
-        "c1tirediam=abc is not usable (a diameter in inches from 0.1 to 3276.7); using 24.9"}},
+       {"c1shiftpt=99999 is not usable (a whole number of rpm from 1000 to 32767); using 6500",
+        "c1tirediam=abc is not usable (a diameter in inches from 0.1 to 1000); using 24.9"}},
       // an empty value is no value; a long one is cut
       {"c1weight=\r\nc1color1=" + junk + "\r\nc2color2=12ab\r\n",
        {"c1color1=" + junk.substr(0, 255) + "... is not usable (a colour as a whole number ($BBGGRR)); using 255",

@@ -60,9 +60,23 @@ TEST(TIniFile, ReadsDefaultsForWhatDoesNotParse) {
   EXPECT_EQ(ini.ReadInteger("config", "i2", 7), 7);
   EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f1", 0), 1.7);
   EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f2", 9), 9);
-  EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f3", 9), 9);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f3", 9), 1.7) << "as a comma locale wrote it";
   EXPECT_EQ(ini.ReadInteger("config", "absent", 11), 11);
   EXPECT_EQ(ini.ReadInteger("nosection", "i1", 12), 12);
+}
+
+// Notepad puts a byte order mark before "[config]": the section is read, and a write keeps every
+// value of it, with a point whatever the locale.
+TEST(TIniFile, AByteOrderMarkHidesNothingAndFloatsAreWrittenWithAPoint) {
+  TempFolder dir;
+  dir.Write("k.ini", "\xEF\xBB\xBF[config]\r\nc1gear1=3.5\r\n");
+  const char old = DecimalSeparator();
+  SetDecimalSeparator(',');
+  TIniFile ini(dir.File("k.ini"));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "c1gear1", 0), 3.5);
+  ini.WriteFloat("config", "c1final", 3.91);
+  SetDecimalSeparator(old);
+  EXPECT_EQ(dir.Read("k.ini"), "[config]\r\nc1gear1=3.5\r\nc1final=3.91\r\n");
 }
 
 TEST(TIniFile, AFailedWriteNamesTheFileAndItsCauseAndLeavesTheOldOneWhole) {

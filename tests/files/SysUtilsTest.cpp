@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -38,10 +40,9 @@ TEST(ReadFileBytes, ReadsTheBytesAsStoredUpToTheLimit) {
   EXPECT_EQ(ReadFileBytes(folder.File("empty.csv"), 100), "");
 }
 
-TEST(ReadFileBytes, AGoneFileOrAFolderIsAnErrorNamingItAndTheCause) {
+TEST(ReadFileBytes, AGoneFileIsAnErrorNamingItAndTheCause) {
   TempFolder folder;
-  const std::pair<std::string, std::string> cases[] = {{folder.File("gone.csv"), "No such file or directory"},
-                                                       {folder.Path, "Is a directory"}};
+  const std::pair<std::string, std::string> cases[] = {{folder.File("gone.csv"), "No such file or directory"}};
   for (const auto& [path, cause] : cases) {
     try {
       ReadFileBytes(path, 100);
@@ -50,6 +51,35 @@ TEST(ReadFileBytes, AGoneFileOrAFolderIsAnErrorNamingItAndTheCause) {
       EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\": " + cause);
     }
   }
+}
+
+// Neither waits: a FIFO would block open() and /dev/zero never ends.
+TEST(ReadFileBytes, AFifoADeviceOrAFolderIsNamedForWhatItIs) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo(folder.File("engine.fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder.File("zero.csv"));
+  const struct {
+    std::string path;
+    const char* what;
+  } cases[] = {{folder.File("engine.fifo"), "it is a FIFO, not a file"},
+               {folder.File("zero.csv"), "it is a device, not a file"},
+               {folder.Path, "it is a folder"}};
+  for (const auto& c : cases)
+    for (bool list : {false, true}) {
+      try {
+        if (list) TStringList().LoadFromFile(c.path);
+        else ReadFileBytes(c.path, 100);
+        ADD_FAILURE() << "no error for " << c.path;
+      } catch (const std::exception& e) {
+        EXPECT_EQ(e.what(), "Cannot open file \"" + c.path + "\": " + c.what);
+      }
+    }
+}
+
+TEST(TStringList, SkipsAByteOrderMark) {
+  TStringList l;
+  l.SetText("\xEF\xBB\xBF* engine\r\n1000 50 200\r\n");
+  EXPECT_EQ(l.Strings, (std::vector<std::string>{"* engine", "1000 50 200"}));
 }
 
 TEST(FindFiles, MasksMatchWhateverTheLetterCase) {

@@ -743,6 +743,26 @@ TEST(Acceleration, OddSettingsStayFinite) {
   }
 }
 
+// Geared so tall that no steady speed holds, the car still covers the quarter mile
+// on its slipping clutch: its top speed is the speed it reached, never 0 beside that distance.
+TEST(Acceleration, AReachedQuarterMileHasATopSpeed) {
+  std::vector<std::function<void(Configuration&, Vehicle&)>> tall = {
+      [](Configuration& c, Vehicle&) { c.FinalRatio = 0.1L; },
+  };
+  for (size_t i = 0; i < tall.size(); ++i) {
+    SCOPED_TRACE(i);
+    Configuration c = DefaultConfiguration(1);
+    Vehicle v;
+    tall[i](c, v);
+    const AccelerationResult r = Simulate(c, v, LibraryCurve(zzZ3));
+    double reached = 0;
+    for (const TTraceSample& t : r.Trace) reached = std::max(reached, t.Speed);
+    ASSERT_GT(reached, 1) << "the car moved";
+    EXPECT_GE(r.TopSpeed + 1, reached);
+    EXPECT_GT(r.TopSpeed, 1);
+  }
+}
+
 // ---- best shift points ---------------------------------------------------------------------
 
 // A torque line falling to nothing at 10000 rpm: gear g and the next (ratio q times g's) give

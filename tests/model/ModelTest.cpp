@@ -153,8 +153,8 @@ TEST(SettingsMapping, ValuesAreReadOrFallBackToTheDefault) {
   const Settings d = Read({});
   EXPECT_TRUE(d.C1.Active);
   EXPECT_FALSE(d.C2.Active);
-  EXPECT_EQ(d.C1.Ratios[6], 0.85L) << "the 6th gear's default at its up-down's resolution";
-  EXPECT_EQ(d.C1.FinalRatio, (long double)3.15) << "an up-down left at its design position keeps the value read";
+  EXPECT_EQ(d.C1.Ratios[6], 0.848L) << "the 6th gear's default keeps its digits";
+  EXPECT_EQ(d.C1.FinalRatio, 3.15L);
   EXPECT_EQ(d.SpeedRPM, 5000);
   EXPECT_EQ(d.MaxGraphRPM, 7000);
 

@@ -137,7 +137,8 @@ TEST(SettingKeys, FallbacksAndRulesComeFromTheTable) {
   EXPECT_EQ(SettingFallbackText(TSettingKey::Baro), "none");
   EXPECT_EQ(SettingFallbackText(TSettingKey::Units), "imperial");
   EXPECT_EQ(SettingFallbackText(TSettingKey::Engine, 2), "no engine");
-  EXPECT_EQ(SettingRule(TSettingKey::TireDiam), "a diameter in inches from 0.1 to 3276.7");
+  EXPECT_EQ(SettingRule(TSettingKey::TireDiam), "a diameter in inches from 0.1 to 1000") << "the runs' own limit";
   EXPECT_EQ(SettingRule(TSettingKey::MaxGraphRPM), "a whole number of rpm from -3276899 to 3276799");
-  EXPECT_EQ(SettingRule(TSettingKey::ShiftPoint), "a whole number of rpm from -32768 to 32767");
+  EXPECT_EQ(SettingRule(TSettingKey::ShiftPoint), "a whole number of rpm from 1000 to 32767")
+      << "a shift point of 0 gives no run";
 }
