@@ -917,7 +917,8 @@ TEST(VehicleSettings, DefaultsAreWrittenAsTheSettingsFileHasThem) {
       {"weight", "3100"},    {"cd", "0.4"},        {"area", "19.5"},   {"rollres", "0.015"},
       {"driveloss", "0"},    {"shifttime", "0.3"}, {"launchrpm", "0"}, {"drive", "rear"},
       {"drivenshare", "50"}, {"grip", "1.1"},      {"inertia", "3.5"}, {"shiftmode", "0"},
-      {"cgratio", "0.2"},    {"boost", "0"},
+      {"cgratio", "0.2"},    {"boost", "0"},       {"trans", "manual"}, {"stall", "2200"},
+      {"kfactor", "0"},      {"lockup", "2"},      {"brakestall", "1"},
   };
   std::span<const char* const> suffixes = VehicleKeySuffixes();
   ASSERT_EQ(suffixes.size(), std::size(defaults));
@@ -964,6 +965,19 @@ const TSettingCase zzSettingCases[] = {
     {"cgratio", "1", "1"},           {"cgratio", "1.2", nullptr},
     {"cgratio", "-0.1", nullptr},    {"boost", "1", "1"},
     {"boost", "yes", nullptr},       {"boost", "2", nullptr},
+    {"trans", "auto", "auto"},       {"trans", " DCT ", "dct"},
+    {"trans", "cvt", nullptr},       {"trans", "1", nullptr},
+    {"stall", "2800", "2800"},       {"stall", "500", "500"},
+    {"stall", "20000", "20000"},     {"stall", "499", nullptr},
+    {"stall", "20001", nullptr},     {"stall", "-2000", nullptr},
+    {"kfactor", "110.5", "110.5"},   {"kfactor", "0", "0"},
+    {"kfactor", "20", "20"},         {"kfactor", "1000", "1000"},
+    {"kfactor", "19.9", nullptr},    {"kfactor", "1001", nullptr},
+    {"kfactor", "-1", nullptr},
+    {"lockup", "1", "1"},            {"lockup", "9", "9"},
+    {"lockup", "0", nullptr},        {"lockup", "10", nullptr},
+    {"lockup", "2.5", nullptr},      {"lockup", "third", nullptr},
+    {"brakestall", "0", "0"},        {"brakestall", "on", nullptr},
     {"colour", "1", nullptr},
 };
 
