@@ -257,12 +257,13 @@ void SetConverter(TCar& xxCar, const Vehicle& xxV, const SimulationOptions& xxO,
   xxCar.StallRatio = xxO.StallTorqueRatio;
   xxCar.Coupling = xxO.CouplingPoint;
   xxCar.Lockup = xxV.Lockup;
-  // The pump's torque steepens with the engine's speed; RK4 follows it in steps up to the
-  // inertia over that slope and the curve's, taken at the fastest the engine turns in a run.
+  // The pump's torque steepens with the engine's speed; RK4 follows it in steps up to twice the
+  // inertia over that slope and the curve's, taken at the fastest the engine turns in a run
+  // (RK4 is stable to 2.78 times): the finder's coarse steps are kept within 1.5 times a manual's cost.
   const double fastest = std::max({xxV.StallRPM, double(e.RPM[e.N]), xxCar.RevLimit}) * 1.5;
   const double stiffness = 2 * xxCar.Capacity * fastest / zzRadPerRev + xxSlope;
   xxCar.ConverterInertia = std::max(xxCar.EngineInertia, stiffness * zzSmallestConverterStep);
-  xxCar.ConverterStep = xxCar.ConverterInertia / stiffness;
+  xxCar.ConverterStep = 2 * xxCar.ConverterInertia / stiffness;
   xxCar.StartRPM = xxV.BrakeStall ? BalanceRPM(xxCar, 0) : zzIdleRPM;
 }
 

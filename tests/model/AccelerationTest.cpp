@@ -27,21 +27,6 @@ EngineCurve Scaled(EngineCurve xxE, double xxFactor) {
   return xxE;
 }
 
-EngineCurve Straight(int xxFromRPM, double xxFromTorque, int xxToRPM, double xxToTorque) {
-  EngineCurve wrk;
-  wrk.N = 2;
-  wrk.RPM[1] = xxFromRPM, wrk.RPM[2] = xxToRPM;
-  wrk.Torque[1] = xxFromTorque, wrk.Torque[2] = xxToTorque;
-  return wrk;
-}
-
-AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
-                            double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
-  std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, xxRollout, xxO);
-  EXPECT_TRUE(wrk.has_value());
-  return wrk.value_or(AccelerationResult{});
-}
-
 // Every time of a result, by name, for comparisons that go over all of them.
 std::vector<std::pair<const char*, std::optional<double>>> Times(const AccelerationResult& xxR) {
   auto time = [](const std::optional<TTimeAndSpeed>& xxM) {

@@ -8,16 +8,6 @@
 
 #include "tests/model/LibraryEngines.h"
 
-namespace {
-
-AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE) {
-  std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, DefaultRollout);
-  EXPECT_TRUE(wrk.has_value());
-  return wrk.value_or(AccelerationResult{});
-}
-
-}  // namespace
-
 // A car that lost more of its power and gripped less than the defaults say made a run; matched
 // to its slip from the defaults, the model gives the slip's quarter mile and trap within 0.5 %,
 // and the values it fitted come back near the car's own.
