@@ -46,7 +46,12 @@ const char* const kUsage =
     "  --torque-column C the torque column, or none\n"
     "  --power-column C  the power column, or none\n"
     "  --torque-unit U   the torque's unit: ft-lb, lb-in, Nm, kgm or daNm\n"
-    "  --config N        the configuration --rank and --mode finder gear: 1 or 2 (default: 1)\n"
+    "  --match SLIP      fit --config's drive loss and launch grip to a run made with it, and print\n"
+    "                    them with the model's times before and after as CSV: what,driveloss,grip,\n"
+    "                    t60ft,t60,t_eighth,v_eighth,t_quarter,v_quarter. SLIP is name=value pairs\n"
+    "                    joined by commas, in s and mph whatever --units: t60ft, t60 (0-60 mph),\n"
+    "                    t_eighth, v_eighth, t_quarter, v_quarter (t60ft=2.1,t_quarter=14.2,v_quarter=98)\n"
+    "  --config N        the configuration --rank, --match and --mode finder gear: 1 or 2 (default: 1)\n"
     "  --target T        what to rank by: t60, eighth, quarter or t50_70 (default: quarter)\n"
     "  --finals F:T:S    final drives from F to T; S is the step of the configuration's own ratios,\n"
     "                    the gear sets step by 0.05 or by S when coarser (default: 2.50:5.00:0.01)\n"
@@ -98,6 +103,31 @@ TFinalRange ParseFinals(const std::string& xxText) {
                     "10000 finals, not " + Quote(xxText));
 }
 
+// name=value pairs joined by commas, each mark once.
+TRunSlip ParseSlip(const std::string& xxText) {
+  const std::pair<const char*, std::optional<double> TRunSlip::*> names[] = {
+      {"t60ft", &TRunSlip::Feet60},  {"t60", &TRunSlip::ZeroToSixty},        {"t_eighth", &TRunSlip::Eighth},
+      {"v_eighth", &TRunSlip::EighthTrap}, {"t_quarter", &TRunSlip::Quarter}, {"v_quarter", &TRunSlip::QuarterTrap}};
+  const std::string wanted = "--match wants name=value pairs joined by commas (t60ft, t60, t_eighth, v_eighth, "
+                             "t_quarter, v_quarter; s and mph above 0 and below 1000), not ";
+  TRunSlip wrk;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = std::min(xxText.find(',', from), xxText.size());
+    const std::string pair = xxText.substr(from, comma - from);
+    const size_t eq = pair.find('=');
+    const std::string name = pair.substr(0, eq);
+    const auto* hit = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
+    long double v = 0;
+    if (eq == std::string::npos || hit == std::end(names) || (wrk.*hit->second).has_value() ||
+        !TryParseDecimal(pair.substr(eq + 1), v) || !(v > 0 && v < 1000))
+      throw TUsageError(wanted + Quote(pair));
+    wrk.*hit->second = double(v);
+    if (comma == xxText.size()) return wrk;
+    from = comma + 1;
+  }
+}
+
 // The option's value, which must not be empty: an empty text from a script is a variable that was
 // never set, not a choice.
 std::string OptionValue(int argc, char** argv, int& i) {
@@ -140,6 +170,7 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--torque-column") o.Choices.TorqueColumn = value();
     else if (a == "--power-column") o.Choices.PowerColumn = value();
     else if (a == "--torque-unit") o.Choices.TorqueUnit = value();
+    else if (a == "--match") o.Match = ParseSlip(value());
     else if (a == "--config") o.Config = ParsePositive(value(), "--config", 2);
     else if (a == "--target") o.Target = ParseTarget(value());
     else if (a == "--finals") o.Finals = ParseFinals(value());
@@ -163,10 +194,10 @@ TOptions ParseOptions(int argc, char** argv) {
   if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel" && o.Mode != "gap" &&
       o.Mode != "finder")
     throw TUsageError("--mode wants speed, torque, wheel, accel, gap or finder, not " + Quote(o.Mode));
-  if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) + int(o.Curve) > 1)
-    throw TUsageError("--table, --accel, --shifts, --rank and --curve go one at a time");
-  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && o.Out.empty())
-    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts, --rank or --curve)");
+  if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) + int(o.Curve) + int(o.Match.has_value()) > 1)
+    throw TUsageError("--table, --accel, --shifts, --rank, --curve and --match go one at a time");
+  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && !o.Match && o.Out.empty())
+    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts, --rank, --curve or --match)");
   if (o.Curve && o.Engine1.empty()) throw TUsageError("--curve wants --engine1 FILE or NAME");
   return o;
 }

@@ -7,6 +7,7 @@
 
 #include "model/EngineFile.h"
 #include "model/GearingFinder.h"
+#include "model/RunMatch.h"
 #include "model/Units.h"
 
 namespace render {
@@ -24,6 +25,7 @@ struct TOptions {
   TFinderLimits Limits;  // the top speed as typed, in the units shown
   std::optional<int> RPM;
   std::optional<TUnits> Units;  // none: the settings file's
+  std::optional<TRunSlip> Match;  // the run --config is matched to
 };
 
 struct TUsageError : std::runtime_error {

@@ -15,6 +15,7 @@ int PrintShiftPoints(const Settings& xxS, const EngineCurve& xxE1, const EngineC
 int PrintRanking(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO);
 // rpm,torque,power: each point of the curve, in ft-lb and hp or N·m and kW.
 int PrintCurve(const EngineCurve& xxE, TUnits xxUnits);
+int PrintMatch(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO);
 
 // The pictures start a Gui application of their own, with argc and argv.
 int DrawGraph(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, const TOptions& xxO, int& argc,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "app/RenderRanking.h"
 #include "files/SysUtils.h"
 #include "model/Acceleration.h"
+#include "model/RunMatch.h"
 #include "model/Numbers.h"
 #include "model/SpeedReadout.h"
 #include "model/Units.h"
@@ -203,6 +205,41 @@ int PrintCurve(const EngineCurve& xxE, TUnits xxUnits) {
                   double(Shown(xxUnits, TQuantity::Power, xxE.HP[size_t(i)])));
     std::cout << buf;
   }
+  return 0;
+}
+
+// The run as typed, then the model's times before and after the fit, in s and mph.
+int PrintMatch(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO) {
+  const int n = xxO.Config;
+  if (!Usable(xxE)) {
+    std::cerr << "korvalt-render: configuration " << n << " has no engine (--engine" << n << ", or c" << n
+              << "engine in --ini)\n";
+    return 2;
+  }
+  // The slip's marks are in mph whatever the units shown.
+  const SimulationOptions options = RunOptions(TUnits::Imperial, xxS.Conditions);
+  const TRunSlip& slip = *xxO.Match;
+  const std::optional<TRunMatch> m = MatchRun(xxS.Config(n), xxS.VehicleOf(n), xxE, xxS.Rollout, slip, options);
+  if (!m) {
+    std::cerr << "korvalt-render: configuration " << n << " cannot run with these settings\n";
+    return 2;
+  }
+  auto row = [](const char* xxWhat, const std::optional<double>& xxLoss, const std::optional<double>& xxGrip,
+                const std::array<std::optional<double>, 6>& xxMarks) {
+    std::string wrk = std::string(xxWhat) + "," + Csv2(xxLoss) + "," + Csv2(xxGrip);
+    for (const std::optional<double>& v : xxMarks) wrk += "," + Csv2(v);
+    return wrk + "\n";
+  };
+  auto marks = [](const AccelerationResult& xxR) {
+    return std::array<std::optional<double>, 6>{xxR.Feet60, xxR.ToSpeed[1], TimeOf(xxR.EighthMile),
+                                                SpeedOf(xxR.EighthMile), TimeOf(xxR.QuarterMile), SpeedOf(xxR.QuarterMile)};
+  };
+  const Vehicle& v = xxS.VehicleOf(n);
+  std::cout << "what,driveloss,grip,t60ft,t60,t_eighth,v_eighth,t_quarter,v_quarter\n"
+            << row("run", std::nullopt, std::nullopt,
+                   {slip.Feet60, slip.ZeroToSixty, slip.Eighth, slip.EighthTrap, slip.Quarter, slip.QuarterTrap})
+            << row("before", v.DriveLoss, v.Grip, marks(m->Before))
+            << row("after", m->Fitted.DriveLoss, m->Fitted.Grip, marks(m->After));
   return 0;
 }
 

@@ -42,6 +42,10 @@ struct SimulationOptions {
   bool Trace = true;
   std::array<bool, 3> TimeToSpeed = {true, true, true};
   const TTorqueTable* Torque = nullptr;
+  // The automatic's converter: its torque ratio at stall (1..10), falling straight to 1 at the
+  // coupling point, a speed ratio in 0.05..1.
+  double StallTorqueRatio = 2.0;
+  double CouplingPoint = 0.88;
 };
 
 // The options of every run the program shows in xxUnits: the units' milestones, the air at the
@@ -64,7 +68,7 @@ struct TTraceSample {
   double Time;    // s from standstill
   double Speed;   // mph
   int Gear;       // the gear engaged; during a shift, the one being left
-  bool Shifting;  // clutch out, no drive
+  bool Shifting;  // clutch out, no drive (a manual's upshift; the others keep the drive)
   double Distance;  // ft from standstill
 };
 
@@ -83,6 +87,9 @@ struct AccelerationResult {
   // from the lowest speed it ran at to the curve's first rpm. The model tapers the torque
   // there linearly to 0 at 0 rpm.
   std::optional<TRPMRange> BelowData;
+  // The engine's speed as the car starts: the clutch's launch speed, or the automatic's
+  // foot-brake stall or idle speed.
+  double StartRPM = 0;
   // A sample at the first step 0.05 s or more after the last, and at each shift's start and
   // end, from standstill to the quarter mile, or to the end of the run when that is out of reach.
   std::vector<TTraceSample> Trace;

@@ -28,7 +28,7 @@ inline constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 10
 enum class TSettingKey {
   Active, NGears, ShiftPoint, Gear1, Gear2, Gear3, Gear4, Gear5, Gear6, Final, TireDiam, Color1, Color2,
   Weight, Cd, Area, RollRes, DriveLoss, ShiftTime, LaunchRPM, Drive, DrivenShare, Grip, Inertia, ShiftMode,
-  CgRatio, Boost, Engine,
+  CgRatio, Boost, Trans, StallRPM, KFactor, Lockup, BrakeStall, Engine,
   Rollout, Altitude, AirTemp, Baro, Humidity, SpeedRPM, MaxGraphRPM, GraphMode, Units,
 };
 
@@ -107,6 +107,11 @@ inline constexpr auto kSettingDeclTable = [] {
       TSettingDecl{ShiftMode, "shiftmode", PerConfig, Car, "when to upshift", "", "0 (at the shift point) or 1 (best shift points)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{CgRatio, "cgratio", PerConfig, Car, "centre-of-gravity height over the wheelbase", "", "a centre-of-gravity height of 0 to 1 wheelbase", 0, 1, From, 0, nullptr, Default},
       TSettingDecl{Boost, "boost", PerConfig, Car, "whether the engine is turbo or supercharged", "", "0 (breathes the air) or 1 (turbo or supercharged)", 0, 0, From, 0, nullptr, Default},
+      TSettingDecl{Trans, "trans", PerConfig, Car, "transmission: manual, automatic with a torque converter, or dual-clutch", "", "manual, auto or dct", 0, 0, From, 0, nullptr, Default},
+      TSettingDecl{StallRPM, "stall", PerConfig, Car, "automatic: the converter's foot-brake stall speed with this engine", "rpm", "a stall speed from 500 to 20000 rpm", 500, 20000, From, 0, nullptr, Default},
+      TSettingDecl{KFactor, "kfactor", PerConfig, Car, "automatic: the converter's K-factor, which wins over the stall speed; 0: from the stall speed", "rpm/\xE2\x88\x9A(ft-lb)", "0, or a K-factor from 20 to 1000", 20, 1000, From, 0, nullptr, Default},
+      TSettingDecl{Lockup, "lockup", PerConfig, Car, "automatic: the lowest gear in which the converter locks; 9: never", "", "a gear from 1 to 9", 1, 9, From, 0, nullptr, Default},
+      TSettingDecl{BrakeStall, "brakestall", PerConfig, Car, "automatic: how it launches", "", "1 (from a foot-brake stall) or 0 (from idle)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{Engine, "engine", PerConfig, Text, "reference engine: a library item or the path of a dyno file", "", "an engine of the library or a dyno file", 0, 0, From, 0, nullptr, NoEngine},
       TSettingDecl{TSettingKey::Rollout, "rollout", Window, Number, "distance the car moves before the acceleration clock starts", "ft", "a rollout of 0 ft or more", 0, Largest, From, 0, nullptr, Default},
       TSettingDecl{Altitude, "altitude", Window, Condition, "altitude of the track", "ft", "an altitude from -2000 to 20000 ft", -2000, 20000, From, 0, nullptr, Unset},

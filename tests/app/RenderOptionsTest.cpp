@@ -95,14 +95,36 @@ TEST(RenderOptions, ACommandLineFillsItsFieldsAndLeavesTheRestAtTheirDefaults) {
   }
 }
 
+TEST(RenderOptions, ASlipToMatchFillsTheMarksItNames) {
+  const TOptions o = Parse({"--match", "t60ft=2.1,t_quarter=14.2,v_quarter=98", "--config", "2"});
+  ASSERT_TRUE(o.Match);
+  EXPECT_EQ(o.Match->Feet60, 2.1);
+  EXPECT_EQ(o.Match->Quarter, 14.2);
+  EXPECT_EQ(o.Match->QuarterTrap, 98);
+  EXPECT_FALSE(o.Match->Eighth || o.Match->EighthTrap || o.Match->ZeroToSixty);
+  EXPECT_EQ(o.Config, 2);
+  EXPECT_EQ(Parse({"--match", "t60=6.3"}).Match->ZeroToSixty, 6.3);
+  EXPECT_FALSE(Parse({"--accel"}).Match);
+}
+
 TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
+  const std::string slip = "--match wants name=value pairs joined by commas (t60ft, t60, t_eighth, v_eighth, "
+                           "t_quarter, v_quarter; s and mph above 0 and below 1000), not ";
   struct Case {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{}, "--out FILE is needed (or --table, --accel, --shifts, --rank or --curve)"},
-      {{"--table", "--rank"}, "--table, --accel, --shifts, --rank and --curve go one at a time"},
-      {{"--accel", "--shifts"}, "--table, --accel, --shifts, --rank and --curve go one at a time"},
+      {{}, "--out FILE is needed (or --table, --accel, --shifts, --rank, --curve or --match)"},
+      {{"--table", "--rank"}, "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
+      {{"--accel", "--shifts"}, "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
+      {{"--rank", "--match", "t60=6"}, "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
+      {{"--match", "t_quarter=14.2,t_quarter=14.3"}, slip + "\"t_quarter=14.3\""},
+      {{"--match", "t_quarter=14.2,v_quarter=0"}, slip + "\"v_quarter=0\""},
+      {{"--match", "t_quarter=14.2,v_quarter=1000"}, slip + "\"v_quarter=1000\""},
+      {{"--match", "t_quarter=14.2,"}, slip + "\"\""},
+      {{"--match", "et=14.2"}, slip + "\"et=14.2\""},
+      {{"--match", "t60ft=2,1"}, slip + "\"1\""},
+      {{"--match", "t60=six"}, slip + "\"t60=six\""},
       {{"--table", "--ini"}, "--ini wants a value"},
       {{"--table", "--ini", ""}, "--ini wants a value, not an empty text"},
       {{"--table", "--strict", "--strict"}, "--strict is given more than once"},

@@ -260,7 +260,7 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
       {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap or finder"},
-      {"--accel --shifts", "--table, --accel, --shifts, --rank and --curve go one at a time"},
+      {"--accel --shifts", "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
       {"--rank --accel", "go one at a time"},
       {"--rank --target fastest", "--target wants t60, eighth, quarter or t50_70, not \"fastest\""},
       {"--rank --config 3", "--config wants a whole number from 1 to 2"},

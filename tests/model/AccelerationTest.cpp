@@ -27,21 +27,6 @@ EngineCurve Scaled(EngineCurve xxE, double xxFactor) {
   return xxE;
 }
 
-EngineCurve Straight(int xxFromRPM, double xxFromTorque, int xxToRPM, double xxToTorque) {
-  EngineCurve wrk;
-  wrk.N = 2;
-  wrk.RPM[1] = xxFromRPM, wrk.RPM[2] = xxToRPM;
-  wrk.Torque[1] = xxFromTorque, wrk.Torque[2] = xxToTorque;
-  return wrk;
-}
-
-AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
-                            double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
-  std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, xxRollout, xxO);
-  EXPECT_TRUE(wrk.has_value());
-  return wrk.value_or(AccelerationResult{});
-}
-
 // Every time of a result, by name, for comparisons that go over all of them.
 std::vector<std::pair<const char*, std::optional<double>>> Times(const AccelerationResult& xxR) {
   auto time = [](const std::optional<TTimeAndSpeed>& xxM) {
@@ -937,7 +922,8 @@ TEST(VehicleSettings, DefaultsAreWrittenAsTheSettingsFileHasThem) {
       {"weight", "3100"},    {"cd", "0.4"},        {"area", "19.5"},   {"rollres", "0.015"},
       {"driveloss", "0"},    {"shifttime", "0.3"}, {"launchrpm", "0"}, {"drive", "rear"},
       {"drivenshare", "50"}, {"grip", "1.1"},      {"inertia", "3.5"}, {"shiftmode", "0"},
-      {"cgratio", "0.2"},    {"boost", "0"},
+      {"cgratio", "0.2"},    {"boost", "0"},       {"trans", "manual"}, {"stall", "2200"},
+      {"kfactor", "0"},      {"lockup", "2"},      {"brakestall", "1"},
   };
   std::span<const char* const> suffixes = VehicleKeySuffixes();
   ASSERT_EQ(suffixes.size(), std::size(defaults));
@@ -984,6 +970,19 @@ const TSettingCase zzSettingCases[] = {
     {"cgratio", "1", "1"},           {"cgratio", "1.2", nullptr},
     {"cgratio", "-0.1", nullptr},    {"boost", "1", "1"},
     {"boost", "yes", nullptr},       {"boost", "2", nullptr},
+    {"trans", "auto", "auto"},       {"trans", " DCT ", "dct"},
+    {"trans", "cvt", nullptr},       {"trans", "1", nullptr},
+    {"stall", "2800", "2800"},       {"stall", "500", "500"},
+    {"stall", "20000", "20000"},     {"stall", "499", nullptr},
+    {"stall", "20001", nullptr},     {"stall", "-2000", nullptr},
+    {"kfactor", "110.5", "110.5"},   {"kfactor", "0", "0"},
+    {"kfactor", "20", "20"},         {"kfactor", "1000", "1000"},
+    {"kfactor", "19.9", nullptr},    {"kfactor", "1001", nullptr},
+    {"kfactor", "-1", nullptr},
+    {"lockup", "1", "1"},            {"lockup", "9", "9"},
+    {"lockup", "0", nullptr},        {"lockup", "10", nullptr},
+    {"lockup", "2.5", nullptr},      {"lockup", "third", nullptr},
+    {"brakestall", "0", "0"},        {"brakestall", "on", nullptr},
     {"colour", "1", nullptr},
 };
 

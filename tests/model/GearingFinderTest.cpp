@@ -144,6 +144,8 @@ const std::map<TSettingKey, const char*> zzRunValues = {
     {TSettingKey::ShiftMode, "1"},      {TSettingKey::CgRatio, "0.3"},     {TSettingKey::Boost, "1"},
     {TSettingKey::Rollout, "0"},        {TSettingKey::Altitude, "8000"},   {TSettingKey::AirTemp, "60"},
     {TSettingKey::Baro, "25"},          {TSettingKey::Humidity, "60"},     {TSettingKey::Units, "metric"},
+    {TSettingKey::Trans, "auto"},       {TSettingKey::StallRPM, "3000"},   {TSettingKey::KFactor, "150"},
+    {TSettingKey::Lockup, "3"},         {TSettingKey::BrakeStall, "0"},
 };
 
 Settings SettingsWith(const std::map<std::string, std::string>& xxValues) {

@@ -45,7 +45,8 @@ Settings Changed() {
   const auto car = [](double xxD) {
     return Vehicle{2800 + xxD,     0.31 + xxD / 100, 21 + xxD,    0.012 + xxD / 1000,          12 + xxD,
                    0.4 + xxD / 10, 3500 + xxD,       TDrive::All, 60 + xxD,                    0.8 + xxD / 10,
-                   2.5 + xxD / 10, TShiftMode::BestShiftPoints,   0.25 + xxD / 100, true};
+                   2.5 + xxD / 10, TShiftMode::BestShiftPoints,   0.25 + xxD / 100, true,
+                   TTransmission::Automatic, 2600 + xxD, 90 + xxD,    3 + int(xxD),                false};
   };
   s.Vehicle1 = car(1);
   s.Vehicle2 = car(2);
