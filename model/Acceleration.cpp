@@ -47,6 +47,7 @@ constexpr double zzFastestMilestone = 1000;  // mph
 constexpr int zzLargestTableRPM = 100000;
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
 constexpr double zzLeastInertia = 1e-6;  // kg·m²
+constexpr double zzCreep = 1e-6;  // m/s: the ideal transmission's power over speed stays finite
 
 double Squared(double xxX) { return xxX * xxX; }
 
@@ -150,6 +151,9 @@ struct TCar {
   double RevLimit;    // the shift point, or the curve's last rpm when lower
   double LimitSpeed;  // m/s in top gear at the rev limit
   double ShiftTime;   // s
+  // W at the wheels of the ideal transmission, which holds the engine at its peak-power speed
+  // and has no gears; 0 for a geared car.
+  double IdealPower = 0;
 };
 
 double EngineRPM(const TCar& xxCar, double xxV, int xxGear) {
@@ -267,7 +271,11 @@ double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase, double x
   double v = std::max(xxV, 0.0);
   double res = Resistance(xxCar, v);
   double a = -res / xxCar.WheelMass;
-  if (xxPhase == TPhase::Slipping) {
+  if (xxCar.IdealPower > 0 && xxPhase == TPhase::Locked) {
+    // Power over speed: without end at rest, so the tires set the launch.
+    const double drive = xxCar.IdealPower / std::max(v, zzCreep);
+    a = std::min((drive - res) / xxCar.WheelMass, TractionAccel(xxCar, res));
+  } else if (xxPhase == TPhase::Slipping) {
     a = (ClutchTorque(xxCar, v, xxSlipRPM, xxGear) * xxCar.Overall[xxGear] / xxCar.Radius - res) / xxCar.WheelMass;
   } else if (xxPhase != TPhase::Shifting) {
     double drive = EngineTorque(xxCar, EngineRPM(xxCar, v, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius;
@@ -435,7 +443,7 @@ struct TRecord {
 
 // Notes an engine speed below the curve's data; during a shift the engine drives nothing.
 void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
-  if (xxPhase == TPhase::Shifting) return;
+  if (xxPhase == TPhase::Shifting || xxCar.IdealPower > 0) return;
   const double rpm = xxPhase == TPhase::Slipping ? xxS.SlipRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
   if (rpm < xxCar.Curve->RPM[1]) xxLowest = std::min(rpm, xxLowest.value_or(rpm));
 }
@@ -555,6 +563,12 @@ double SteadyExcess(const TCar& xxCar, double xxV, int xxGear) {
   return std::min(drive, xxCar.Grip * load) - Resistance(xxCar, xxV);
 }
 
+// The same for the ideal transmission: its power over the speed, within the static grip.
+double SteadyIdealExcess(const TCar& xxCar, double xxV) {
+  double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(xxCar.IdealPower / std::max(xxV, zzCreep), xxCar.Grip * load) - Resistance(xxCar, xxV);
+}
+
 void SetTopSpeed(const TCar& xxCar, AccelerationResult& xxR) {
   for (int g = 1; g <= xxCar.Gears; ++g) {
     double limit = SpeedAt(xxCar, xxCar.RevLimit, g);
@@ -579,32 +593,88 @@ std::optional<TTimeAndSpeed> Trap(const TRecord& xxR, TMark xxTrap, TMark xxLine
   return TTimeAndSpeed{*line, zzTrapFeet * zzMPerFt / (*xxR.AtMark[xxLine] - *start) / zzMsPerMph};
 }
 
+// The curve's most power (torque × rpm) from its first rpm to xxRevLimit, or at xxRevLimit
+// when that is below the curve; the taper below the first rpm only gains power with speed.
+// Between two points the torque is a straight line, so the power is a parabola whose top may
+// fall inside the segment.
+TPeakPower CurvePeak(const EngineCurve& xxE, double xxRevLimit) {
+  auto power = [&](double xxRPM) { return CurveTorque(xxE, xxRPM) * xxRPM; };
+  TPeakPower wrk{xxRevLimit, power(xxRevLimit)};
+  auto consider = [&](double xxRPM) {
+    if (xxRPM <= xxRevLimit && power(xxRPM) > wrk.TorqueRPM) wrk = {xxRPM, power(xxRPM)};
+  };
+  for (int i = 1; i <= xxE.N; ++i) {
+    consider(xxE.RPM[i]);
+    if (i == xxE.N) break;
+    const double r0 = xxE.RPM[i], r1 = xxE.RPM[i + 1];
+    const double slope = (xxE.Torque[i + 1] - xxE.Torque[i]) / (r1 - r0);
+    if (slope < 0) consider(std::clamp((slope * r0 - xxE.Torque[i]) / (2 * slope), r0, r1));
+  }
+  return wrk;
+}
+
+// What a standing start, the roll-on and the top speed give, on the clock from the rollout.
+AccelerationResult Timed(const TCar& xxCar, TRecord& xxR, const SimulationOptions& xxO) {
+  AccelerationResult wrk;
+  wrk.RolloutTime = xxR.RolloutAt;
+  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
+    wrk.ToSpeed[k] = FromRollout(xxR.AtSpeed[k], xxR.RolloutAt);
+  wrk.EighthMile = Trap(xxR, kEighthTrap, kEighth);
+  wrk.QuarterMile = Trap(xxR, kQuarterTrap, kQuarter);
+  wrk.Feet60 = FromRollout(xxR.AtMark[k60ft], xxR.RolloutAt);
+  wrk.Feet330 = FromRollout(xxR.AtMark[k330ft], xxR.RolloutAt);
+  wrk.Feet1000 = FromRollout(xxR.AtMark[k1000ft], xxR.RolloutAt);
+  const TMilestones& m = xxO.Milestones;
+  wrk.RollOn = RollOn(xxCar, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, xxR.LowestRPM);
+  if (xxR.LowestRPM) wrk.BelowData = TRPMRange{*xxR.LowestRPM, double(xxCar.Curve->RPM[1])};
+  wrk.Trace = std::move(xxR.Trace);
+  return wrk;
+}
+
+bool CanRun(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE, double xxRollout,
+            const SimulationOptions& xxO) {
+  return CanDrive(xxC) && Drivable(xxE) && Valid(xxV) && InRange(xxO) && xxRollout >= 0 &&
+         xxRollout <= zzLargestOption;
+}
+
 }  // namespace
 
 std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO) {
-  if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
-  if (!(xxRollout >= 0 && xxRollout <= zzLargestOption)) return std::nullopt;
+  if (!CanRun(xxC, xxV, xxE, xxRollout, xxO)) return std::nullopt;
   TCar car = MakeCar(xxC, xxV, xxE, xxO);
   if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
     for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
   TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
-  AccelerationResult wrk;
-  wrk.RolloutTime = r.RolloutAt;
-  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
-    wrk.ToSpeed[k] = FromRollout(r.AtSpeed[k], r.RolloutAt);
-  wrk.EighthMile = Trap(r, kEighthTrap, kEighth);
-  wrk.QuarterMile = Trap(r, kQuarterTrap, kQuarter);
-  wrk.Feet60 = FromRollout(r.AtMark[k60ft], r.RolloutAt);
-  wrk.Feet330 = FromRollout(r.AtMark[k330ft], r.RolloutAt);
-  wrk.Feet1000 = FromRollout(r.AtMark[k1000ft], r.RolloutAt);
-  const TMilestones& m = xxO.Milestones;
-  wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, r.LowestRPM);
-  if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
+  AccelerationResult wrk = Timed(car, r, xxO);
   SetTopSpeed(car, wrk);
-  wrk.Trace = std::move(r.Trace);
   return wrk;
+}
+
+std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                                double xxRollout, const SimulationOptions& xxO) {
+  Configuration one = xxC;  // the car's tire, shift point, vehicle and air; its gears play no part
+  one.nGears = 1;
+  one.Ratios[1] = one.FinalRatio = 1;
+  if (!CanRun(one, xxV, xxE, xxRollout, xxO)) return std::nullopt;
+  TCar car = MakeCar(one, xxV, xxE, xxO);
+  const TPeakPower peak = CurvePeak(xxE, car.RevLimit);
+  car.IdealPower = peak.TorqueRPM * car.NmPerCurveFtLb * zzRadPerRev;
+  if (!(car.IdealPower > 0)) return std::nullopt;
+  car.EngineMass[1] = 0;  // the engine's speed never changes
+  car.LaunchRPM = 0;      // no clutch to slip
+  car.LimitSpeed = std::numeric_limits<double>::infinity();
+  TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
+  AccelerationResult wrk = Timed(car, r, xxO);
+  auto excess = [&](double xxV) { return SteadyIdealExcess(car, xxV); };
+  wrk.TopSpeed = std::max(HighestNonNegative(excess, 0, zzFastestMilestone * zzMsPerMph), 0.0) / zzMsPerMph;
+  return wrk;
+}
+
+std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE) {
+  if (!Drivable(xxE)) return std::nullopt;
+  return CurvePeak(xxE, std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]));
 }
 
 TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {

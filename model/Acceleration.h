@@ -109,3 +109,22 @@ using TShiftPoints = std::array<double, 7>;
 // the options.
 std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE, const Vehicle& xxV = {},
                                             const SimulationOptions& xxO = {});
+
+// The curve's most power, as torque × rpm (ft-lb × rpm; hp is that over 5252.11), and where.
+struct TPeakPower {
+  double RPM;
+  double TorqueRPM;
+};
+
+// The configuration's rev limit (its shift point, or the curve's last rpm when lower) bounds
+// the engine speeds searched; none for a curve SimulateAcceleration would refuse.
+std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE);
+
+// The same car with an ideal transmission: stepless, it holds the engine at its peak power
+// (PeakPower) from standstill on, with no clutch to slip, no shifts and no change of the engine's
+// speed, within the same traction limit, drive loss, air, rollout and resistances. No gearing
+// of the car can be quicker to any speed or distance (docs/ACCELERATION.md). The times and
+// TopSpeed are set; the roll-on is the same engine through the same stepless drive. None when
+// SimulateAcceleration would refuse the car (the configuration's ratios apart).
+std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                                double xxRollout, const SimulationOptions& xxO = {});

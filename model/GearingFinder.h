@@ -135,3 +135,11 @@ std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResul
 
 // The name of a gear-set item: the text before its ratios, trimmed.
 std::string GearSetName(const std::string& xxItem);
+
+// The car with the ideal transmission (SimulateIdeal), run with the program's own step: no
+// gearing of the car reaches a target sooner. CruiseRPM stays 0: the ideal has no top gear.
+TFinderResult IdealResult(const TFinderCar& xxCar);
+
+// How close a row comes to the ideal on the target: the ideal's time over the row's, 1 at the
+// ideal; none when either misses the target.
+std::optional<double> ShareOfIdeal(const TFinderResult& xxRow, const TFinderResult& xxIdeal, TFinderTarget xxT);
