@@ -699,3 +699,11 @@ std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const Engi
   if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
   return BestShiftRPMs(MakeCar(xxC, xxV, xxE, xxO));
 }
+
+bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE, const SimulationOptions& xxO) {
+  if (!CanRun(xxC, xxV, xxE, 0, xxO)) return false;
+  const TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  const double v = zzMsPerMph;
+  if (EngineRPM(car, v, 1) > car.LaunchRPM) return false;
+  return EngineTorque(car, car.LaunchRPM) * car.Overall[1] / car.Radius > Resistance(car, v);
+}

@@ -128,3 +128,9 @@ std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve&
 // SimulateAcceleration would refuse the car (the configuration's ratios apart).
 std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
                                                 double xxRollout, const SimulationOptions& xxO = {});
+
+// Whether first gear launches the car: at 1 mph the engine turns no faster than the launch
+// speed (the clutch can still slip there), and its torque at the launch speed moves the car
+// against the resistances. False when SimulateAcceleration would refuse the car.
+bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                     const SimulationOptions& xxO = {});
