@@ -707,3 +707,67 @@ bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineC
   if (EngineRPM(car, v, 1) > car.LaunchRPM) return false;
   return EngineTorque(car, car.LaunchRPM) * car.Overall[1] / car.Radius > Resistance(car, v);
 }
+
+namespace {
+
+// The drive force at the road within the static grip, N: through a gear, or the ideal's.
+double GripForce(const TCar& xxCar, double xxDrive) {
+  const double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(xxDrive, xxCar.Grip * load);
+}
+
+double GearForce(const TCar& xxCar, double xxV, int xxGear) {
+  return GripForce(xxCar, EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius);
+}
+
+// Share of the ideal's force-speed area over [xxFrom, xxTo] m/s that xxForce leaves out.
+template <class F>
+double LostShare(const F& xxForce, double xxIdealPower, const TCar& xxCar, double xxFrom, double xxTo) {
+  constexpr int n = 200;
+  if (!(xxTo > xxFrom)) return 0;
+  double ideal = 0, lost = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double v = xxFrom + (xxTo - xxFrom) * i / n, w = i == 0 || i == n ? 0.5 : 1;
+    const double best = GripForce(xxCar, xxIdealPower / std::max(v, zzCreep));
+    ideal += w * best;
+    lost += w * std::max(best - xxForce(v), 0.0);
+  }
+  return ideal > 0 ? lost / ideal : 0;
+}
+
+}  // namespace
+
+std::optional<TTractiveForces> TractiveForces(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                              const SimulationOptions& xxO) {
+  if (!CanRun(xxC, xxV, xxE, 0, xxO)) return std::nullopt;
+  TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
+    for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
+  const double power = CurvePeak(xxE, car.RevLimit).TorqueRPM * car.NmPerCurveFtLb * zzRadPerRev;
+  constexpr int n = 120;
+  TTractiveForces wrk;
+  wrk.GripLimit = GripForce(car, std::numeric_limits<double>::infinity());
+  AccelerationResult top;
+  SetTopSpeed(car, top);
+  double from = 0;
+  for (int g = 1; g <= car.Gears; ++g) {
+    TGearForce f;
+    const double lo = SpeedAt(car, std::min<double>(xxE.RPM[1], car.RevLimit), g), hi = SpeedAt(car, car.RevLimit, g);
+    for (int i = 0; i <= n; ++i) {
+      const double v = lo + (hi - lo) * i / n;
+      f.Curve.push_back({v / zzMsPerMph, GearForce(car, v, g)});
+    }
+    const double to = g < car.Gears ? car.ShiftSpeed[g] : std::min(hi, top.TopSpeed * zzMsPerMph);
+    f.From = from / zzMsPerMph;
+    f.To = std::max(to, from) / zzMsPerMph;
+    f.Lost = LostShare([&](double xxSpeed) { return GearForce(car, xxSpeed, g); }, power, car, from, to);
+    wrk.Gears.push_back(std::move(f));
+    from = std::max(from, to);
+  }
+  const double last = std::max(from, SpeedAt(car, car.RevLimit, car.Gears));
+  for (int i = 1; i <= n; ++i) {
+    const double v = last * i / n;
+    wrk.Ideal.push_back({v / zzMsPerMph, GripForce(car, power / v)});
+  }
+  return wrk;
+}

@@ -134,3 +134,27 @@ std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const 
 // against the resistances. False when SimulateAcceleration would refuse the car.
 bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
                      const SimulationOptions& xxO = {});
+
+// Force at the road against road speed: mph, N.
+struct TForceSample {
+  double Speed, Force;
+};
+
+struct TGearForce {
+  std::vector<TForceSample> Curve;  // from the curve's first rpm to the rev limit
+  double From = 0, To = 0;          // mph: where a run drives in this gear, from shift to shift
+  // The share of the ideal's force-speed area over From..To that this gear leaves out.
+  double Lost = 0;
+};
+
+// The picture of a gearing against the ideal transmission: each gear's force within the static
+// grip of the driven tires (as the top speed takes it), the shifts where the run makes them, and
+// the ideal's peak power over the speed within the same grip, from standstill to the top gear's
+// rev limit.
+struct TTractiveForces {
+  std::vector<TGearForce> Gears;  // 1st first
+  std::vector<TForceSample> Ideal;
+  double GripLimit = 0;  // N
+};
+std::optional<TTractiveForces> TractiveForces(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                              const SimulationOptions& xxO = {});

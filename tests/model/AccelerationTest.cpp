@@ -1141,3 +1141,43 @@ TEST(IdealTransmission, RefusesWhatTheRunRefusesButNotTheGears) {
   flatTire.TireDiam = 0;
   EXPECT_FALSE(SimulateIdeal(flatTire, Vehicle{}, e, DefaultRollout));
 }
+
+namespace {
+
+// The ideal's force at a speed, read off its samples.
+double IdealForceAt(const TTractiveForces& xxF, double xxMPH) {
+  auto above = std::lower_bound(xxF.Ideal.begin(), xxF.Ideal.end(), xxMPH,
+                                [](const TForceSample& s, double v) { return s.Speed < v; });
+  if (above == xxF.Ideal.begin()) return above->Force;
+  if (above == xxF.Ideal.end()) return xxF.Ideal.back().Force;
+  const TForceSample& a = *(above - 1);
+  const double f = (xxMPH - a.Speed) / (above->Speed - a.Speed);
+  return a.Force + f * (above->Force - a.Force);
+}
+
+TEST(IdealTransmission, EachGearsForceStaysUnderTheIdealsAndLosesAShareOfIt) {
+  const EngineCurve e = LibraryCurve(zzZ3);
+  Configuration c;
+  c.ShiftPoint = e.RPM[e.N];
+  const std::optional<TTractiveForces> f = TractiveForces(c, Vehicle{}, e);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->Gears.size(), size_t(c.nGears));
+  double from = 0;
+  for (size_t g = 0; g < f->Gears.size(); ++g) {
+    SCOPED_TRACE(g + 1);
+    const TGearForce& gear = f->Gears[g];
+    EXPECT_DOUBLE_EQ(gear.From, from);
+    EXPECT_GT(gear.To, gear.From);
+    from = gear.To;
+    EXPECT_GT(gear.Lost, 0);
+    EXPECT_LT(gear.Lost, 0.5);
+    for (const TForceSample& s : gear.Curve) {
+      EXPECT_LE(s.Force, f->GripLimit + 1e-9);
+      // The ideal's samples are a chord of a convex curve: above it between samples.
+      EXPECT_LE(s.Force, IdealForceAt(*f, s.Speed) * 1.0001 + 1e-9) << s.Speed;
+    }
+  }
+  EXPECT_FALSE(TractiveForces(c, Vehicle{}, EngineCurve{}));
+}
+
+}  // namespace
