@@ -1,0 +1,34 @@
+// korvalt-render's command line: the options it takes, read into one struct, and their checks.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "model/GearingFinder.h"
+#include "model/Units.h"
+
+namespace render {
+
+extern const char* const kUsage;
+
+struct TOptions {
+  std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
+  int Width = 976, Height = 624;
+  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false;
+  int Config = 1;
+  TFinderTarget Target = TFinderTarget::Quarter;
+  TFinalRange Finals;
+  TFinderLimits Limits;  // the top speed as typed, in the units shown
+  std::optional<int> RPM;
+  std::optional<TUnits> Units;  // none: the settings file's
+};
+
+struct TUsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options of a command line; a TUsageError names the first one that cannot be used.
+TOptions ParseOptions(int argc, char** argv);
+
+}  // namespace render
