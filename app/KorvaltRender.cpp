@@ -110,7 +110,9 @@ int Run(const TOptions& o, int& argc, char** argv) {
   if (o.Accel) return PrintAcceleration(s, e1, e2);
   if (o.Shifts) return PrintShiftPoints(s, e1, e2);
   if (o.Rank) return PrintRanking(s, o.Config == 1 ? e1 : e2, o);
+  if (o.Design) return PrintDesign(s, o.Config == 1 ? e1 : e2, o);
   if (o.Mode == "finder") return DrawFinder(s, o.Config == 1 ? e1 : e2, o, argc, argv);
+  if (o.Mode == "design") return DrawDesign(s, o.Config == 1 ? e1 : e2, o, argc, argv);
   return DrawGraph(s, e1, e2, o, argc, argv);
 }
 
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
   }
   try {
     const int code = Run(o, argc, argv);
-    if (o.Table || o.Accel || o.Shifts || o.Rank) FinishOutput();
+    if (o.Table || o.Accel || o.Shifts || o.Rank || o.Design) FinishOutput();
     return code;
   } catch (const std::exception& e) {
     std::cerr << "korvalt-render: " << e.what() << "\n";

@@ -15,11 +15,14 @@ extern const char* const kUsage;
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
   int Width = 976, Height = 624;
-  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false;
+  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false, Design = false;
   int Config = 1;
   TFinderTarget Target = TFinderTarget::Quarter;
   TFinalRange Finals;
   TFinderLimits Limits;  // the top speed as typed, in the units shown
+  int Gears = 5;         // of --design
+  std::optional<double> MaxDrop;
+  bool Teeth = false;
   std::optional<int> RPM;
   std::optional<TUnits> Units;  // none: the settings file's
 };

@@ -13,10 +13,12 @@ int PrintSpeedTable(const Settings& xxS, const TOptions& xxO);
 int PrintAcceleration(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2);
 int PrintShiftPoints(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2);
 int PrintRanking(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO);
+int PrintDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO);
 
 // The pictures start a Gui application of their own, with argc and argv.
 int DrawGraph(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, const TOptions& xxO, int& argc,
               char** argv);
 int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO, int& argc, char** argv);
+int DrawDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO, int& argc, char** argv);
 
 }  // namespace render

@@ -75,13 +75,6 @@ long double OnGrid(double xxValue, double xxGrain) { return (long double)std::ro
 
 double RevLimit(const TFinderCar& xxCar) { return std::min<double>(xxCar.C.ShiftPoint, xxCar.E.RPM[xxCar.E.N]); }
 
-SimulationOptions FullOptions(TUnits xxUnits) {
-  SimulationOptions wrk;
-  wrk.Milestones = RoadTestMilestones(xxUnits);
-  wrk.Trace = false;
-  return wrk;
-}
-
 // The finder's runs of the gearings a search tries, each run once.
 class TSearch {
  public:
@@ -297,7 +290,7 @@ bool Buildable(const TFinderCar& xxCar, const TGearSetItem& xxG, const TDesignRe
     if (g > 1 && !(xxG.Ratios[g] < xxG.Ratios[g - 1])) return false;
   }
   if (xxRequest.MaxDrop && LargestDrop(xxCar, xxG) > *xxRequest.MaxDrop) return false;
-  return LaunchesInFirst(WithGears(xxCar.C, xxG), xxCar.V, xxCar.E, FullOptions(xxCar.Units));
+  return LaunchesInFirst(WithGears(xxCar.C, xxG), xxCar.V, xxCar.E, FullRunOptions(xxCar));
 }
 
 int DesignRunsAtMost(const TDesignRequest& xxRequest) {
@@ -322,7 +315,7 @@ std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignReque
   if (!designed) return std::nullopt;
   TDesign wrk;
   wrk.Ideal = IdealResult(xxCar);
-  const SimulationOptions full = FullOptions(xxCar.Units);
+  const SimulationOptions full = FullRunOptions(xxCar);
   auto fullScore = [&](const TFinderResult& xxR) {
     return WithinLimits(xxR, xxRequest.Limits) ? TargetTime(xxR, xxRequest.Target).value_or(zzNever) : zzNever;
   };
@@ -347,5 +340,17 @@ std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignReque
   }
   if (fullScore(wrk.Result) == zzNever) return std::nullopt;
   wrk.Share = ShareOfIdeal(wrk.Result, wrk.Ideal, xxRequest.Target);
+  return wrk;
+}
+
+std::string DesignCaption(const TDesign& xxD, TFinderTarget xxT, TUnits xxUnits) {
+  const std::optional<double> t = TargetTime(xxD.Result, xxT);
+  char wrk[160];
+  if (!t || !xxD.Share) {
+    std::snprintf(wrk, sizeof wrk, "%d gears: misses %s", xxD.Gears.nGears, TargetLabel(xxT, xxUnits).c_str());
+  } else {
+    std::snprintf(wrk, sizeof wrk, "%d gears: %s in %.2f s, %.1f %% of the ideal", xxD.Gears.nGears,
+                  TargetLabel(xxT, xxUnits).c_str(), *t, *xxD.Share * 100);
+  }
   return wrk;
 }

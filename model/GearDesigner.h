@@ -58,3 +58,6 @@ int DesignRunsAtMost(const TDesignRequest& xxRequest);
 // keeps the limits.
 std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignRequest& xxRequest,
                                      TSweepControl* xxControl = nullptr, int xxThreads = 0);
+
+// What the design reaches, for a caption: "5 gears: 1/4 mile in 14.71 s, 94.7 % of the ideal".
+std::string DesignCaption(const TDesign& xxD, TFinderTarget xxT, TUnits xxUnits);

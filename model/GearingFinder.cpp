@@ -279,11 +279,15 @@ std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResul
   return size_t(0);
 }
 
+SimulationOptions FullRunOptions(const TFinderCar& xxCar) {
+  SimulationOptions wrk;
+  wrk.Milestones = RoadTestMilestones(xxCar.Units);
+  wrk.Trace = false;
+  return wrk;
+}
+
 TFinderResult IdealResult(const TFinderCar& xxCar) {
-  SimulationOptions o;
-  o.Milestones = RoadTestMilestones(xxCar.Units);
-  o.Trace = false;
-  return ResultOf(SimulateIdeal(xxCar.C, xxCar.V, xxCar.E, xxCar.Rollout, o));
+  return ResultOf(SimulateIdeal(xxCar.C, xxCar.V, xxCar.E, xxCar.Rollout, FullRunOptions(xxCar)));
 }
 
 std::optional<double> ShareOfIdeal(const TFinderResult& xxRow, const TFinderResult& xxIdeal, TFinderTarget xxT) {

@@ -73,6 +73,10 @@ double CruiseSpeed(TUnits xxUnits);
 // of a run with the program's own options.
 SimulationOptions FinderOptions(TUnits xxUnits, const TTorqueTable* xxTable);
 
+// The program's own run options for the car, as the acceleration graph runs it: its units'
+// milestones, no trace.
+SimulationOptions FullRunOptions(const TFinderCar& xxCar);
+
 // One candidate run with xxOptions (FinderOptions, or the program's own for a full run).
 TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO);
 
