@@ -258,8 +258,8 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     std::string args, message;
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
-      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap or finder"},
-      {"--accel --shifts", "--table, --accel, --shifts and --rank go one at a time"},
+      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap, finder or design"},
+      {"--accel --shifts", "--table, --accel, --shifts, --rank and --design go one at a time"},
       {"--rank --accel", "go one at a time"},
       {"--rank --target fastest", "--target wants t60, eighth, quarter or t50_70, not \"fastest\""},
       {"--rank --config 3", "--config wants a whole number from 1 to 2"},
