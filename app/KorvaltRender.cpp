@@ -112,7 +112,9 @@ int Run(const TOptions& o, int& argc, char** argv) {
   if (o.Shifts) return PrintShiftPoints(s, e1, e2);
   if (o.Rank) return PrintRanking(s, o.Config == 1 ? e1 : e2, o);
   if (o.Match) return PrintMatch(s, o.Config == 1 ? e1 : e2, o);
+  if (o.Design) return PrintDesign(s, o.Config == 1 ? e1 : e2, o);
   if (o.Mode == "finder") return DrawFinder(s, o.Config == 1 ? e1 : e2, o, argc, argv);
+  if (o.Mode == "design") return DrawDesign(s, o.Config == 1 ? e1 : e2, o, argc, argv);
   return DrawGraph(s, e1, e2, o, argc, argv);
 }
 
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
   }
   try {
     const int code = Run(o, argc, argv);
-    if (o.Table || o.Accel || o.Shifts || o.Rank || o.Curve || o.Match) FinishOutput();
+    if (o.Table || o.Accel || o.Shifts || o.Rank || o.Curve || o.Match || o.Design) FinishOutput();
     return code;
   } catch (const std::exception& e) {
     std::cerr << "korvalt-render: " << e.what() << "\n";

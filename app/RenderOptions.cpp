@@ -11,8 +11,9 @@ namespace render {
 const char* const kUsage =
     "usage: korvalt-render [options]\n"
     "  --ini FILE        settings file in Korvalt.ini format (default: the built-in defaults)\n"
-    "  --mode MODE       speed, torque, wheel, accel, gap or finder (default: speed); finder draws\n"
-    "                    the gearing finder's picture of --config with the --rank options below\n"
+    "  --mode MODE       speed, torque, wheel, accel, gap, finder or design (default: speed); finder\n"
+    "                    draws the gearing finder's picture of --config with the --rank options\n"
+    "                    below, design the --design gearbox's force at the road against the ideal\n"
     "  --size WxH        picture size in pixels (default: 976x624)\n"
     "  --out FILE        picture to write, .png or .svg\n"
     "  --engine1 NAME    reference engine of configuration 1: a library name or a dyno file's path\n"
@@ -51,7 +52,17 @@ const char* const kUsage =
     "                    t60ft,t60,t_eighth,v_eighth,t_quarter,v_quarter. SLIP is name=value pairs\n"
     "                    joined by commas, in s and mph whatever --units: t60ft, t60 (0-60 mph),\n"
     "                    t_eighth, v_eighth, t_quarter, v_quarter (t60ft=2.1,t_quarter=14.2,v_quarter=98)\n"
-    "  --config N        the configuration --rank, --match and --mode finder gear: 1 or 2 (default: 1)\n"
+    "  --design          print a gearbox designed for one configuration, within the limits, as CSV:\n"
+    "                    gears,ratios,teeth,final,final_teeth,t60,t_quarter,v_quarter,t50_70,\n"
+    "                    cruise_rpm,vmax,ideal,share (ideal: the target's time with an ideal\n"
+    "                    transmission; share: the design's % of it); metric as --rank. --mode design\n"
+    "                    draws its force at the road against the ideal's. It needs the engine.\n"
+    "  --gears N         the designed gearbox's gears: 4, 5 or 6 (default: 5)\n"
+    "  --max-drop N      limit: the largest engine-speed drop at an upshift from the shift point, rpm\n"
+    "  --teeth           design with whole tooth counts: gears of 13 to 50 teeth, the final drive a\n"
+    "                    ring and pinion of 9 to 50\n"
+    "  --config N        the configuration --rank, --match, --design and their pictures gear: 1 or 2\n"
+    "                    (default: 1)\n"
     "  --target T        what to rank by: t60, eighth, quarter or t50_70 (default: quarter)\n"
     "  --finals F:T:S    final drives from F to T; S is the step of the configuration's own ratios,\n"
     "                    the gear sets step by 0.05 or by S when coarser (default: 2.50:5.00:0.01)\n"
@@ -78,6 +89,11 @@ double ParseNumber(const std::string& xxText, const std::string& xxWhat) {
   if (!TryParseDecimal(xxText, v) || !(v >= 0 && v <= 1e6))
     throw TUsageError(xxWhat + " wants a number from 0 to 1000000, not " + Quote(xxText));
   return double(v);
+}
+
+int ParseGears(const std::string& xxText) {
+  if (xxText == "4" || xxText == "5" || xxText == "6") return xxText[0] - '0';
+  throw TUsageError("--gears wants 4, 5 or 6, not " + Quote(xxText));
 }
 
 TFinderTarget ParseTarget(const std::string& xxText) {
@@ -171,6 +187,10 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--power-column") o.Choices.PowerColumn = value();
     else if (a == "--torque-unit") o.Choices.TorqueUnit = value();
     else if (a == "--match") o.Match = ParseSlip(value());
+    else if (a == "--design") o.Design = true;
+    else if (a == "--teeth") o.Teeth = true;
+    else if (a == "--gears") o.Gears = ParseGears(value());
+    else if (a == "--max-drop") o.MaxDrop = ParseNumber(value(), a);
     else if (a == "--config") o.Config = ParsePositive(value(), "--config", 2);
     else if (a == "--target") o.Target = ParseTarget(value());
     else if (a == "--finals") o.Finals = ParseFinals(value());
@@ -192,12 +212,14 @@ TOptions ParseOptions(int argc, char** argv) {
     } else throw TUsageError("unknown option " + Quote(a));
   }
   if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel" && o.Mode != "gap" &&
-      o.Mode != "finder")
-    throw TUsageError("--mode wants speed, torque, wheel, accel, gap or finder, not " + Quote(o.Mode));
-  if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) + int(o.Curve) + int(o.Match.has_value()) > 1)
-    throw TUsageError("--table, --accel, --shifts, --rank, --curve and --match go one at a time");
-  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && !o.Match && o.Out.empty())
-    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts, --rank, --curve or --match)");
+      o.Mode != "finder" && o.Mode != "design")
+    throw TUsageError("--mode wants speed, torque, wheel, accel, gap, finder or design, not " + Quote(o.Mode));
+  if (int(o.Table) + int(o.Accel) + int(o.Shifts) + int(o.Rank) + int(o.Curve) + int(o.Match.has_value()) +
+          int(o.Design) >
+      1)
+    throw TUsageError("--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time");
+  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && !o.Match && !o.Design && o.Out.empty())
+    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts, --rank, --curve, --match or --design)");
   if (o.Curve && o.Engine1.empty()) throw TUsageError("--curve wants --engine1 FILE or NAME");
   return o;
 }

@@ -17,12 +17,16 @@ extern const char* const kUsage;
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
   int Width = 976, Height = 624;
-  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false, Curve = false;
+  bool Table = false, Accel = false, Shifts = false, Strict = false, Rank = false, Curve = false,
+       Design = false;
   TEngineChoices Choices;  // how --engine1's file is read
   int Config = 1;
   TFinderTarget Target = TFinderTarget::Quarter;
   TFinalRange Finals;
   TFinderLimits Limits;  // the top speed as typed, in the units shown
+  int Gears = 5;         // of --design
+  std::optional<double> MaxDrop;
+  bool Teeth = false;
   std::optional<int> RPM;
   std::optional<TUnits> Units;  // none: the settings file's
   std::optional<TRunSlip> Match;  // the run --config is matched to

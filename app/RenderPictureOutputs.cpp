@@ -88,4 +88,20 @@ int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO,
   return 0;
 }
 
+int DrawDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO, int& argc, char** argv) {
+  const std::optional<TDesigned> d = DesignForConfiguration(xxS, xxE, xxO);
+  if (!d) return 2;
+  const SimulationOptions options = FullRunOptions(d->Car);
+  const TFinderCar& car = d->Car;
+  const std::optional<TTractiveForces> design = TractiveForces(WithGears(car.C, d->Design.Gears), car.V, car.E, options);
+  if (!design) return 2;
+  const std::string caption = DesignCaption(d->Design, xxO.Target, xxS.Units);
+  SavePictureOf(xxO, argc, argv, [&](vcl::TCanvas& c) {
+    GraphStyle style = DefaultGraphStyle();
+    style.Units = xxS.Units;
+    PaintDesignGraph(c, TDesignPicture{*design, TractiveForces(car.C, car.V, car.E, options), caption}, style);
+  });
+  return 0;
+}
+
 }  // namespace render

@@ -6,6 +6,7 @@
 
 #include "app/RenderOptions.h"
 #include "model/EngineCurve.h"
+#include "model/GearDesigner.h"
 #include "model/GearingFinder.h"
 #include "model/Settings.h"
 
@@ -21,5 +22,15 @@ struct TRanking {
 
 // None, with the reason on stderr, when the configuration has no engine or cannot run.
 std::optional<TRanking> RankConfiguration(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO);
+
+// The --design gearbox of one configuration, with the car it was designed for.
+struct TDesigned {
+  TFinderCar Car;
+  TDesign Design;
+};
+
+// None, with the reason on stderr, when the configuration has no engine, cannot run, or no
+// gearing keeps the limits.
+std::optional<TDesigned> DesignForConfiguration(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO);
 
 }  // namespace render

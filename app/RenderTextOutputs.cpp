@@ -12,6 +12,7 @@
 #include "files/SysUtils.h"
 #include "model/Acceleration.h"
 #include "model/RunMatch.h"
+#include "model/GearDesigner.h"
 #include "model/Numbers.h"
 #include "model/SpeedReadout.h"
 #include "model/Units.h"
@@ -166,6 +167,42 @@ std::string RankRow(size_t xxRank, const TCandidate& xxC, const TFinderResult& x
   return wrk + "\n";
 }
 
+std::string DesignHeader(TUnits xxUnits) {
+  const TMilestones m = RoadTestMilestones(xxUnits);
+  auto name = [xxUnits](double xxMPH) { return std::to_string(Round(Shown(xxUnits, TQuantity::RoadSpeed, xxMPH))); };
+  return "gears,ratios,teeth,final,final_teeth,t" + name(m.ToSpeed[1]) + ",t_quarter,v_quarter,t" + name(m.RollOnFrom) +
+         "_" + name(m.RollOnTo) + ",cruise_rpm,vmax,ideal,share\n";
+}
+
+// Each gear's teeth as "driven/driving", separated by blanks; "" without teeth.
+std::string TeethList(const TDesign& xxD) {
+  std::string wrk;
+  for (int g = 1; xxD.Teeth && g <= xxD.Gears.nGears; ++g) {
+    const TTeeth& t = xxD.GearTeeth[size_t(g)];
+    wrk += (g > 1 ? " " : "") + std::to_string(t.Driven) + "/" + std::to_string(t.Driving);
+  }
+  return wrk;
+}
+
+std::string DesignRow(const TDesign& xxD, TFinderTarget xxT, TUnits xxUnits) {
+  const TFinderResult& r = xxD.Result;
+  const TTeeth& f = xxD.FinalTeeth;
+  std::vector<std::string> fields = {std::to_string(xxD.Gears.nGears), RatiosText(xxD.Gears), TeethList(xxD),
+                                     FinalText(xxD.Gears.FinalRatio),
+                                     xxD.Teeth ? std::to_string(f.Driven) + "/" + std::to_string(f.Driving) : ""};
+  for (const std::optional<double>& v : {r.T60, TimeOf(r.Quarter), SpeedIn(xxUnits, SpeedOf(r.Quarter)), r.RollOn})
+    fields.push_back(Csv2(v));
+  fields.push_back(std::to_string(Round(r.CruiseRPM)));
+  fields.push_back(Csv2(SpeedIn(xxUnits, std::optional<double>(r.TopSpeed))));
+  fields.push_back(Csv2(TargetTime(xxD.Ideal, xxT)));
+  char share[32] = "";
+  if (xxD.Share) std::snprintf(share, sizeof share, "%.1f", *xxD.Share * 100);
+  fields.push_back(share);
+  std::string wrk;
+  for (const std::string& field : fields) wrk += (wrk.empty() ? "" : ",") + field;
+  return wrk + "\n";
+}
+
 }  // namespace
 
 int PrintSpeedTable(const Settings& xxS, const TOptions& xxO) {
@@ -240,6 +277,13 @@ int PrintMatch(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO)
                    {slip.Feet60, slip.ZeroToSixty, slip.Eighth, slip.EighthTrap, slip.Quarter, slip.QuarterTrap})
             << row("before", v.DriveLoss, v.Grip, marks(m->Before))
             << row("after", m->Fitted.DriveLoss, m->Fitted.Grip, marks(m->After));
+  return 0;
+}
+
+int PrintDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO) {
+  const std::optional<TDesigned> d = DesignForConfiguration(xxS, xxE, xxO);
+  if (!d) return 2;
+  std::cout << DesignHeader(xxS.Units) << DesignRow(d->Design, xxO.Target, xxS.Units);
   return 0;
 }
 

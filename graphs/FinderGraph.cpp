@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "graphs/GraphFrame.h"
@@ -197,4 +198,117 @@ std::optional<size_t> FinderDotAt(const std::vector<TFinderDot>& xxDots, int xxX
     if (d2 < nearest) nearest = d2, wrk = d.Index;
   }
   return wrk;
+}
+
+namespace {
+
+const TColor zzShade = 0x00C8E4FF;  // light orange, under the lines
+const TColor zzDesign = clNavy, zzIdeal = clRed;
+
+// Force read off a curve's samples, straight between them; none outside them.
+std::optional<double> ForceAt(const std::vector<TForceSample>& xxCurve, double xxMPH) {
+  if (xxCurve.empty() || xxMPH < xxCurve.front().Speed || xxMPH > xxCurve.back().Speed) return std::nullopt;
+  auto above = std::lower_bound(xxCurve.begin(), xxCurve.end(), xxMPH,
+                                [](const TForceSample& s, double v) { return s.Speed < v; });
+  if (above == xxCurve.begin()) return above->Force;
+  const TForceSample& a = *(above - 1);
+  const double f = above->Speed > a.Speed ? (xxMPH - a.Speed) / (above->Speed - a.Speed) : 0;
+  return a.Force + f * (above->Force - a.Force);
+}
+
+// Force in the units shown: lbf, or N in metric.
+double ShownForce(TUnits xxUnits, double xxN) {
+  return xxUnits == TUnits::Metric ? xxN : xxN / double(kKgPerLb * kStandardGravity);
+}
+
+void Curve(TCanvas& c, const TPlotFrame& f, const std::vector<TForceSample>& xxCurve, TUnits xxUnits, TColor xxColor) {
+  c.Pen.Color = xxColor;
+  for (size_t i = 0; i < xxCurve.size(); ++i) {
+    const int x = f.x(Shown(xxUnits, TQuantity::RoadSpeed, xxCurve[i].Speed)), y = f.y(ShownForce(xxUnits, xxCurve[i].Force));
+    if (i == 0) c.MoveTo(x, y);
+    else c.LineTo(x, y);
+  }
+}
+
+// The area between a gear and the ideal where the gear drives, one pixel column at a time.
+void Shade(TCanvas& c, const TPlotFrame& f, const TGearForce& xxGear, const std::vector<TForceSample>& xxIdeal,
+           TUnits xxUnits) {
+  const int x0 = f.x(Shown(xxUnits, TQuantity::RoadSpeed, xxGear.From));
+  const int x1 = f.x(Shown(xxUnits, TQuantity::RoadSpeed, xxGear.To));
+  c.Pen.Color = zzShade;
+  for (int x = x0; x <= x1 && x1 > x0; ++x) {
+    const double v = xxGear.From + (xxGear.To - xxGear.From) * (x - x0) / (x1 - x0);
+    const std::optional<double> gear = ForceAt(xxGear.Curve, v), ideal = ForceAt(xxIdeal, v);
+    if (!gear || !ideal || *ideal <= *gear) continue;
+    c.MoveTo(x, f.y(ShownForce(xxUnits, *ideal)));
+    c.LineTo(x, f.y(ShownForce(xxUnits, *gear)) + 1);
+  }
+}
+
+}  // namespace
+
+void PaintDesignGraph(TCanvas& c, const TDesignPicture& xxP, const GraphStyle& xxStyle) {
+  c.Font = xxStyle.BoxFont;
+  c.Brush.Color = xxStyle.Background;
+  c.Pen.Color = clBlack;
+  c.FillRect(c.ClipRect());
+  const TUnits u = xxStyle.Units;
+  const std::string title = "Gearbox Design: Force at the Road against the Ideal Transmission";
+  double hiV = 0, hiF = 0;
+  auto take = [&](const std::vector<TForceSample>& xxCurve) {
+    for (const TForceSample& s : xxCurve) hiV = std::max(hiV, s.Speed), hiF = std::max(hiF, s.Force);
+  };
+  take(xxP.Design.Ideal);
+  for (const TGearForce& g : xxP.Design.Gears) take(g.Curve);
+  if (xxP.Now)
+    for (const TGearForce& g : xxP.Now->Gears) take(g.Curve);
+  TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), SpeedTicks);
+  f.Frame();
+  f.SetXRange(0, Shown(u, TQuantity::RoadSpeed, hiV), 0.02L);
+  f.FloorXAxis(0);
+  f.ChooseXTicks();
+  f.DrawXAxis(TTickRule::All, TTickRule::All,
+              std::string("R o a d   s p e e d   (") + UnitLabel(u, TQuantity::RoadSpeed) + ")");
+  f.SetYRange(0, ShownForce(u, hiF), 0.05L);
+  f.FloorYAxis(0);
+  f.ChooseYTicks();
+  f.DrawYAxis(xxStyle.YAxisFont, u == TUnits::Metric ? "Force at the road  (N)" : "Force at the road  (lbf)");
+  f.Title(xxStyle.TorqueTitleFont, f.CentredX(xxStyle.TorqueTitleFont, title), 4, title);
+  for (const TGearForce& g : xxP.Design.Gears) Shade(c, f, g, xxP.Design.Ideal, u);
+  if (xxP.Now)
+    for (const TGearForce& g : xxP.Now->Gears) Curve(c, f, g.Curve, u, zzGreyed);
+  for (const TGearForce& g : xxP.Design.Gears) Curve(c, f, g.Curve, u, zzDesign);
+  Curve(c, f, xxP.Design.Ideal, u, zzIdeal);
+  c.Font = xxStyle.TMvaluesFont;
+  c.Brush.Color = xxStyle.Background;
+  const int h = c.TextHeight("TLY");
+  for (size_t k = 0; k < xxP.Design.Gears.size(); ++k) {
+    const TGearForce& g = xxP.Design.Gears[k];
+    const double mid = (g.From + g.To) / 2;
+    const std::optional<double> force = ForceAt(g.Curve, mid);
+    if (!force) continue;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d: %.1f %%", int(k + 1), g.Lost * 100);
+    const int x = f.x(Shown(u, TQuantity::RoadSpeed, mid)) - c.TextWidth(text) / 2;
+    c.TextOut(x, f.y(ShownForce(u, *force)) + 4 + int(k % 2) * h, text);
+  }
+  const std::vector<std::pair<std::string, TColor>> key = {
+      {"ideal transmission", zzIdeal}, {"designed gears, share of the ideal lost", zzDesign},
+      {"configuration as it is", zzGreyed}};
+  int width = c.TextWidth(xxP.Caption);
+  for (const auto& k : key) width = std::max(width, c.TextWidth(k.first));
+  int iy = f.pxlT + 8 + h * 2;
+  const int textX = f.pxlDR - 8 - width;
+  c.Font.Color = xxStyle.TMvaluesFont.Color;
+  c.TextOut(textX, iy, xxP.Caption);
+  iy += h;
+  for (const auto& [text, color] : key) {
+    if (color == zzGreyed && !xxP.Now) continue;
+    c.Pen.Color = color;
+    c.MoveTo(textX - 20, iy + h / 2);
+    c.LineTo(textX - 6, iy + h / 2);
+    c.Font.Color = color;
+    c.TextOut(textX, iy, text);
+    iy += h;
+  }
 }

@@ -57,6 +57,7 @@ constexpr double zzLeastCoupling = 0.05;
 // A converter so tight that the engine follows the turbine faster than this is taken with a
 // heavier engine, which keeps its steps this long; only a K-factor below about 15 comes to it.
 constexpr double zzSmallestConverterStep = 1e-4;  // s
+constexpr double zzCreep = 1e-6;  // m/s: the ideal transmission's power over speed stays finite
 
 double Squared(double xxX) { return xxX * xxX; }
 
@@ -173,6 +174,9 @@ struct TCar {
   double ConverterInertia;     // kg·m², at least what the converter step can integrate
   double ConverterStep;        // s, the longest step that follows the engine through the converter
   double StartRPM;             // the engine's speed as the car starts
+  // W at the wheels of the ideal transmission, which holds the engine at its peak-power speed
+  // and has no gears; 0 for a geared car.
+  double IdealPower = 0;
 };
 
 double EngineRPM(const TCar& xxCar, double xxV, int xxGear) {
@@ -354,7 +358,11 @@ double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase, double x
   double v = std::max(xxV, 0.0);
   double res = Resistance(xxCar, v);
   double a = -res / xxCar.WheelMass;
-  if (xxPhase == TPhase::Slipping) {
+  if (xxCar.IdealPower > 0 && xxPhase == TPhase::Locked) {
+    // Power over speed: without end at rest, so the tires set the launch.
+    const double drive = xxCar.IdealPower / std::max(v, zzCreep);
+    a = std::min((drive - res) / xxCar.WheelMass, TractionAccel(xxCar, res));
+  } else if (xxPhase == TPhase::Slipping) {
     a = (ClutchTorque(xxCar, v, xxSlipRPM, xxGear) * xxCar.Overall[xxGear] / xxCar.Radius - res) / xxCar.WheelMass;
   } else if (xxPhase == TPhase::Converter) {
     const double turbine = TurbineTorque(xxCar, xxSlipRPM, EngineRPM(xxCar, v, xxGear));
@@ -566,7 +574,7 @@ struct TRecord {
 
 // Notes an engine speed below the curve's data; during a shift the engine drives nothing.
 void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
-  if (xxPhase == TPhase::Shifting) return;
+  if (xxPhase == TPhase::Shifting || xxCar.IdealPower > 0) return;
   const bool own = xxPhase == TPhase::Slipping || xxPhase == TPhase::Converter;
   const double rpm = own ? xxS.SlipRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
   if (rpm < xxCar.Curve->RPM[1]) xxLowest = std::min(rpm, xxLowest.value_or(rpm));
@@ -703,6 +711,12 @@ double SteadyExcess(const TCar& xxCar, double xxV, int xxGear) {
   return std::min(drive, xxCar.Grip * load) - Resistance(xxCar, xxV);
 }
 
+// The same for the ideal transmission: its power over the speed, within the static grip.
+double SteadyIdealExcess(const TCar& xxCar, double xxV) {
+  double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(xxCar.IdealPower / std::max(xxV, zzCreep), xxCar.Grip * load) - Resistance(xxCar, xxV);
+}
+
 void SetTopSpeed(const TCar& xxCar, AccelerationResult& xxR) {
   for (int g = 1; g <= xxCar.Gears; ++g) {
     double limit = SpeedAt(xxCar, xxCar.RevLimit, g);
@@ -727,32 +741,63 @@ std::optional<TTimeAndSpeed> Trap(const TRecord& xxR, TMark xxTrap, TMark xxLine
   return TTimeAndSpeed{*line, zzTrapFeet * zzMPerFt / (*xxR.AtMark[xxLine] - *start) / zzMsPerMph};
 }
 
+// The curve's most power (torque × rpm) from its first rpm to xxRevLimit, or at xxRevLimit
+// when that is below the curve; the taper below the first rpm only gains power with speed.
+// Between two points the torque is a straight line, so the power is a parabola whose top may
+// fall inside the segment.
+TPeakPower CurvePeak(const EngineCurve& xxE, double xxRevLimit) {
+  auto power = [&](double xxRPM) { return CurveTorque(xxE, xxRPM) * xxRPM; };
+  TPeakPower wrk{xxRevLimit, power(xxRevLimit)};
+  auto consider = [&](double xxRPM) {
+    if (xxRPM <= xxRevLimit && power(xxRPM) > wrk.TorqueRPM) wrk = {xxRPM, power(xxRPM)};
+  };
+  for (int i = 1; i <= xxE.N; ++i) {
+    consider(xxE.RPM[i]);
+    if (i == xxE.N) break;
+    const double r0 = xxE.RPM[i], r1 = xxE.RPM[i + 1];
+    const double slope = (xxE.Torque[i + 1] - xxE.Torque[i]) / (r1 - r0);
+    if (slope < 0) consider(std::clamp((slope * r0 - xxE.Torque[i]) / (2 * slope), r0, r1));
+  }
+  return wrk;
+}
+
+// What a standing start, the roll-on and the top speed give, on the clock from the rollout.
+AccelerationResult Timed(const TCar& xxCar, TRecord& xxR, const SimulationOptions& xxO) {
+  AccelerationResult wrk;
+  wrk.RolloutTime = xxR.RolloutAt;
+  wrk.StartRPM = xxCar.StartRPM;
+  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
+    wrk.ToSpeed[k] = FromRollout(xxR.AtSpeed[k], xxR.RolloutAt);
+  wrk.EighthMile = Trap(xxR, kEighthTrap, kEighth);
+  wrk.QuarterMile = Trap(xxR, kQuarterTrap, kQuarter);
+  wrk.Feet60 = FromRollout(xxR.AtMark[k60ft], xxR.RolloutAt);
+  wrk.Feet330 = FromRollout(xxR.AtMark[k330ft], xxR.RolloutAt);
+  wrk.Feet1000 = FromRollout(xxR.AtMark[k1000ft], xxR.RolloutAt);
+  const TMilestones& m = xxO.Milestones;
+  wrk.RollOn = RollOn(xxCar, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, xxR.LowestRPM);
+  if (xxR.LowestRPM) wrk.BelowData = TRPMRange{*xxR.LowestRPM, double(xxCar.Curve->RPM[1])};
+  wrk.Trace = std::move(xxR.Trace);
+  return wrk;
+}
+
+bool CanRun(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE, double xxRollout,
+            const SimulationOptions& xxO) {
+  return CanDrive(xxC) && Drivable(xxE) && Valid(xxV) && InRange(xxO) && xxRollout >= 0 &&
+         xxRollout <= zzLargestOption;
+}
+
 }  // namespace
 
 std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO) {
-  if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
-  if (!(xxRollout >= 0 && xxRollout <= zzLargestOption)) return std::nullopt;
+  if (!CanRun(xxC, xxV, xxE, xxRollout, xxO)) return std::nullopt;
   TCar car = MakeCar(xxC, xxV, xxE, xxO);
   if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
     for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
   TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
-  AccelerationResult wrk;
-  wrk.RolloutTime = r.RolloutAt;
-  wrk.StartRPM = car.StartRPM;
-  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
-    wrk.ToSpeed[k] = FromRollout(r.AtSpeed[k], r.RolloutAt);
-  wrk.EighthMile = Trap(r, kEighthTrap, kEighth);
-  wrk.QuarterMile = Trap(r, kQuarterTrap, kQuarter);
-  wrk.Feet60 = FromRollout(r.AtMark[k60ft], r.RolloutAt);
-  wrk.Feet330 = FromRollout(r.AtMark[k330ft], r.RolloutAt);
-  wrk.Feet1000 = FromRollout(r.AtMark[k1000ft], r.RolloutAt);
-  const TMilestones& m = xxO.Milestones;
-  wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, r.LowestRPM);
-  if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
+  AccelerationResult wrk = Timed(car, r, xxO);
   SetTopSpeed(car, wrk);
-  wrk.Trace = std::move(r.Trace);
   // A car geared too tall to hold the speeds it reached got there on its slipping clutch: that
   // speed is its top speed, not a steady one below it (0 beside a quarter mile). A mile an hour
   // of margin leaves a run that merely settles onto its steady top speed as it was.
@@ -760,6 +805,33 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   for (const TTraceSample& t : wrk.Trace) reached = std::max(reached, t.Speed);
   if (reached > wrk.TopSpeed + 1) wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
   return wrk;
+}
+
+std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                                double xxRollout, const SimulationOptions& xxO) {
+  Configuration one = xxC;  // the car's tire, shift point, vehicle and air; its gears play no part
+  one.nGears = 1;
+  one.Ratios[1] = one.FinalRatio = 1;
+  Vehicle direct = xxV;  // no converter: the ideal holds the engine at its peak from the start
+  direct.Trans = TTransmission::Manual;
+  if (!CanRun(one, direct, xxE, xxRollout, xxO)) return std::nullopt;
+  TCar car = MakeCar(one, direct, xxE, xxO);
+  const TPeakPower peak = CurvePeak(xxE, car.RevLimit);
+  car.IdealPower = peak.TorqueRPM * car.NmPerCurveFtLb * zzRadPerRev;
+  if (!(car.IdealPower > 0)) return std::nullopt;
+  car.EngineMass[1] = 0;  // the engine's speed never changes
+  car.LaunchRPM = car.StartRPM = 0;  // no clutch to slip
+  car.LimitSpeed = std::numeric_limits<double>::infinity();
+  TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
+  AccelerationResult wrk = Timed(car, r, xxO);
+  auto excess = [&](double xxV) { return SteadyIdealExcess(car, xxV); };
+  wrk.TopSpeed = std::max(HighestNonNegative(excess, 0, zzFastestMilestone * zzMsPerMph), 0.0) / zzMsPerMph;
+  return wrk;
+}
+
+std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE) {
+  if (!Drivable(xxE)) return std::nullopt;
+  return CurvePeak(xxE, std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]));
 }
 
 TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {
@@ -790,4 +862,76 @@ std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const Engi
                                             const SimulationOptions& xxO) {
   if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
   return BestShiftRPMs(MakeCar(xxC, xxV, xxE, xxO));
+}
+
+bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE, const SimulationOptions& xxO) {
+  if (!CanRun(xxC, xxV, xxE, 0, xxO)) return false;
+  const TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  const double v = zzMsPerMph;
+  if (EngineRPM(car, v, 1) > car.LaunchRPM) return false;
+  return EngineTorque(car, car.LaunchRPM) * car.Overall[1] / car.Radius > Resistance(car, v);
+}
+
+namespace {
+
+// The drive force at the road within the static grip, N: through a gear, or the ideal's.
+double GripForce(const TCar& xxCar, double xxDrive) {
+  const double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(xxDrive, xxCar.Grip * load);
+}
+
+double GearForce(const TCar& xxCar, double xxV, int xxGear) {
+  return GripForce(xxCar, EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius);
+}
+
+// Share of the ideal's force-speed area over [xxFrom, xxTo] m/s that xxForce leaves out.
+template <class F>
+double LostShare(const F& xxForce, double xxIdealPower, const TCar& xxCar, double xxFrom, double xxTo) {
+  constexpr int n = 200;
+  if (!(xxTo > xxFrom)) return 0;
+  double ideal = 0, lost = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double v = xxFrom + (xxTo - xxFrom) * i / n, w = i == 0 || i == n ? 0.5 : 1;
+    const double best = GripForce(xxCar, xxIdealPower / std::max(v, zzCreep));
+    ideal += w * best;
+    lost += w * std::max(best - xxForce(v), 0.0);
+  }
+  return ideal > 0 ? lost / ideal : 0;
+}
+
+}  // namespace
+
+std::optional<TTractiveForces> TractiveForces(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                              const SimulationOptions& xxO) {
+  if (!CanRun(xxC, xxV, xxE, 0, xxO)) return std::nullopt;
+  TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
+    for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
+  const double power = CurvePeak(xxE, car.RevLimit).TorqueRPM * car.NmPerCurveFtLb * zzRadPerRev;
+  constexpr int n = 120;
+  TTractiveForces wrk;
+  wrk.GripLimit = GripForce(car, std::numeric_limits<double>::infinity());
+  AccelerationResult top;
+  SetTopSpeed(car, top);
+  double from = 0;
+  for (int g = 1; g <= car.Gears; ++g) {
+    TGearForce f;
+    const double lo = SpeedAt(car, std::min<double>(xxE.RPM[1], car.RevLimit), g), hi = SpeedAt(car, car.RevLimit, g);
+    for (int i = 0; i <= n; ++i) {
+      const double v = lo + (hi - lo) * i / n;
+      f.Curve.push_back({v / zzMsPerMph, GearForce(car, v, g)});
+    }
+    const double to = g < car.Gears ? car.ShiftSpeed[g] : std::min(hi, top.TopSpeed * zzMsPerMph);
+    f.From = from / zzMsPerMph;
+    f.To = std::max(to, from) / zzMsPerMph;
+    f.Lost = LostShare([&](double xxSpeed) { return GearForce(car, xxSpeed, g); }, power, car, from, to);
+    wrk.Gears.push_back(std::move(f));
+    from = std::max(from, to);
+  }
+  const double last = std::max(from, SpeedAt(car, car.RevLimit, car.Gears));
+  for (int i = 1; i <= n; ++i) {
+    const double v = last * i / n;
+    wrk.Ideal.push_back({v / zzMsPerMph, GripForce(car, power / v)});
+  }
+  return wrk;
 }

@@ -201,17 +201,26 @@ SimulationOptions FinderOptions(const TFinderCar& xxCar, const TTorqueTable* xxT
   return wrk;
 }
 
-TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO) {
+namespace {
+
+TFinderResult ResultOf(const std::optional<AccelerationResult>& xxR) {
   TFinderResult wrk;
-  const Configuration c = WithGears(xxCar.C, xxG);
-  const std::optional<AccelerationResult> r = SimulateAcceleration(c, xxCar.V, xxCar.E, xxCar.Rollout, xxO);
-  if (!r) return wrk;
+  if (!xxR) return wrk;
   wrk.Ran = true;
-  wrk.T60 = r->ToSpeed[1];
-  wrk.Eighth = r->EighthMile;
-  wrk.Quarter = r->QuarterMile;
-  wrk.RollOn = r->RollOn;
-  wrk.TopSpeed = r->TopSpeed;
+  wrk.T60 = xxR->ToSpeed[1];
+  wrk.Eighth = xxR->EighthMile;
+  wrk.Quarter = xxR->QuarterMile;
+  wrk.RollOn = xxR->RollOn;
+  wrk.TopSpeed = xxR->TopSpeed;
+  return wrk;
+}
+
+}  // namespace
+
+TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO) {
+  const Configuration c = WithGears(xxCar.C, xxG);
+  TFinderResult wrk = ResultOf(SimulateAcceleration(c, xxCar.V, xxCar.E, xxCar.Rollout, xxO));
+  if (!wrk.Ran) return wrk;
   // The whole-rpm rounding of the speed read-out is no use for ranking: the exact speed it is.
   const long double wheelRPM =
       CruiseSpeed(xxCar.Units) * 63360 / 60 / (c.TireDiam * std::numbers::pi_v<long double>);
@@ -332,4 +341,20 @@ std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResul
   if (xxRanked.empty() || !xxRanked.front().WithinLimits) return std::nullopt;
   if (!TargetTime(xxResults[xxRanked.front().Index], xxT)) return std::nullopt;
   return size_t(0);
+}
+
+SimulationOptions FullRunOptions(const TFinderCar& xxCar) {
+  SimulationOptions wrk = RunOptions(xxCar.Units, xxCar.Air);
+  wrk.Trace = false;
+  return wrk;
+}
+
+TFinderResult IdealResult(const TFinderCar& xxCar) {
+  return ResultOf(SimulateIdeal(xxCar.C, xxCar.V, xxCar.E, xxCar.Rollout, FullRunOptions(xxCar)));
+}
+
+std::optional<double> ShareOfIdeal(const TFinderResult& xxRow, const TFinderResult& xxIdeal, TFinderTarget xxT) {
+  const std::optional<double> row = TargetTime(xxRow, xxT), ideal = TargetTime(xxIdeal, xxT);
+  if (!row || !ideal || !(*row > 0)) return std::nullopt;
+  return *ideal / *row;
 }

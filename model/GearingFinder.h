@@ -89,6 +89,9 @@ double CruiseSpeed(TUnits xxUnits);
 // within 0.01 s of a run with RunOptions.
 SimulationOptions FinderOptions(const TFinderCar& xxCar, const TTorqueTable* xxTable);
 
+// The car's RunOptions without a trace: the ideal's and the designer's full runs.
+SimulationOptions FullRunOptions(const TFinderCar& xxCar);
+
 // One candidate run with xxOptions (FinderOptions, or RunOptions for a full run).
 TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO);
 
@@ -159,3 +162,11 @@ std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResul
 
 // The name of a gear-set item: the text before its ratios, trimmed.
 std::string GearSetName(const std::string& xxItem);
+
+// The car with the ideal transmission (SimulateIdeal), run with the program's own step: no
+// gearing of the car reaches a target sooner. CruiseRPM stays 0: the ideal has no top gear.
+TFinderResult IdealResult(const TFinderCar& xxCar);
+
+// How close a row comes to the ideal on the target: the ideal's time over the row's, 1 at the
+// ideal; none when either misses the target.
+std::optional<double> ShareOfIdeal(const TFinderResult& xxRow, const TFinderResult& xxIdeal, TFinderTarget xxT);

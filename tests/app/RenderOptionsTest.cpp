@@ -29,7 +29,8 @@ std::string Fields(const TOptions& xxO) {
       << " finals=" << xxO.Finals.From << ":" << xxO.Finals.To << ":" << xxO.Finals.OwnStep << "/"
       << xxO.Finals.SetStep << " cruise=" << Text(xxO.Limits.MaxCruiseRPM) << " top=" << Text(xxO.Limits.MinTopSpeed)
       << " rpm=" << (xxO.RPM ? std::to_string(*xxO.RPM) : "-")
-      << " units=" << (xxO.Units ? std::to_string(int(*xxO.Units)) : "-");
+      << " units=" << (xxO.Units ? std::to_string(int(*xxO.Units)) : "-") << " design=" << xxO.Design
+      << " gears=" << xxO.Gears << " drop=" << Text(xxO.MaxDrop) << " teeth=" << xxO.Teeth;
   return wrk.str();
 }
 
@@ -38,6 +39,18 @@ TEST(RenderOptions, ACommandLineFillsItsFieldsAndLeavesTheRestAtTheirDefaults) {
     std::vector<std::string> args;
     std::function<void(TOptions&)> expect;  // the changes to the defaults
   } cases[] = {
+      {{"--design", "--gears", "6", "--teeth", "--max-drop", "1800", "--target", "t60"},
+       [](TOptions& o) {
+         o.Design = o.Teeth = true;
+         o.Gears = 6;
+         o.MaxDrop = 1800;
+         o.Target = TFinderTarget::T60;
+       }},
+      {{"--mode", "design", "--out", "d.png"},
+       [](TOptions& o) {
+         o.Mode = "design";
+         o.Out = "d.png";
+       }},
       {{"--out", "a.png"}, [](TOptions& o) { o.Out = "a.png"; }},
       {{"--ini", "k.ini", "--mode", "gap", "--size", "640x480", "--out", "g.svg"},
        [](TOptions& o) {
@@ -114,10 +127,11 @@ TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{}, "--out FILE is needed (or --table, --accel, --shifts, --rank, --curve or --match)"},
-      {{"--table", "--rank"}, "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
-      {{"--accel", "--shifts"}, "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
-      {{"--rank", "--match", "t60=6"}, "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
+      {{}, "--out FILE is needed (or --table, --accel, --shifts, --rank, --curve, --match or --design)"},
+      {{"--table", "--rank"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
+      {{"--accel", "--shifts"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
+      {{"--rank", "--match", "t60=6"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
+      {{"--rank", "--design"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
       {{"--match", "t_quarter=14.2,t_quarter=14.3"}, slip + "\"t_quarter=14.3\""},
       {{"--match", "t_quarter=14.2,v_quarter=0"}, slip + "\"v_quarter=0\""},
       {{"--match", "t_quarter=14.2,v_quarter=1000"}, slip + "\"v_quarter=1000\""},
@@ -125,11 +139,15 @@ TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
       {{"--match", "et=14.2"}, slip + "\"et=14.2\""},
       {{"--match", "t60ft=2,1"}, slip + "\"1\""},
       {{"--match", "t60=six"}, slip + "\"t60=six\""},
+      {{"--design", "--gears", "3"}, "--gears wants 4, 5 or 6, not \"3\""},
+      {{"--design", "--gears", "5.0"}, "--gears wants 4, 5 or 6, not \"5.0\""},
+      {{"--design", "--max-drop", "-5"}, "--max-drop wants a number from 0 to 1000000, not \"-5\""},
+      {{"--design", "--teeth", "--teeth"}, "--teeth is given more than once"},
       {{"--table", "--ini"}, "--ini wants a value"},
       {{"--table", "--ini", ""}, "--ini wants a value, not an empty text"},
       {{"--table", "--strict", "--strict"}, "--strict is given more than once"},
       {{"--table", "stray"}, "unknown option \"stray\""},
-      {{"--mode", "bogus", "--out", "a.png"}, "--mode wants speed, torque, wheel, accel, gap or finder, not \"bogus\""},
+      {{"--mode", "bogus", "--out", "a.png"}, "--mode wants speed, torque, wheel, accel, gap, finder or design, not \"bogus\""},
       {{"--table", "--units", "Metric"}, "--units wants imperial or metric, not \"Metric\""},
       {{"--out", "a.png", "--size", "640"}, "--size wants WIDTHxHEIGHT, not \"640\""},
       {{"--out", "a.png", "--size", "0x480"}, "--size width wants a whole number from 1 to 20000, not \"0\""},

@@ -259,8 +259,8 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     std::string args, message;
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
-      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap or finder"},
-      {"--accel --shifts", "--table, --accel, --shifts, --rank, --curve and --match go one at a time"},
+      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap, finder or design"},
+      {"--accel --shifts", "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
       {"--rank --accel", "go one at a time"},
       {"--rank --target fastest", "--target wants t60, eighth, quarter or t50_70, not \"fastest\""},
       {"--rank --config 3", "--config wants a whole number from 1 to 2"},
@@ -700,4 +700,50 @@ TEST_F(Render, TheWheelTorqueGraphWithoutAnEngineWritesNoPictureAndSaysWhich) {
       EXPECT_EQ(r.Err, "");
     }
   }
+}
+
+// The design's row: its ratios as --accel takes them from a settings file give its own figures,
+// and its teeth are the fractions of its ratios.
+TEST_F(Render, DesignPrintsOneRowThatAccelGivesAgainFromItsRatios) {
+  TRun r = Run(std::string("--design --gears 6 --teeth --target t60 --max-cruise-rpm 3000 --max-drop 1800 --engine1 ") +
+               kZ3Arg);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::vector<std::string> lines = Split(r.Out, '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "gears,ratios,teeth,final,final_teeth,t60,t_quarter,v_quarter,t50_70,cruise_rpm,vmax,ideal,share");
+  const std::vector<std::string> f = Split(lines[1], ',');
+  ASSERT_EQ(f.size(), 13u);
+  EXPECT_EQ(f[0], "6");
+  const std::vector<std::string> ratios = Split(f[1], '/'), teeth = Split(f[2], ' ');
+  ASSERT_EQ(ratios.size(), 6u);
+  ASSERT_EQ(teeth.size(), 6u);
+  std::string ini = "[config]\r\nc1active=1\r\nc2active=0\r\nc1ngears=6\r\nc1final=" + f[3] + "\r\n";
+  for (size_t g = 0; g < 6; ++g) {
+    const std::vector<std::string> pair = Split(teeth[g], '/');
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_NEAR(std::stod(pair[0]) / std::stod(pair[1]), std::stod(ratios[g]), 0.0005) << g;
+    if (g > 0) {
+      EXPECT_LT(std::stod(ratios[g]), std::stod(ratios[g - 1])) << g;
+    }
+    ini += "c1gear" + std::to_string(g + 1) + "=" + ratios[g] + "\r\n";
+  }
+  EXPECT_LE(std::stod(f[9]), 3000);
+  EXPECT_GT(std::stod(f[12]), 50);
+  EXPECT_LT(std::stod(f[12]), 100);
+  EXPECT_LT(std::stod(f[11]), std::stod(f[5])) << "the ideal is quicker";
+  Folder.Write("design.ini", ini);
+  TRun accel = Run("--accel --strict --ini '" + Folder.File("design.ini") + "' --engine1 " + kZ3Arg);
+  ASSERT_EQ(accel.Code, 0) << accel.Err;
+  const std::vector<std::string> a = Split(Split(accel.Out, '\n')[1], ',');
+  EXPECT_NEAR(std::stod(a[2]), std::stod(f[5]), 0.01);  // 0-60
+  EXPECT_NEAR(std::stod(a[6]), std::stod(f[6]), 0.01);  // quarter
+  EXPECT_NEAR(std::stod(a[8]), std::stod(f[8]), 0.01);  // 50-70
+
+  TRun none = Run(std::string("--design --max-drop 5 --max-cruise-rpm 500 --min-top-speed 120 --engine1 ") + kZ3Arg);
+  EXPECT_EQ(none.Code, 2);
+  EXPECT_EQ(none.Out, "");
+  EXPECT_NE(none.Err.find("no 5-speed gearing of configuration 1 runs within these limits"), std::string::npos);
+  TRun picture = Run(std::string("--mode design --out '") + Folder.File("d.png") + "' --engine1 " + kZ3Arg);
+  ASSERT_EQ(picture.Code, 0) << picture.Err;
+  EXPECT_EQ(Folder.Read("d.png").substr(1, 3), "PNG");
 }

@@ -88,6 +88,20 @@ std::vector<std::pair<int, int>> CentresOf(const TRecordingCanvas& c, TColor xxC
   return wrk;
 }
 
+// Two gears and an ideal of constant force up to 20 mph then falling: the first gear lies under it.
+TTractiveForces MadeForces() {
+  TTractiveForces wrk;
+  wrk.GripLimit = 8000;
+  for (int v = 1; v <= 100; ++v) wrk.Ideal.push_back({double(v), std::min(8000.0, 160000.0 / v)});
+  TGearForce first, second;
+  for (int v = 0; v <= 50; v += 5) first.Curve.push_back({double(v), 5000});
+  for (int v = 20; v <= 100; v += 5) second.Curve.push_back({double(v), 2500});
+  first.From = 0, first.To = 50, first.Lost = 0.25;
+  second.From = 50, second.To = 100, second.Lost = 0.125;
+  wrk.Gears = {first, second};
+  return wrk;
+}
+
 }  // namespace
 
 // The best mark sits on the quickest candidate within the limits, not on the quickest of all; a tie
@@ -179,4 +193,29 @@ TEST(FinderGraph, WhileTheSweepRunsItSaysSoAndGivesNoVerdict) {
   EXPECT_TRUE(PaintFinderGraph(c, p, DefaultGraphStyle()).empty());
   EXPECT_NE(c.FindText("Running the gearings\xE2\x80\xA6"), nullptr);
   for (const std::string& t : c.Texts()) EXPECT_EQ(t.find("No candidate"), std::string::npos) << t;
+}
+
+TEST(FinderGraph, DesignPictureShadesEachGearUnderTheIdealAndWritesWhatItLoses) {
+  TRecordingCanvas c(800, 500);
+  const TTractiveForces forces = MadeForces();
+  PaintDesignGraph(c, TDesignPicture{forces, forces, "5 gears: 14.71 s, 94.7 % of the ideal"}, DefaultGraphStyle());
+  EXPECT_NE(c.FindText("1: 25.0 %"), nullptr);
+  EXPECT_NE(c.FindText("2: 12.5 %"), nullptr);
+  EXPECT_NE(c.FindText("5 gears: 14.71 s, 94.7 % of the ideal"), nullptr);
+  EXPECT_NE(c.FindText("configuration as it is"), nullptr);
+  // A shading column wherever a gear drives below the ideal, each from the ideal down to the gear.
+  size_t shaded = 0;
+  int left = 1 << 30, right = -1;
+  for (const auto& l : c.Of(TRecordingCanvas::Op::Line))
+    if (l.Color == TColor(0x00C8E4FF)) {
+      ++shaded;
+      EXPECT_EQ(l.X1, l.X2);
+      EXPECT_LT(l.Y1, l.Y2) << "the ideal above the gear";
+      left = std::min(left, l.X1), right = std::max(right, l.X1);
+    }
+  EXPECT_GT(shaded, 100u);
+  EXPECT_LT(left + 50, right);
+  TRecordingCanvas alone(800, 500);
+  PaintDesignGraph(alone, TDesignPicture{forces, std::nullopt, ""}, DefaultGraphStyle());
+  EXPECT_EQ(alone.FindText("configuration as it is"), nullptr);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,14 @@ std::vector<std::pair<const char*, std::optional<double>>> Times(const Accelerat
 constexpr double zzNoise = 1e-9;
 
 void ExpectNotQuicker(const AccelerationResult& xxSlower, const AccelerationResult& xxQuicker,
-                      const std::string& xxWhat) {
+                      const std::string& xxWhat, double xxSlack = zzNoise) {
   auto slower = Times(xxSlower), quicker = Times(xxQuicker);
   for (size_t i = 0; i < slower.size(); ++i) {
     SCOPED_TRACE(xxWhat + ", " + slower[i].first);
     if (!quicker[i].second) {
       EXPECT_FALSE(slower[i].second);
     } else if (slower[i].second) {
-      EXPECT_GE(*slower[i].second, *quicker[i].second - zzNoise);
+      EXPECT_GE(*slower[i].second, *quicker[i].second - xxSlack);
     }
   }
 }
@@ -1059,6 +1060,143 @@ TEST(VehicleSettings, DifferencesNameEveryValueThatDiffers) {
     k.Change(a);
     EXPECT_EQ(VehicleDifferences(a, b, k.Units), k.Says);
   }
+}
+
+}  // namespace
+
+// ---- the ideal transmission -----------------------------------------------------------------
+
+TEST(IdealTransmission, PeakPowerIsAtAPointInsideASegmentOrAtTheRevLimit) {
+  const struct {
+    const char* What;
+    EngineCurve Curve;
+    int ShiftPoint;
+    double RPM, TorqueRPM;
+  } cases[] = {
+      // r × (400 - r / 20) tops at 4000 rpm, inside the one segment.
+      {"inside a falling segment", Straight(2000, 300, 6000, 100), 8000, 4000, 4000 * 200},
+      {"the rev limit cuts it short", Straight(2000, 300, 6000, 100), 3000, 3000, 3000 * 250},
+      {"rising torque: the last rpm", Straight(2000, 100, 6000, 200), 8000, 6000, 6000 * 200},
+      {"a shift point below the data", Straight(2000, 100, 6000, 200), 1000, 1000, 1000 * 50},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.What);
+    const std::optional<TPeakPower> p = PeakPower(OneGear(1, 1, k.ShiftPoint), k.Curve);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->RPM, k.RPM, 1e-6);
+    EXPECT_NEAR(p->TorqueRPM, k.TorqueRPM, 1e-6);
+  }
+  EXPECT_FALSE(PeakPower(OneGear(1, 1, 6000), EngineCurve{}));
+}
+
+// Power held at its peak from standstill, a traction limit and nothing else: up to the speed
+// where power over speed falls below the tires' force the car gains at the tires' rate, beyond
+// it m·v·dv/dt = P, so t = m (v² - v*²) / 2P and x = m (v³ - v*³) / 3P after that point.
+TEST(IdealTransmission, AFlatPowerSourceGivesTheConstantPowerSolution) {
+  for (double grip : {1.1, 0.6}) {
+    SCOPED_TRACE(grip);
+    Vehicle v;
+    v.Weight = 3100;  // 775 lb a tire: the grip as it is
+    v.Cd = 0;
+    v.RollRes = 0;
+    v.Drive = TDrive::All;
+    v.Grip = grip;
+    SimulationOptions o;
+    o.WheelInertia = 0;
+    // A flat torque curve cut at 6000 rpm: its peak power, held, is the whole engine.
+    std::optional<AccelerationResult> r = SimulateIdeal(OneGear(0, 0, 6000), v, Straight(1000, 200, 8000, 200), 0, o);
+    ASSERT_TRUE(r);
+    const double m = 3100 * zzKg, power = 200 * 1.3558179483314004 * 6000 * 2 * std::numbers::pi / 60;
+    const double a = grip * zzGravity, vStar = power / (m * a), xStar = vStar * vStar / (2 * a);
+    auto timeTo = [&](double xxV) { return xxV <= vStar ? xxV / a : vStar / a + m * (xxV * xxV - vStar * vStar) / (2 * power); };
+    auto speedAt = [&](double xxX) { return xxX <= xStar ? std::sqrt(2 * a * xxX) : std::cbrt(std::pow(vStar, 3) + 3 * power * (xxX - xStar) / m); };
+    const double ft = 0.3048;
+    for (size_t k = 0; k < 3; ++k) {
+      ASSERT_TRUE(r->ToSpeed[k]);
+      EXPECT_NEAR(*r->ToSpeed[k], timeTo(TMilestones{}.ToSpeed[k] * zzMsPerMph), 0.002) << k;
+    }
+    ASSERT_TRUE(r->QuarterMile && r->EighthMile && r->RollOn);
+    EXPECT_NEAR(r->QuarterMile->Time, timeTo(speedAt(1320 * ft)), 0.002);
+    EXPECT_NEAR(r->EighthMile->Time, timeTo(speedAt(660 * ft)), 0.002);
+    const double trap = 66 * ft / (timeTo(speedAt(1320 * ft)) - timeTo(speedAt(1254 * ft))) / zzMsPerMph;
+    EXPECT_NEAR(r->QuarterMile->Speed, trap, 0.1);
+    EXPECT_NEAR(*r->RollOn, timeTo(70 * zzMsPerMph) - timeTo(50 * zzMsPerMph), 0.002);
+  }
+}
+
+TEST(IdealTransmission, NoGearingOfTheCarIsQuicker) {
+  for (const char* engine : {zzZ3, zzLS7, zzF20C, zzS54}) {
+    SCOPED_TRACE(engine);
+    const EngineCurve e = LibraryCurve(engine);
+    Configuration c;
+    c.ShiftPoint = e.RPM[e.N];
+    for (TShiftMode mode : {TShiftMode::AtShiftPoint, TShiftMode::BestShiftPoints}) {
+      Vehicle v;
+      v.ShiftMode = mode;
+      const std::optional<AccelerationResult> ideal = SimulateIdeal(c, v, e, DefaultRollout);
+      ASSERT_TRUE(ideal);
+      for (long double final : {2.5L, 3.15L, 3.9L, 4.8L}) {
+        c.FinalRatio = final;
+        // Both at the tires' limit from the start, they part by the steps' rounding alone.
+        ExpectNotQuicker(Simulate(c, v, e), *ideal, "final " + std::to_string(double(final)), 1e-6);
+        EXPECT_GE(ideal->TopSpeed, Simulate(c, v, e).TopSpeed);
+      }
+    }
+  }
+}
+
+TEST(IdealTransmission, RefusesWhatTheRunRefusesButNotTheGears) {
+  const EngineCurve e = LibraryCurve(zzZ3);
+  Configuration noGears;
+  noGears.nGears = 0;
+  noGears.FinalRatio = 0;
+  EXPECT_TRUE(SimulateIdeal(noGears, Vehicle{}, e, DefaultRollout));
+  Vehicle heavy;
+  heavy.Weight = -1;
+  EXPECT_FALSE(SimulateIdeal(Configuration{}, heavy, e, DefaultRollout));
+  EXPECT_FALSE(SimulateIdeal(Configuration{}, Vehicle{}, EngineCurve{}, DefaultRollout));
+  EXPECT_FALSE(SimulateIdeal(Configuration{}, Vehicle{}, e, -1));
+  Configuration flatTire;
+  flatTire.TireDiam = 0;
+  EXPECT_FALSE(SimulateIdeal(flatTire, Vehicle{}, e, DefaultRollout));
+}
+
+namespace {
+
+// The ideal's force at a speed, read off its samples.
+double IdealForceAt(const TTractiveForces& xxF, double xxMPH) {
+  auto above = std::lower_bound(xxF.Ideal.begin(), xxF.Ideal.end(), xxMPH,
+                                [](const TForceSample& s, double v) { return s.Speed < v; });
+  if (above == xxF.Ideal.begin()) return above->Force;
+  if (above == xxF.Ideal.end()) return xxF.Ideal.back().Force;
+  const TForceSample& a = *(above - 1);
+  const double f = (xxMPH - a.Speed) / (above->Speed - a.Speed);
+  return a.Force + f * (above->Force - a.Force);
+}
+
+TEST(IdealTransmission, EachGearsForceStaysUnderTheIdealsAndLosesAShareOfIt) {
+  const EngineCurve e = LibraryCurve(zzZ3);
+  Configuration c;
+  c.ShiftPoint = e.RPM[e.N];
+  const std::optional<TTractiveForces> f = TractiveForces(c, Vehicle{}, e);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->Gears.size(), size_t(c.nGears));
+  double from = 0;
+  for (size_t g = 0; g < f->Gears.size(); ++g) {
+    SCOPED_TRACE(g + 1);
+    const TGearForce& gear = f->Gears[g];
+    EXPECT_DOUBLE_EQ(gear.From, from);
+    EXPECT_GT(gear.To, gear.From);
+    from = gear.To;
+    EXPECT_GT(gear.Lost, 0);
+    EXPECT_LT(gear.Lost, 0.5);
+    for (const TForceSample& s : gear.Curve) {
+      EXPECT_LE(s.Force, f->GripLimit + 1e-9);
+      // The ideal's samples are a chord of a convex curve: above it between samples.
+      EXPECT_LE(s.Force, IdealForceAt(*f, s.Speed) * 1.0001 + 1e-9) << s.Speed;
+    }
+  }
+  EXPECT_FALSE(TractiveForces(c, Vehicle{}, EngineCurve{}));
 }
 
 }  // namespace

@@ -472,3 +472,42 @@ TEST(GearingFinder, CruiseRPMIsTopGearAtSeventyMphOrAHundredAndTenKmh) {
 }
 
 }  // namespace
+
+namespace {
+
+// No candidate of the whole sweep reaches a target before the ideal transmission does, and each
+// reaches a share of it below 1.
+TEST(GearingFinder, NoRowOfTheSweepBeatsTheIdealTransmission) {
+  for (const auto& [engine, units] : {std::pair{zzZ3, TUnits::Imperial}, std::pair{zzF20C, TUnits::Imperial},
+                                      std::pair{zzLS7, TUnits::Imperial}, std::pair{zzDiesel, TUnits::Metric}}) {
+    SCOPED_TRACE(engine);
+    const TFinderCar car = CarWith(engine, units);
+    const TFinderResult ideal = IdealResult(car);
+    ASSERT_TRUE(ideal.Ran);
+    const std::vector<TFinderResult> r = Sweep(car, FinderCandidates(car.C));
+    for (TFinderTarget target : zzTargets) {
+      ASSERT_TRUE(TargetTime(ideal, target)) << int(target);
+      double closest = 0;
+      for (const TFinderResult& row : r) {
+        const std::optional<double> share = ShareOfIdeal(row, ideal, target);
+        if (!share) continue;
+        EXPECT_LT(*share, 1) << int(target);
+        closest = std::max(closest, *share);
+      }
+      EXPECT_GT(closest, 0.2) << int(target);  // a roll-on in a tall top gear is far from it
+    }
+  }
+}
+
+TEST(GearingFinder, ShareOfTheIdealIsItsTimeOverTheRows) {
+  TFinderResult ideal, row, missed;
+  ideal.Ran = row.Ran = missed.Ran = true;
+  ideal.T60 = 4.0;
+  row.T60 = 5.0;
+  EXPECT_DOUBLE_EQ(ShareOfIdeal(row, ideal, TFinderTarget::T60).value_or(0), 0.8);
+  EXPECT_FALSE(ShareOfIdeal(missed, ideal, TFinderTarget::T60));
+  EXPECT_FALSE(ShareOfIdeal(row, missed, TFinderTarget::T60));
+  EXPECT_FALSE(ShareOfIdeal(row, ideal, TFinderTarget::Quarter));
+}
+
+}  // namespace
