@@ -31,7 +31,7 @@ namespace {
 // dyno file at xxName read with xxChoices; what reading the file dropped or assumed goes to stderr.
 EngineCurve NamedEngine(const std::string& xxName, const TEngineChoices& xxChoices = {}) {
   for (const std::string& item : LibraryEngineNames())
-    if (item == xxName || item == xxName + ".dynodata") return ReadEngineCurve(LibraryEngineLines(item));
+    if (NamesLibraryItem(item, xxName)) return ReadEngineCurve(LibraryEngineLines(item));
   if (!vcl::FileExists(xxName))
     throw std::runtime_error("unknown engine \"" + Shortened(xxName, 255) +
                              "\" (neither a name of the program's engine list nor a file)");
