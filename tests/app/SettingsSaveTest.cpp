@@ -1,26 +1,16 @@
 // What the main window does when its settings file cannot be saved or is no settings file at all.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "Fixture.h"
+#include "support/MessageLoop.h"
 #include "support/FullDisk.h"
 
 namespace {
-
-// Runs the message loop for a while, as it runs while the user holds a button or looks.
-void Spin(int xxMilliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(xxMilliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    vcl::TApplication::ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 std::string SaveFailure(const std::string& xxFolder, const std::string& xxReason,
                         const std::string& xxWhat = "Your change is shown but") {

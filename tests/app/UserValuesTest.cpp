@@ -2,21 +2,11 @@
 // pick with three decimals, and a settings file that cannot be written.
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
 
 #include "Fixture.h"
+#include "support/MessageLoop.h"
 
 namespace {
-
-// Runs the message loop for a while, as it runs while the user holds a button.
-void Spin(int xxMilliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(xxMilliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    vcl::TApplication::ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 // A run in another locale's decimal separator, put back afterwards.
 struct SeparatorScope {
