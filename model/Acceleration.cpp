@@ -570,6 +570,7 @@ struct TRecord {
   std::optional<double> LowestRPM;       // below the curve's first rpm
   std::vector<TTraceSample> Trace;
   double NextSample = 0;
+  double Fastest = 0;  // m/s, the most the run reached, traced or not
 };
 
 // Notes an engine speed below the curve's data; during a shift the engine drives nothing.
@@ -598,6 +599,7 @@ void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TSt
 }
 
 void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
+  xxR.Fastest = std::max(xxR.Fastest, xxB.V);
   std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
   if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
   for (size_t k = 0; k < xxR.Speeds.size(); ++k)
@@ -801,8 +803,7 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   // A car geared too tall to hold the speeds it reached got there on its slipping clutch: that
   // speed is its top speed, not a steady one below it (0 beside a quarter mile). A mile an hour
   // of margin leaves a run that merely settles onto its steady top speed as it was.
-  double reached = 0;
-  for (const TTraceSample& t : wrk.Trace) reached = std::max(reached, t.Speed);
+  const double reached = r.Fastest / zzMsPerMph;
   if (reached > wrk.TopSpeed + 1) wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
   return wrk;
 }
