@@ -362,6 +362,8 @@ void TFinderForm::ShowSelected() {
   const int i = RankLB->ItemIndex();
   const bool chosen = i >= 0 && size_t(i) < ranked_.size();
   NamesLbl->SetCaption(chosen ? CandidateNames(candidates_[ranked_[size_t(i)].Index]) : std::string());
+  UseThisBB->SetEnabled(chosen);
+  UseOtherBB->SetEnabled(chosen);
 }
 
 void TFinderForm::TargetCBSelect() { Rerank(); }
@@ -384,14 +386,11 @@ void TFinderForm::LimitEdExit(TEdit* xxField, std::optional<double>& xxLimit, bo
 void TFinderForm::MaxCruiseEdExit() { LimitEdExit(MaxCruiseEd, limits_.MaxCruiseRPM, false); }
 void TFinderForm::MinTopEdExit() { LimitEdExit(MinTopEd, limits_.MinTopSpeed, true); }
 
-// The selected candidate, as a pick from the gear-set list would set it.
+// The selected candidate, as a pick from the gear-set list would set it. The buttons wait,
+// disabled, for a row to be chosen.
 void TFinderForm::Use(int xxN) {
   const int i = RankLB->ItemIndex();
-  if (i < 0 || size_t(i) >= ranked_.size()) {
-    RefusedLbl->SetCaption("Select a gearing in the table first");
-    return;
-  }
-  RefusedLbl->SetCaption("");
+  if (i < 0 || size_t(i) >= ranked_.size()) return;
   UseGearSet(*Setters, xxN, candidates_[ranked_[i].Index].Gears);
 }
 

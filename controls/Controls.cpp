@@ -91,6 +91,9 @@ void TControl::SetVisible(bool xxB) {
   widget_->setVisible(xxB);
 }
 
+bool TControl::Enabled() const { return widget_->isEnabled(); }
+void TControl::SetEnabled(bool xxB) { widget_->setEnabled(xxB); }
+
 void TControl::SetHint(const std::string& s) {
   hint_ = s;
   widget_->setToolTip(QString::fromStdString(s));
@@ -141,11 +144,11 @@ TPoint TControl::ClientToScreen(TPoint xxP) const {
 }
 
 void TControl::Click() {
-  if (OnClick) Guard(OnClick);
+  if (OnClick && Enabled()) Guard(OnClick);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) Guard(OnDblClick);
+  if (OnDblClick && Enabled()) Guard(OnDblClick);
 }
 
 }  // namespace vcl

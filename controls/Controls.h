@@ -49,6 +49,9 @@ class TControl {
   void SetBounds(int xxLeft, int xxTop, int xxWidth, int xxHeight);
   bool Visible() const { return visible_; }
   void SetVisible(bool xxB);
+  // A disabled control is greyed and takes no clicks, keys or focus.
+  bool Enabled() const;
+  void SetEnabled(bool xxB);
   std::string Hint() const { return hint_; }
   void SetHint(const std::string& s);
   TCursor Cursor() const { return cursor_; }
@@ -70,7 +73,8 @@ class TControl {
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
-  // What a mouse click (a double click) does; tests call them to drive the window.
+  // What a mouse click (a double click) does; tests call them to drive the window. A disabled
+  // control ignores them, as it ignores the mouse.
   void Click();
   void DblClick();
 

@@ -181,14 +181,32 @@ TEST_F(FinderWindow, UseWritesWhatAPickFromTheGearSetListWrites) {
   }
 }
 
-TEST_F(FinderWindow, UseWithoutASelectedRowChangesNothing) {
+// "Use" is disabled until a row is chosen, and again once a new sweep empties the table; a
+// click on it then changes nothing.
+TEST_F(FinderWindow, UseWaitsDisabledForAChosenRow) {
   PickEngine(m->C1RefEngCB, kZ3);
   Open(1);
+  const auto usable = [&](bool xxExpected) {
+    for (TBitBtn* b : {f->UseThisBB, f->UseOtherBB}) EXPECT_EQ(b->Enabled(), xxExpected) << b->Caption();
+  };
   const std::string before = Ini();
+  usable(false);
   f->UseThisBB->Click();
   f->UseOtherBB->Click();
   EXPECT_EQ(Ini(), before);
-  EXPECT_EQ(f->RefusedLbl->Caption(), "Select a gearing in the table first");
+  f->RankLB->Pick(3);
+  usable(true);
+  f->TargetCB->Pick(0);  // re-ranked: the chosen gearing stays chosen
+  ASSERT_GE(f->RankLB->ItemIndex(), 0);
+  usable(true);
+  m->SetTireDiam(1, 26.0L);
+  f->TickerTimer();  // a new sweep: nothing chosen
+  usable(false);
+  f->WaitForSweep();
+  usable(false);
+  f->RankLB->Pick(0);
+  f->UseOtherBB->Click();
+  EXPECT_NE(Ini(), before);
 }
 
 // Without an engine the window names what is missing and offers the engine list, which the

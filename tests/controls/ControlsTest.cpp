@@ -221,6 +221,27 @@ TEST(ErrorReport, NoSecondReportWhileOneIsOpen) {
   EXPECT_EQ(messages, (std::vector<std::string>{"first", "after it closed"}));
 }
 
+// A disabled control ignores a click as it ignores the mouse, and takes it again once enabled.
+TEST(TControl, ADisabledControlTakesNoClick) {
+  TForm form;
+  TBitBtn* b = form.Add<TBitBtn>();
+  TLabel* l = form.Add<TLabel>();
+  int clicks = 0;
+  b->OnClick = l->OnClick = [&] { ++clicks; };
+  for (TControl* c : std::initializer_list<TControl*>{b, l}) {
+    const int before = clicks;
+    EXPECT_TRUE(c->Enabled());
+    c->SetEnabled(false);
+    EXPECT_FALSE(c->Enabled());
+    c->Click();
+    c->DblClick();
+    EXPECT_EQ(clicks, before);
+    c->SetEnabled(true);
+    c->Click();
+    EXPECT_EQ(clicks, before + 1);
+  }
+}
+
 TEST(TCheckBox, AChangeFromCodeRunsTheClickHandlerOnlyWhenTheStateChanges) {
   TForm form;
   TCheckBox* cb = form.Add<TCheckBox>();
