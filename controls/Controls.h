@@ -488,13 +488,15 @@ class TMemo : public TControl {
 };
 
 // The file dialogs. Execute returns false when the user cancels; otherwise FileName is the
-// chosen file's full path. Filter is "description|pattern", pairs joined by "|". A name
-// chosen without an extension gets "." + DefaultExt.
+// chosen file's full path and FilterIndex the filter chosen. Filter is "description|pattern",
+// pairs joined by "|". A name chosen without an extension gets the chosen filter's extension
+// ("*.svg": ".svg"), or "." + DefaultExt when that filter has none.
 class TOpenDialog {
  public:
   virtual ~TOpenDialog() = default;
   std::string DefaultExt;
   std::string Filter;
+  int FilterIndex = 1;  // from 1, as the filter pairs are listed
   std::string InitialDir;
   std::string FileName;
   bool Execute();
@@ -502,6 +504,7 @@ class TOpenDialog {
  protected:
   bool Run(bool xxSave);
   void AddDefaultExt();
+  std::string FilterExt() const;
 };
 
 // Replaces an existing file without asking, as the platform's default options do.

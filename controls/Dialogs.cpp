@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include <algorithm>
 #include <cctype>
 
 #include "canvas/QtCanvas.h"
@@ -69,9 +70,24 @@ bool TOpenDialog::Run(bool xxSave) {
   d.setOption(QFileDialog::DontConfirmOverwrite);
   // The last file chosen brings the dialog back to its folder.
   if (!FileName.empty()) d.selectFile(QString::fromStdString(FileName));
+  const QStringList filters = QtFilter(Filter).split(";;");
+  if (FilterIndex >= 1 && FilterIndex <= filters.size()) d.selectNameFilter(filters[FilterIndex - 1]);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
   FileName = d.selectedFiles().first().toStdString();
+  FilterIndex = int(filters.indexOf(d.selectedNameFilter())) + 1;
   return true;
+}
+
+// "svg" for a chosen filter of "*.svg"; "" when the filter is of several patterns or none.
+std::string TOpenDialog::FilterExt() const {
+  const QStringList parts = QString::fromStdString(Filter).split('|');
+  const qsizetype at = 2 * qsizetype(FilterIndex) - 1;
+  if (FilterIndex < 1 || at >= parts.size()) return "";
+  const QString pattern = parts[at].trimmed();
+  if (!pattern.startsWith("*.")) return "";
+  const QString ext = pattern.mid(2);
+  const bool plain = !ext.isEmpty() && std::all_of(ext.begin(), ext.end(), [](QChar c) { return c.isLetterOrNumber(); });
+  return plain ? ext.toStdString() : "";
 }
 
 // An extension follows the last dot, starts with a letter and holds no space, so that names
@@ -81,7 +97,8 @@ void TOpenDialog::AddDefaultExt() {
   size_t dot = name.rfind('.');
   bool hasExt = dot != std::string::npos && dot + 1 < name.size() && std::isalpha((unsigned char)name[dot + 1]) &&
                 name.find(' ', dot) == std::string::npos;
-  if (!hasExt && !DefaultExt.empty() && !name.empty()) FileName += "." + DefaultExt;
+  const std::string ext = FilterExt().empty() ? DefaultExt : FilterExt();
+  if (!hasExt && !ext.empty() && !name.empty()) FileName += "." + ext;
 }
 
 }  // namespace vcl

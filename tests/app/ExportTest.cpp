@@ -56,6 +56,30 @@ TEST_F(GraphExport, EachModeSavesAsPngAndSvgAtThePaintBoxSize) {
   EXPECT_NE(asked[0].find("*.svg"), std::string::npos);
 }
 
+// A name typed without an extension gets the extension of the filter chosen, and the picture
+// is of that format; a typed extension wins over the filter.
+TEST_F(GraphExport, ANameWithoutExtensionIsSavedInTheFormatOfTheChosenFilter) {
+  struct Case {
+    int Filter;
+    std::string Typed, Written;
+    bool Svg;
+  } cases[] = {{2, "drawing", "drawing.svg", true}, {1, "picture", "picture.png", false},
+               {2, "typed.png", "typed.png", false}, {1, "typed.svg", "typed.svg", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Dialogs->File = [&](TOpenDialog& d) {
+      d.FilterIndex = c.Filter;
+      d.FileName = Folder.File(c.Typed);
+      return true;
+    };
+    SaveAs();
+    ASSERT_TRUE(FileExists(Folder.File(c.Written)));
+    EXPECT_EQ(Folder.Read(c.Written).rfind("\x89PNG", 0) == 0, !c.Svg);
+    EXPECT_EQ(Folder.Read(c.Written).find("<svg") != std::string::npos, c.Svg);
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
 TEST_F(GraphExport, AFailedSaveSaysWhyAndChangesNothingElse) {
   const std::string ini = Ini();
   int before = m->graphPB->Invalidations();

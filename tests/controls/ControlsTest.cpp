@@ -424,6 +424,33 @@ TEST(TSaveDialog, AChosenNameWithoutExtensionGetsTheDefaultOne) {
   EXPECT_EQ(d.FileName, "/my.folder/Engine.dynodata") << "a cancel keeps the last name";
 }
 
+// The chosen filter's extension, when it is one plain "*.ext"; otherwise the default one.
+TEST(TSaveDialog, ANameWithoutExtensionGetsTheChosenFiltersExtension) {
+  struct TFilterCase {
+    int FilterIndex;
+    const char* FileName;
+  };
+  const TFilterCase zzCases[] = {
+      {1, "/data/graph.png"}, {2, "/data/graph.svg"}, {3, "/data/graph.png"},  // several patterns
+      {4, "/data/graph.png"}, {0, "/data/graph.png"}, {9, "/data/graph.png"},  // any file; no such filter
+  };
+  std::vector<std::string> messages;
+  TScriptedDialogs dialogs(messages);
+  TSaveDialog d;
+  d.DefaultExt = "png";
+  d.Filter = "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|Pictures|*.png;*.svg|All files|*";
+  for (const TFilterCase& c : zzCases) {
+    SCOPED_TRACE(c.FilterIndex);
+    dialogs.File = [&](TOpenDialog& xxDialog) {
+      xxDialog.FilterIndex = c.FilterIndex;
+      xxDialog.FileName = "/data/graph";
+      return true;
+    };
+    EXPECT_TRUE(d.Execute());
+    EXPECT_EQ(d.FileName, c.FileName);
+  }
+}
+
 namespace {
 
 // A listening Unix socket, as a Wayland compositor has; or, closed unlistened, the stale socket
