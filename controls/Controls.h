@@ -437,7 +437,8 @@ enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };
 // cells as fit its height (Qt leaves out a last cell that would end exactly at the bottom), with a
 // scroll bar only when the columns overflow. OnClick runs when the user clicks an item or moves
 // the selection with the keyboard (arrows, Home, End, page keys: from the item shown as current,
-// also onto it), not when code selects.
+// also onto it; see KeysBrowse), not when code selects. The item shown as current has a dotted
+// focus frame while the list has the focus.
 class TListBox : public TControl {
  public:
   explicit TListBox(TForm* xxOwner);
@@ -460,6 +461,9 @@ class TListBox : public TControl {
   TRect ItemRect(int i) const;
   // A user's click on item i: selects it and runs OnClick. Outside the items nothing happens.
   void Pick(int i);
+  // The keys browse: moving the selection runs no OnClick, Enter on the item shown as current
+  // selects it and runs OnClick. A list whose click applies its item lets a keyboard user look.
+  bool KeysBrowse = false;
   std::function<void(TCanvas& Canvas, int Index, TRect Rect, bool Selected)> OnDrawItem;
 
  protected:

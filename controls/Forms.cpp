@@ -46,15 +46,18 @@ class KKeyPreview : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     auto* w = qobject_cast<QWidget*>(o);
     if (e->type() != QEvent::KeyPress || !w) return false;
-    // A key goes to the focus widget (the window when none has the focus), then up to its
-    // parents: the form sees it once, at the first of these.
-    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : w->window();
+    // A key goes to the focus widget (the window's own while it is not active, the window when
+    // none has the focus), then up to its parents: the form sees it once, at the first of these.
+    QWidget* first = QApplication::focusWidget()   ? QApplication::focusWidget()
+                     : w->window()->focusWidget() ? w->window()->focusWidget()
+                                                   : w->window();
     if (w != first) return false;
     auto* form = dynamic_cast<KForm*>(w->window());
     QString text = static_cast<QKeyEvent*>(e)->text();
     if (!form || !form->Owner()->KeyPreview || text.size() != 1 || text[0].unicode() > 127) return false;
+    // A handler that sets the key to 0 keeps it from the control.
     char key = char(text[0].unicode());
-    form->Owner()->KeyPress(key);
+    if (form->Owner()->OnKeyPress) Guard([&] { form->Owner()->OnKeyPress(key); });
     return key == 0;
   }
 };

@@ -140,6 +140,13 @@ class KListDelegate : public QStyledItemDelegate {
     c.Font = owner_->Font();
     c.Brush.Color = owner_->Color();
     Guard([&] { owner_->OnDrawItem(c, i.row(), c.ClipRect(), (o.state & QStyle::State_Selected) != 0); });
+    // As Windows frames the current item after the owner drew it: a keyboard user sees where
+    // the keys are, also in a list that draws no selection.
+    if (o.state & QStyle::State_HasFocus) {
+      p->setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
     p->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -180,19 +187,29 @@ class KListBox : public QListWidget {
   // when none is selected) and every such move is a click, also onto that same item; Qt would
   // leave a first Home or Up on a fresh list unheard.
   void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (owner_->KeysBrowse && enter && currentRow() >= 0) {
+      setCurrentRow(currentRow());
+      owner_->Click();
+      return;
+    }
     const std::optional<CursorAction> move = Move(e->key());
     if (!move || count() == 0) {
       int before = currentRow();
       QListWidget::keyPressEvent(e);
-      if (currentRow() != before) owner_->Click();
+      if (currentRow() != before) Moved();
       return;
     }
     const QModelIndex to = moveCursor(*move, e->modifiers());
     setCurrentIndex(to.isValid() ? to : currentIndex());
-    owner_->Click();
+    Moved();
   }
 
  private:
+  void Moved() {
+    if (!owner_->KeysBrowse) owner_->Click();
+  }
+
   TListBox* owner_;
 };
 

@@ -28,6 +28,7 @@ TKorvaltRatiosForm::TKorvaltRatiosForm() {
   RatiosLB->SetStyle(vcl::TListBoxStyle::lbOwnerDrawFixed);
   RatiosLB->SetFont(ListFont());
   RatiosLB->AddStrings(StandardGearSets());
+  RatiosLB->KeysBrowse = true;
   clickLbl = Add<vcl::TLabel>();
   clickLbl->AutoSize = false;
   clickLbl->SetFont(HintFont());

@@ -73,6 +73,7 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   TireDiamLB->SetColumns(4);
   TireDiamLB->SetFont(ListFont());
   TireDiamLB->AddStrings(zzTires);
+  TireDiamLB->KeysBrowse = true;
   clickLbl = Add<vcl::TLabel>();
   clickLbl->AutoSize = false;
   clickLbl->SetFont(HintFont());
@@ -111,9 +112,31 @@ void TKorvaltTiresForm::FormCreate() {
 }
 
 void TKorvaltTiresForm::FormKeyPress(char& Key) {
-  if (Key != 27) return;
+  if (Key == 27) {
+    Key = 0;
+    SetModalResult(vcl::mrCancel);
+  } else if (Key >= ' ' && Key < 127 && TireDiamLB->Focused()) {
+    TypeInList(Key);
+  }
+}
+
+// While the text typed in the list starts a row, the list browses to that row; the first key
+// that makes it no row's start takes the text to "Tire size:", where the typing goes on.
+void TKorvaltTiresForm::TypeInList(char& Key) {
+  if (TireDiamLB->ItemIndex() != typedRow_) typed_.clear();  // the arrows moved: a new word
+  const std::string text = typed_ + Key;
   Key = 0;
-  SetModalResult(vcl::mrCancel);
+  const std::vector<std::string>& items = TireDiamLB->Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].rfind(text, 0) == 0) {
+      typed_ = text;
+      typedRow_ = int(i);
+      TireDiamLB->SetItemIndex(typedRow_);
+      return;
+    }
+  typed_.clear();
+  TireSizeEd->SetFocus();
+  TireSizeEd->SetText(text);
 }
 
 TUnits TKorvaltTiresForm::Units() const { return Setters ? Setters->ShownUnits() : TUnits::Imperial; }

@@ -22,6 +22,9 @@ class TKorvaltTiresForm : public vcl::TForm {
   void TireSizeEdExit();
 
  private:
+  void TypeInList(char& Key);
+  std::string typed_;  // typed in the list, while it starts the row typedRow_
+  int typedRow_ = -1;
   void Apply(long double xxDiam);
   TUnits Units() const;
   static std::string MmText(long double xxInches);

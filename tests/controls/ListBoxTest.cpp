@@ -146,3 +146,32 @@ TEST(ListBoxKeys, AKeyMovesTheSelectionFromTheItemShownAsCurrentAndClicks) {
     form.Close();
   }
 }
+
+// A list whose keys browse: a move runs no click; Enter runs one on the item moved to, as a
+// click on it does.
+TEST(ListBoxKeys, KeysThatBrowseMoveWithoutAClickAndEnterClicksTheItemShown) {
+  TForm form;
+  TListBox* lb = form.Add<TListBox>();
+  lb->KeysBrowse = true;
+  lb->SetBounds(0, 0, 200, 100);
+  for (int i = 0; i < 20; ++i) lb->AddItem("item " + std::to_string(i));
+  std::vector<int> clicks;
+  lb->OnClick = [&] { clicks.push_back(lb->ItemIndex()); };
+  form.SetClientSize(200, 100);
+  form.Show();
+  lb->SetFocus();
+  TApplication::ProcessMessages();
+  auto press = [&](Qt::Key xxKey) {
+    QKeyEvent e(QEvent::KeyPress, xxKey, Qt::NoModifier);
+    QApplication::sendEvent(lb->Handle(), &e);
+  };
+  for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Up}) press(k);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(lb->ItemIndex(), 18);
+  press(Qt::Key_Return);
+  press(Qt::Key_Enter);
+  EXPECT_EQ(clicks, (std::vector<int>{18, 18}));
+  lb->Pick(3);
+  EXPECT_EQ(clicks, (std::vector<int>{18, 18, 3}));
+  form.Close();
+}

@@ -42,12 +42,13 @@ class PickListFixture : public ProgramFixture {
   }
   // What a user does in a list just opened: the list has the focus, then xxKey.
   static void PressKeyIn(vcl::TForm& xxForm, vcl::TListBox* xxList, Qt::Key xxKey) {
-    xxForm.Show();
-    xxList->SetFocus();
-    vcl::TApplication::ProcessMessages();
+    if (!xxForm.Visible()) {
+      xxForm.Show();
+      xxList->SetFocus();
+      vcl::TApplication::ProcessMessages();
+    }
     QKeyEvent press(QEvent::KeyPress, xxKey, Qt::NoModifier);
     QApplication::sendEvent(xxList->Handle(), &press);
-    xxForm.Close();
   }
   int ShownResult = -1;
 };

@@ -153,8 +153,9 @@ TEST_F(PickListFixture, Item13KeepsEveryDigitOfTheSetAndWritesWhatChanged) {
   EXPECT_EQ(m->C1finalRatio, 3.23L);
 }
 
-// The list opens with its first set shown as current and none selected.
-TEST_F(PickListFixture, AKeyInTheFreshGearSetsListPicksFromTheFirstSet) {
+// The list opens with its first set shown as current and none selected. A key browses from
+// there and applies nothing; Enter applies the set it shows.
+TEST_F(PickListFixture, KeysBrowseTheGearSetsAndEnterAppliesTheSetShown) {
   struct Case {
     Qt::Key Key;
     int Item;  // 1-based
@@ -163,10 +164,17 @@ TEST_F(PickListFixture, AKeyInTheFreshGearSetsListPicksFromTheFirstSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Item);
     TMainForm* m = Start();
-    WhenShown([&](TForm& f) { PressKeyIn(f, KorvaltRatiosForm->RatiosLB, c.Key); });
+    const std::string before = Snapshot();
+    WhenShown([&](TForm& f) {
+      PressKeyIn(f, KorvaltRatiosForm->RatiosLB, c.Key);
+      EXPECT_EQ(KorvaltRatiosForm->RatiosLB->ItemIndex(), c.Item - 1);
+      EXPECT_EQ(Snapshot(), before) << "browsing applies nothing";
+      EXPECT_TRUE(f.Visible());
+      EXPECT_EQ(f.ModalResult(), mrNone);
+      PressKeyIn(f, KorvaltRatiosForm->RatiosLB, Qt::Key_Return);
+    });
     m->Z3C2RatiosLbl->Click();
     EXPECT_EQ(ShownResult, mrOk) << "picked";
-    EXPECT_EQ(KorvaltRatiosForm->RatiosLB->ItemIndex(), c.Item - 1);
     EXPECT_EQ(m->C2finalRatio, c.Final);
     EXPECT_EQ(IniValue(Ini(), "c2final"), FloatToStr(double(c.Final)));
   }

@@ -254,8 +254,9 @@ TEST_F(PickListFixture, TiresFillFourColumnsTopToBottom) {
   KorvaltTiresForm->Close();
 }
 
-// The list opens at "245/45-17 25.7"; a key picks from there, Right a column on.
-TEST_F(PickListFixture, AKeyInTheTiresListPicksFromTheSelectedTire) {
+// The list opens at "245/45-17 25.7"; a key browses from there, Right a column on, and applies
+// nothing; Enter applies the tire it shows.
+TEST_F(PickListFixture, KeysBrowseTheTiresAndEnterAppliesTheTireShown) {
   struct Case {
     Qt::Key Key;
     std::string Item;
@@ -269,13 +270,61 @@ TEST_F(PickListFixture, AKeyInTheTiresListPicksFromTheSelectedTire) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Item);
     TMainForm* m = Start();
-    WhenShown([&](TForm& f) { PressKeyIn(f, KorvaltTiresForm->TireDiamLB, c.Key); });
+    const std::string before = Snapshot();
+    const TListBox* lb = KorvaltTiresForm->TireDiamLB;
+    WhenShown([&](TForm& f) {
+      PressKeyIn(f, KorvaltTiresForm->TireDiamLB, c.Key);
+      ASSERT_GE(lb->ItemIndex(), 0);
+      EXPECT_EQ(lb->Items()[lb->ItemIndex()], c.Item);
+      EXPECT_EQ(Snapshot(), before) << "browsing applies nothing";
+      EXPECT_EQ(f.ModalResult(), mrNone);
+      PressKeyIn(f, KorvaltTiresForm->TireDiamLB, Qt::Key_Enter);
+    });
     m->C1TireDiamsLbl->Click();
     EXPECT_EQ(ShownResult, mrOk) << "picked";
-    const TListBox* lb = KorvaltTiresForm->TireDiamLB;
-    ASSERT_GE(lb->ItemIndex(), 0);
-    EXPECT_EQ(lb->Items()[lb->ItemIndex()], c.Item);
     EXPECT_EQ(m->C1tireDiam, c.Diam);
+  }
+}
+
+// Typed in the list, a text that starts a row browses to it; once it starts none, it goes on in
+// "Tire size:", and Enter applies whichever has it.
+TEST_F(PickListFixture, TypingInTheTiresListGoesToTheTireSizeFieldUnlessItStartsARow) {
+  struct Case {
+    std::string Typed;
+    std::string Row;    // the row browsed to; "" when the field took the text
+    long double Diam;  // after Enter
+  } cases[] = {
+      {"225/45R17", "", 25.0L},
+      {"31x10.50R15", "", 31.0L},
+      {"265/35", "265/35-18 25.3", 25.3L},
+      {"x", "", -1},  // no size: the field says why and nothing is applied
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TMainForm* m = Start();
+    const long double before = m->C1tireDiam;
+    TKorvaltTiresForm* t = KorvaltTiresForm;
+    WhenShown([&](TForm& f) {
+      f.Show();
+      t->TireDiamLB->SetFocus();
+      TApplication::ProcessMessages();
+      for (char k : c.Typed) f.TypeKey(k);
+      EXPECT_EQ(m->C1tireDiam, before) << "typing applies nothing";
+      if (c.Row.empty()) {
+        EXPECT_TRUE(t->TireSizeEd->Focused());
+        EXPECT_EQ(t->TireSizeEd->Text(), c.Typed);
+      } else {
+        EXPECT_TRUE(t->TireDiamLB->Focused());
+        EXPECT_EQ(t->TireSizeEd->Text(), "");
+        ASSERT_GE(t->TireDiamLB->ItemIndex(), 0);
+        EXPECT_EQ(t->TireDiamLB->Items()[t->TireDiamLB->ItemIndex()], c.Row);
+      }
+      f.TypeKey('\r');
+      if (f.Visible()) f.Close();
+    });
+    m->C1TireDiamsLbl->Click();
+    EXPECT_EQ(m->C1tireDiam, c.Diam < 0 ? before : c.Diam);
+    EXPECT_EQ(ShownResult == mrOk, c.Diam >= 0);
   }
 }
 
