@@ -64,6 +64,12 @@ bool ReadLimit(const std::string& xxText, std::optional<double>& xxValue) {
   return true;
 }
 
+// A limit's field is read by its caption, which follows the units.
+void NameLimitFields(TFinderForm& xxForm) {
+  xxForm.MaxCruiseEd->SetAccessibleName(xxForm.MaxCruiseLbl->Caption());
+  xxForm.MinTopEd->SetAccessibleName(xxForm.MinTopLbl->Caption());
+}
+
 }  // namespace
 
 struct TFinderForm::TJob {
@@ -89,12 +95,14 @@ void TFinderForm::CreateControls() {
   TargetLbl = AddLabel(170, 12, "Rank by", WindowFont);
   TargetCB = Add<TComboBox>();
   TargetCB->SetBounds(220, 8, 170, 20);
+  TargetCB->SetAccessibleName("Rank by");
   MaxCruiseLbl = AddLabel(404, 12, "Highest rpm at 70 mph in top gear", WindowFont);
   MaxCruiseEd = Add<TEdit>();
   MaxCruiseEd->SetBounds(600, 8, 60, 20);
   MinTopLbl = AddLabel(676, 12, "Lowest top speed, mph", WindowFont);
   MinTopEd = Add<TEdit>();
   MinTopEd->SetBounds(812, 8, 60, 20);
+  NameLimitFields(*this);
   ProgressLbl = AddLabel(888, 12, "", Tahoma(-11, clNavy));
   EngineBB = Add<TBitBtn>();
   EngineBB->SetBounds(1100, 6, 132, 24);
@@ -105,13 +113,16 @@ void TFinderForm::CreateControls() {
   VerdictLbl = AddLabel(644, 584, "", Tahoma(-11, clMaroon));
   HeaderPB = Add<TPaintBox>();
   HeaderPB->SetBounds(8, 38, 624, 18);
+  HeaderPB->SetAccessibleName("Column heads");
   RankLB = Add<TListBox>();
   RankLB->SetBounds(8, 56, 624, 508);
   RankLB->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
   RankLB->SetItemHeight(15);
+  RankLB->SetAccessibleName("Gearings, best first");
   RankLB->SetFont(WindowFont);
   PicturePB = Add<TPaintBox>();
   PicturePB->SetBounds(644, 38, 588, 542);
+  PicturePB->SetAccessibleName("Gearings by time and cruise rpm");
   HintLbl = AddLabel(8, 604,
                      "Marked in the first column: on the trade-off front, nothing else is both quicker and lower in "
                      "cruise rpm;",
@@ -173,6 +184,7 @@ void TFinderForm::ShowUnits() {
   const std::string cruise = IntToStr(Round(Shown(u, TQuantity::RoadSpeed, CruiseSpeed(u))));
   MaxCruiseLbl->SetCaption("Highest rpm at " + cruise + " " + UnitLabel(u, TQuantity::RoadSpeed) + " in top gear");
   MinTopLbl->SetCaption("Lowest top speed, " + UnitLabel(u, TQuantity::RoadSpeed));
+  NameLimitFields(*this);
   HeaderPB->SetHint("\xE2\x97\x86 front: no other gearing is both quicker and lower in rpm.\nvs now: seconds quicker "
                     "(\xE2\x88\x92) or slower (+) than the configuration as it is, on the target.\nrpm: engine speed at " +
                     cruise + " " + UnitLabel(u, TQuantity::RoadSpeed) + " in top gear.");

@@ -263,6 +263,7 @@ void TMainForm::CreateControls() {
   maxRPMud->SetHint("Click to adjust upper RPM limit of graph");
   CopyrightLbl = AddLabel(248, 636, "(c) Korvalt", SmallFonts(clSilver));
   CreateValueEditor();
+  NameControls();
   GraphModePU.Items = {
       {"SpeedasFunctionofRPMandGearing1", "Speed as Function of RPM and Gearing",
        [this] { SpeedasFunctionofRPMandGearing1Click(); }},
@@ -720,6 +721,8 @@ void TMainForm::SetNspeeds(int xxN, int xxGears) {
       TFont font = Tahoma(-11, xxGears == 4 + i ? clRed : clBlack);
       font.Bold = xxGears == 4 + i;
       r.Speeds[i]->SetFont(font);
+      r.Speeds[i]->SetAccessibleName(IntToStr(4 + i) + " gears" + (font.Bold ? ", chosen" : "") + ", configuration #" +
+                                     IntToStr(xxN));
     }
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[5], r.Values[5], r.UDs[5]}) c->SetVisible(xxGears >= 5);
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
@@ -850,6 +853,26 @@ void TMainForm::C1VehicleLblClick() { ShowVehicle(1); }
 void TMainForm::C2VehicleLblClick() { ShowVehicle(2); }
 void TMainForm::C1FinderLblClick() { ShowFinder(1); }
 void TMainForm::C2FinderLblClick() { ShowFinder(2); }
+
+// What a screen reader calls the controls whose caption is beside them, or that have none.
+void TMainForm::NameControls() {
+  for (int n = 1; n <= 2; ++n) {
+    const TRow& r = Row(n);
+    const std::string of = ", configuration #" + IntToStr(n);
+    for (int k = 1; k <= kTireColumn; ++k) r.UDs[k]->SetAccessibleName(r.Captions[k]->Caption() + of);
+    r.ShiftUD->SetAccessibleName("Shift point rpm" + of);
+    r.Color1->SetAccessibleName("Primary trace colour" + of);
+    r.Color2->SetAccessibleName("Secondary trace colour" + of);
+    r.RefEngCB->SetAccessibleName("Reference engine" + of);
+    r.Active->SetAccessibleName("Active" + of);
+    for (TLabel* l : {r.RatiosLink, r.TiresLink, r.VehicleLink, r.FinderLink, r.OpenEngineLink})
+      l->SetAccessibleName(l->Caption() + of);
+  }
+  SpeedRPMud->SetAccessibleName("Speed at rpm");
+  maxRPMud->SetAccessibleName("Upper rpm of the graph");
+  graphPB->SetAccessibleName("Graph");
+  ValueEd->SetAccessibleName("Typed value");
+}
 
 // ---------------------------------------------------------------- typed values
 

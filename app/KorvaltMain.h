@@ -345,6 +345,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   const TTypedField* typing_ = nullptr;  // the field whose editor is open
   std::string typingFrom_;               // its text as the editor opened
   void CreateValueEditor();
+  void NameControls();
   void AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
                      std::function<std::string()> xxText, std::function<std::string(const std::string&)> xxApply);
   void CloseValueEditor();

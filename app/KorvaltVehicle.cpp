@@ -97,6 +97,7 @@ void TVehicleForm::CreateControls() {
     AddLabel(zzCaptionLeft, top + 3, d.Caption, WindowFont);
     TEdit* e = NumberEds[i] = Add<TEdit>();
     e->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    e->SetAccessibleName(std::string(d.Caption) + ", " + d.Unit);
     UnitLbls[i] = AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, d.Unit, WindowFont);
     e->OnExit = [this, i] { NumberEdExit(i); };
   }
@@ -107,10 +108,12 @@ void TVehicleForm::CreateControls() {
   AddLabel(zzCaptionLeft, RowTop(zzDriveRow) + 3, "Driven wheels", WindowFont);
   DriveCB = Add<TComboBox>();
   DriveCB->SetBounds(zzFieldLeft, RowTop(zzDriveRow), 120, 20);
+  DriveCB->SetAccessibleName("Driven wheels");
   DriveCB->AddStrings({"Rear", "Front", "All four"});
   AddLabel(zzCaptionLeft, RowTop(zzShiftModeRow) + 3, "Upshifts", WindowFont);
   ShiftModeCB = Add<TComboBox>();
   ShiftModeCB->SetBounds(zzFieldLeft, RowTop(zzShiftModeRow), 200, 20);
+  ShiftModeCB->SetAccessibleName("Upshifts");
   ShiftModeCB->AddStrings({"At the shift point", "At the best shift points"});
   BoostCB = Add<TCheckBox>();
   BoostCB->SetBounds(zzCaptionLeft, RowTop(zzBoostRow), 380, 20);
@@ -118,6 +121,7 @@ void TVehicleForm::CreateControls() {
   AddLabel(zzCaptionLeft, RowTop(zzRolloutRow) + 3, "Rollout (both configurations)", WindowFont);
   RolloutEd = Add<TEdit>();
   RolloutEd->SetBounds(zzFieldLeft, RowTop(zzRolloutRow), zzFieldWidth, 20);
+  RolloutEd->SetAccessibleName("Rollout, feet");
   RolloutUnitLbl = AddLabel(zzFieldLeft + zzFieldWidth + 6, RowTop(zzRolloutRow) + 3, "ft, 0: from standstill", WindowFont);
 
   AddLabel(zzCaptionLeft, RowTop(zzConditionsRow) + 6, "Conditions (both configurations)", Tahoma(-11, clMaroon, true));
@@ -126,6 +130,7 @@ void TVehicleForm::CreateControls() {
     AddLabel(zzCaptionLeft, top + 3, zzConditionFields[i].Caption, WindowFont);
     TEdit* e = ConditionEds[i] = Add<TEdit>();
     e->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    e->SetAccessibleName(std::string(zzConditionFields[i].Caption) + ", " + zzConditionFields[i].Unit);
     AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, zzConditionFields[i].Unit, WindowFont);
     e->OnExit = [this, i] { ConditionEdExit(i); };
   }

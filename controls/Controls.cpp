@@ -1,5 +1,6 @@
 #include "ControlsInternal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -136,6 +137,33 @@ bool TControl::Focused() const { return widget_->hasFocus() || widget_->window()
 bool TControl::FocusFrameShown() const {
   const QWidget* f = KFocusFrame::Of(widget_);
   return f && f->isVisible();
+}
+
+void TControl::SetAccessibleName(const std::string& s) {
+  widget_->setAccessibleName(QString::fromStdString(s));
+  AccessibleNameChanged();
+}
+
+std::string TControl::AccessibleName() const {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget_);
+  return a ? a->text(QAccessible::Name).toStdString() : std::string();
+}
+
+std::string TControl::AccessibleRole() const {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget_);
+  switch (a ? a->role() : QAccessible::NoRole) {
+    case QAccessible::Link: return "link";
+    case QAccessible::Button: return "button";
+    case QAccessible::CheckBox: return "check box";
+    case QAccessible::ComboBox: return "combo box";
+    case QAccessible::List: return "list";
+    case QAccessible::EditableText: return "text field";
+    case QAccessible::SpinBox: return "spin box";
+    case QAccessible::Graphic: return "picture";
+    case QAccessible::StaticText: return "text";
+    case QAccessible::Window: return "window";
+    default: return "other";
+  }
 }
 
 TPoint TControl::ClientToScreen(TPoint xxP) const {

@@ -66,6 +66,15 @@ class TControl {
   // Whether Tab reaches the control. A link or swatch that is a tab stop follows Enter or Space
   // as a click, and shows a focus frame while it has the focus.
   void SetTabStop(bool xxB);
+  // What a screen reader calls the control ("1st Gear Ratio, configuration #1"); an up-down's
+  // arrows are called after it ("…, up", "…, down"). A label, button or check box is called by
+  // its caption unless named.
+  void SetAccessibleName(const std::string& s);
+  // The control as assistive technology sees it: its name and its role ("link", "button", …).
+  // A label with a click handler is a link, a swatch (a paint box that is a tab stop) a button;
+  // Enter, Space or the reader's press action follows either.
+  std::string AccessibleName() const;
+  std::string AccessibleRole() const;
   // Screen position of a point given in this control's client coordinates.
   TPoint ClientToScreen(TPoint xxP) const;
   // Shown where the user right-clicks the control.
@@ -82,6 +91,7 @@ class TControl {
 
  protected:
   explicit TControl(QWidget* xxWidget);
+  virtual void AccessibleNameChanged() {}
   virtual void FontChanged();
   virtual void ColorChanged();
   QWidget* widget_;
@@ -171,6 +181,7 @@ class TUpDown : public TControl {
   TNotifyEvent OnEditKey;
 
  private:
+  void AccessibleNameChanged() override;
   void Propose(int xxNewValue, TUpDownDirection xxDirection);
   void Follow(int xxP);
   TUDOrientation orientation_ = TUDOrientation::udVertical;

@@ -57,4 +57,10 @@ bool Detached(const QWidget* xxW);
 // Enter or Space on a focused link or button follows it, once, as a click does.
 bool FollowsKey(QKeyEvent* e);
 
+// Set on a paint box's widget: a swatch when it is a tab stop, else a picture.
+constexpr const char* kPicture = "korvalt-picture";
+
+// Lets assistive technology see links, swatches and up-downs for what they are (once).
+void InstallAccessibility();
+
 }  // namespace vcl

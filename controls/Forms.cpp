@@ -74,6 +74,7 @@ TForm::TForm() : TControl(new KForm(this)) {
   if (!preview) {
     preview = new KKeyPreview;
     qApp->installEventFilter(preview);
+    InstallAccessibility();
   }
 }
 

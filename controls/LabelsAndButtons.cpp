@@ -1,5 +1,7 @@
 #include "ControlsInternal.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +19,7 @@ namespace vcl {
 class KLabel : public QLabel {
  public:
   explicit KLabel(TControl* xxOwner) : owner_(xxOwner) {}
+  bool IsLink() const { return !Detached(this) && owner_->OnClick; }
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (rect().contains(e->position().toPoint())) owner_->Click();
@@ -78,6 +81,12 @@ class KUpDown : public QWidget {
     }
   }
   QToolButton* Buttons[2];  // [0] steps up, [1] steps down
+  // What a screen reader reads as the up-down's value: its buddy's caption.
+  QString Value() const {
+    if (Detached(this)) return QString();
+    const auto* l = owner_->Buddy ? dynamic_cast<const TLabel*>(owner_->Buddy) : nullptr;
+    return l ? QString::fromStdString(l->Caption()) : QString::number(owner_->Position());
+  }
   // A step failed: the arrows and keys do nothing until the user presses one anew.
   bool Halted = false;
   void Halt() {
@@ -111,6 +120,59 @@ class KUpDown : public QWidget {
  private:
   TUpDown* owner_;
 };
+
+// ---- what assistive technology sees ----
+
+namespace {
+
+// A widget in the role it plays now (a label gets its click handler after it is made): named by
+// its accessible name, else by xxFallback; a link or swatch is pressed as Space presses it.
+class KAccessible : public QAccessibleWidget {
+ public:
+  KAccessible(QWidget* xxW, std::function<QAccessible::Role()> xxRole, std::function<QString()> xxFallback,
+              std::function<QString()> xxValue = nullptr)
+      : QAccessibleWidget(xxW), role_(std::move(xxRole)), fallback_(std::move(xxFallback)), value_(std::move(xxValue)) {}
+  QAccessible::Role role() const override { return role_(); }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && fallback_) return fallback_();
+    if (t == QAccessible::Value && value_) return value_();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override {
+    QStringList wrk = QAccessibleWidget::actionNames();
+    if (Pressable()) wrk.prepend(pressAction());
+    return wrk;
+  }
+  void doAction(const QString& xxAction) override {
+    if (xxAction != pressAction() || !Pressable()) return QAccessibleWidget::doAction(xxAction);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(widget(), &press);
+  }
+
+ private:
+  bool Pressable() const { return role() == QAccessible::Link || role() == QAccessible::Button; }
+  std::function<QAccessible::Role()> role_;
+  std::function<QString()> fallback_, value_;
+};
+
+QAccessibleInterface* AccessibleFor(const QString&, QObject* o) {
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w || Detached(w)) return nullptr;
+  if (auto* l = dynamic_cast<KLabel*>(w))
+    return new KAccessible(
+        w, [l] { return l->IsLink() ? QAccessible::Link : QAccessible::StaticText; }, [l] { return l->text(); });
+  if (auto* u = dynamic_cast<KUpDown*>(w))
+    return new KAccessible(w, [] { return QAccessible::SpinBox; }, nullptr, [u] { return u->Value(); });
+  if (w->property(kPicture).toBool())
+    return new KAccessible(
+        w, [w] { return w->focusPolicy() & Qt::TabFocus ? QAccessible::Button : QAccessible::Graphic; },
+        [w] { return w->toolTip(); });
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(AccessibleFor); }
 
 // ---- TLabel, TCheckBox, TBitBtn ----
 
@@ -182,6 +244,12 @@ void TUpDown::SetOrientation(TUDOrientation xxO) {
   k->Buttons[0]->setArrowType(v ? Qt::UpArrow : Qt::RightArrow);
   k->Buttons[1]->setArrowType(v ? Qt::DownArrow : Qt::LeftArrow);
   LayOutButtons();
+}
+
+void TUpDown::AccessibleNameChanged() {
+  auto* k = static_cast<KUpDown*>(widget_);
+  k->Buttons[0]->setAccessibleName(k->accessibleName() + ", up");
+  k->Buttons[1]->setAccessibleName(k->accessibleName() + ", down");
 }
 
 void TUpDown::LayOutButtons() {

@@ -85,6 +85,7 @@ void TPaintBox::ClickAt(int x, int y) {
 
 TPaintBox::TPaintBox(TForm* xxOwner) : TControl(new KPaintBox(this)) {
   widget_->setParent(xxOwner->Handle());
+  widget_->setProperty(kPicture, true);
   color_ = clWhite;
   auto* k = static_cast<KPaintBox*>(widget_);
   canvas_ = std::make_unique<TQtCanvas>(&k->Image, TRect{});

@@ -26,6 +26,7 @@ TDynoDataForm::TDynoDataForm() {
   CreateNewLbl = AddLabel(294, 58, "Create New", LinkFont);
   DataMemo = Add<TMemo>();
   DataMemo->SetBounds(8, 73, 345, 569);
+  DataMemo->SetAccessibleName("Dyno data lines");
   Label2 = Add<TLabel>();
   Label2->SetFont(Tahoma(-11, clGray));
   Label2->SetWordWrap(true);
@@ -37,7 +38,10 @@ TDynoDataForm::TDynoDataForm() {
   SaveDialog.DefaultExt = "dynodata";
   SaveDialog.Filter = "Dyno Data (*.dynodata)|*.dynodata";
 
-  for (TLabel* l : {SaveDataLbl, Label6, CreateNewLbl}) l->SetCursor(TCursor::crHandPoint);
+  for (TLabel* l : {SaveDataLbl, Label6, CreateNewLbl}) {
+    l->SetCursor(TCursor::crHandPoint);
+    l->SetTabStop(true);
+  }
   SaveDataLbl->OnClick = [this] { SaveDataLblClick(); };
   CreateNewLbl->OnClick = [this] { CreateNewLblClick(); };
   Label6->OnClick = [this] { Label6Click(); };

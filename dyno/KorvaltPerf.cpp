@@ -60,6 +60,7 @@ TPerfForm::TPerfForm() {
   DynoDataCB->SetBounds(146, 8, 471, 21);
   DynoDataCB->SetDropDownCount(20);
   DynoDataCB->SetCursor(TCursor::crHandPoint);
+  DynoDataCB->SetAccessibleName("Selected dyno data");
   DataEditorLbl = AddLabel(632, 11, "Dyno Data Editor", LinkFont);
   BuildRawDataUnitLbl = AddLabel(764, 11, "Build Raw Data Unit", LinkFont);
   AdjustmentLbl = AddLabel(146, 36, "Adjustment:", Tahoma(-11, clWindowText, true));
@@ -67,6 +68,7 @@ TPerfForm::TPerfForm() {
   AdjustUD = Add<TUpDown>();
   AdjustUD->SetOrientation(TUDOrientation::udHorizontal);
   AdjustUD->SetBounds(240, 35, 33, 15);
+  AdjustUD->SetAccessibleName("Adjustment");
   MaxValuesLbl = AddLabel(290, 36, "max hp: xxxx, max torque: xxxx", Tahoma(-11, clWindowText));
   SaveReferenceLbl = AddLabel(470, 36, "Save Current as Reference", LinkFont);
   ClearReferenceLbl = AddLabel(614, 36, "Clear Reference Graph", LinkFont);
@@ -78,6 +80,8 @@ TPerfForm::TPerfForm() {
 
   for (TLabel* l : {DataEditorLbl, InterpToolLbl, BuildRawDataUnitLbl, SaveReferenceLbl, ClearReferenceLbl})
     l->SetCursor(TCursor::crHandPoint);
+  // The links that do something, reached with Tab as well.
+  for (TLabel* l : {DataEditorLbl, InterpToolLbl, BuildRawDataUnitLbl}) l->SetTabStop(true);
   DynoDataCB->OnSelect = [this] { DynoDataCBSelect(); };
   DataEditorLbl->OnClick = [this] { DataEditorLblClick(); };
   InterpToolLbl->OnClick = [this] { InterpToolLblClick(); };

@@ -29,6 +29,7 @@ TKorvaltRatiosForm::TKorvaltRatiosForm() {
   RatiosLB->SetFont(ListFont());
   RatiosLB->AddStrings(StandardGearSets());
   RatiosLB->KeysBrowse = true;
+  RatiosLB->SetAccessibleName("Standard gear sets");
   clickLbl = Add<vcl::TLabel>();
   clickLbl->AutoSize = false;
   clickLbl->SetFont(HintFont());

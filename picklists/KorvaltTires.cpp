@@ -74,6 +74,7 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   TireDiamLB->SetFont(ListFont());
   TireDiamLB->AddStrings(zzTires);
   TireDiamLB->KeysBrowse = true;
+  TireDiamLB->SetAccessibleName("Common tire sizes");
   clickLbl = Add<vcl::TLabel>();
   clickLbl->AutoSize = false;
   clickLbl->SetFont(HintFont());
@@ -85,6 +86,7 @@ TKorvaltTiresForm::TKorvaltTiresForm() {
   TireSizeEd->SetBounds(0, 0, 130, 20);
   TireSizeEd->SetHint("A size as on the sidewall, such as 225/45R17 or 31x10.50R15; Enter uses it");
   TireSizeEd->SelectOnEntry = true;  // a new code replaces the old one
+  TireSizeEd->SetAccessibleName("Tire size");
   TireSizeResultLbl = Add<vcl::TLabel>();
   TireSizeResultLbl->SetFont(vcl::Tahoma(-11, vcl::clNavy));
   TireSizeResultLbl->SetCaption("");
