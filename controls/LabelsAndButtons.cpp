@@ -227,7 +227,9 @@ void TBitBtn::SetCaption(const std::string& s) {
 
 void TBitBtn::FontChanged() {
   TControl::FontChanged();
-  widget_->setStyleSheet(QString("QPushButton { color: %1; padding: 0px; }").arg(ToQColor(font_.Color).name()));
+  // The caption's colour would hide that the button is disabled: then it is grey.
+  widget_->setStyleSheet(QString("QPushButton { color: %1; padding: 0px; } QPushButton:disabled { color: %2; }")
+                             .arg(ToQColor(font_.Color).name(), ToQColor(clGray).name()));
 }
 
 // ---- TUpDown ----

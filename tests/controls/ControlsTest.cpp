@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QWidget>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -240,6 +241,28 @@ TEST(TControl, ADisabledControlTakesNoClick) {
     c->Click();
     EXPECT_EQ(clicks, before + 1);
   }
+}
+
+// A button with a caption colour of its own still looks disabled: no dark caption pixels.
+TEST(TBitBtn, ADisabledButtonIsGreyedWhateverItsCaptionsColour) {
+  TForm form;
+  TBitBtn* b = form.Add<TBitBtn>();
+  b->SetFont(Tahoma(-11, clBlack));
+  b->SetCaption("Use for this configuration");
+  b->SetBounds(0, 0, 180, 28);
+  form.SetClientSize(200, 40);
+  form.Show();
+  auto dark = [b] {
+    const QImage img = b->Handle()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 64;
+    return n;
+  };
+  EXPECT_GT(dark(), 20);
+  b->SetEnabled(false);
+  EXPECT_EQ(dark(), 0);
+  form.Close();
 }
 
 TEST(TCheckBox, AChangeFromCodeRunsTheClickHandlerOnlyWhenTheStateChanges) {
