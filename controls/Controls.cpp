@@ -12,14 +12,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <dlfcn.h>
@@ -89,6 +92,22 @@ void Queue(const TNotifyEvent& xxHandler) {
 }
 
 void ShowMessage(const std::string& xxText) { ShowBox(QMessageBox::Information, xxText); }
+
+std::string ShowDocument(const std::string& xxTitle, const std::string& xxMarkdown) {
+  static QPointer<QTextBrowser> shown;
+  if (!shown) {
+    shown = new QTextBrowser;
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->setOpenExternalLinks(true);
+    shown->resize(720, 640);
+  }
+  shown->setWindowTitle(QString::fromStdString(xxTitle));
+  shown->setMarkdown(QString::fromStdString(xxMarkdown));
+  shown->show();
+  shown->raise();
+  shown->activateWindow();
+  return shown->toPlainText().toStdString();
+}
 
 // ---- Qt widgets that hand their events to the layer ----
 
@@ -261,27 +280,34 @@ class KUpDown : public QWidget {
       QObject::connect(Buttons[i], &QToolButton::clicked, this, [this, d] {
         if (Halted) return;
         setFocus();
-        owner_->Step(d);
+        StepHeld(d, PressSteps++ > 0);
       });
     }
   }
   QToolButton* Buttons[2];  // [0] steps up, [1] steps down
   // A step failed: the arrows and keys do nothing until the user presses one anew.
   bool Halted = false;
+  int PressSteps = 0;  // the steps of the arrow pressed last
+  // A held arrow or key steps again: the steps after a press's first are repeats of it.
+  void StepHeld(TUpDownDirection xxD, bool xxRepeat) {
+    owner_->repeating_ = xxRepeat;
+    owner_->Step(xxD);
+    owner_->repeating_ = false;
+  }
   void Halt() {
     Halted = true;
     for (QToolButton* b : Buttons) b->setDown(false);  // stops the button's repeat timer
   }
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonPress) Halted = false;
+    if (e->type() == QEvent::MouseButtonPress) Halted = false, PressSteps = 0;
     return false;
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!e->isAutoRepeat()) Halted = false;
     switch (e->key()) {
-      case Qt::Key_Up: case Qt::Key_Right: if (!Halted) owner_->Step(TUpDownDirection::updUp); break;
-      case Qt::Key_Down: case Qt::Key_Left: if (!Halted) owner_->Step(TUpDownDirection::updDown); break;
+      case Qt::Key_Up: case Qt::Key_Right: if (!Halted) StepHeld(TUpDownDirection::updUp, e->isAutoRepeat()); break;
+      case Qt::Key_Down: case Qt::Key_Left: if (!Halted) StepHeld(TUpDownDirection::updDown, e->isAutoRepeat()); break;
       case Qt::Key_F2: case Qt::Key_Return: case Qt::Key_Enter:
         if (owner_->OnEditKey) Guard(owner_->OnEditKey);
         break;
@@ -306,6 +332,7 @@ class KForm : public QWidget {
   TForm* Owner() const { return owner_; }
  protected:
   void resizeEvent(QResizeEvent*) override {
+    if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->resize(width(), bar->height());
     if (owner_->OnResize) Guard(owner_->OnResize);
   }
   void closeEvent(QCloseEvent* e) override {
@@ -351,16 +378,22 @@ TControl::~TControl() {
   if (widget_) widget_->setProperty(kDetached, true);
 }
 
+// Where the client area of the window xxW begins: below its menu bar. 0 for any other widget.
+int ClientTopOf(const QWidget* xxW) {
+  const auto* f = dynamic_cast<const KForm*>(xxW);
+  return f ? f->Owner()->MenuHeight() : 0;
+}
+
 int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
+int TControl::Top() const { return widget_->y() - ClientTopOf(widget_->parentWidget()); }
 int TControl::Width() const { return widget_->width(); }
 int TControl::Height() const { return widget_->height(); }
-void TControl::SetLeft(int x) { widget_->move(x, Top()); }
-void TControl::SetTop(int x) { widget_->move(Left(), x); }
+void TControl::SetLeft(int x) { widget_->move(x, widget_->y()); }
+void TControl::SetTop(int x) { widget_->move(Left(), x + ClientTopOf(widget_->parentWidget())); }
 void TControl::SetWidth(int x) { widget_->resize(x, Height()); }
 void TControl::SetHeight(int x) { widget_->resize(Width(), x); }
 void TControl::SetBounds(int xxLeft, int xxTop, int xxWidth, int xxHeight) {
-  widget_->setGeometry(xxLeft, xxTop, xxWidth, xxHeight);
+  widget_->setGeometry(xxLeft, xxTop + ClientTopOf(widget_->parentWidget()), xxWidth, xxHeight);
 }
 
 void TControl::SetVisible(bool xxB) {
@@ -413,7 +446,7 @@ bool TControl::FocusFrameShown() const {
 }
 
 TPoint TControl::ClientToScreen(TPoint xxP) const {
-  QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y));
+  QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y + ClientTopOf(widget_)));
   return {p.x(), p.y()};
 }
 
@@ -858,12 +891,12 @@ TForm::~TForm() {
 std::string TForm::Caption() const { return widget_->windowTitle().toStdString(); }
 void TForm::SetCaption(const std::string& s) { widget_->setWindowTitle(QString::fromStdString(s)); }
 int TForm::ClientWidth() const { return widget_->width(); }
-int TForm::ClientHeight() const { return widget_->height(); }
-void TForm::SetClientSize(int xxWidth, int xxHeight) { widget_->resize(xxWidth, xxHeight); }
+int TForm::ClientHeight() const { return widget_->height() - menuHeight_; }
+void TForm::SetClientSize(int xxWidth, int xxHeight) { widget_->resize(xxWidth, xxHeight + menuHeight_); }
 
 void TForm::SetMinSize(int xxWidth, int xxHeight) {
   // The outer size less a Windows frame: 8 pixels a side and a 31-pixel caption.
-  widget_->setMinimumSize(xxWidth - 16, xxHeight - 39);
+  widget_->setMinimumSize(xxWidth - 16, xxHeight - 39 + menuHeight_);
 }
 
 void TForm::ColorChanged() {
@@ -1312,6 +1345,113 @@ void TOpenDialog::AddDefaultExt() {
   bool hasExt = dot != std::string::npos && dot + 1 < name.size() && std::isalpha((unsigned char)name[dot + 1]) &&
                 name.find(' ', dot) == std::string::npos;
   if (!hasExt && !DefaultExt.empty() && !name.empty()) FileName += "." + DefaultExt;
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+// ---- TMainMenu ----
+
+namespace {
+
+// Each item's action, as the menu shows it.
+void ShowItem(QAction* xxA, const TPopupMenu::TMenuItem& xxItem) {
+  if (xxItem.Caption == "-") return;
+  xxA->setText(QString::fromStdString(xxItem.Caption));
+  xxA->setCheckable(xxItem.Checkable);
+  xxA->setChecked(xxItem.Checked);
+  xxA->setEnabled(xxItem.Enabled);
+}
+
+}  // namespace
+
+TPopupMenu::TMenuItem* TMainMenu::Item(const std::string& xxName) {
+  for (TMenu& m : Menus)
+    for (TPopupMenu::TMenuItem& i : m.Items)
+      if (i.Name == xxName) return &i;
+  return nullptr;
+}
+
+bool TMainMenu::Choose(const std::string& xxName) {
+  for (TMenu& m : Menus)
+    for (TPopupMenu::TMenuItem& i : m.Items)
+      if (i.Name == xxName) {
+        if (m.OnPopup) Guard(m.OnPopup);
+        if (!i.Enabled) return false;
+        if (i.OnClick) Guard(i.OnClick);
+        return true;
+      }
+  return false;
+}
+
+bool TMainMenu::Press(const std::string& xxShortCut) {
+  auto* bar = static_cast<QMenuBar*>(bar_);
+  if (!bar) return false;
+  const QKeySequence key = QKeySequence::fromString(QString::fromStdString(xxShortCut));
+  for (QAction* menu : bar->actions())
+    for (QAction* a : menu->menu()->actions())
+      if (a->shortcuts().contains(key)) {
+        a->trigger();
+        return true;
+      }
+  return false;
+}
+
+void TMainMenu::Refresh() {
+  auto* bar = static_cast<QMenuBar*>(bar_);
+  for (size_t k = 0; k < Menus.size(); ++k) {
+    if (Menus[k].OnPopup) Guard(Menus[k].OnPopup);
+    if (!bar) continue;
+    const QList<QAction*> actions = bar->actions()[qsizetype(k)]->menu()->actions();
+    for (size_t i = 0; i < Menus[k].Items.size(); ++i) ShowItem(actions[qsizetype(i)], Menus[k].Items[i]);
+  }
+}
+
+// The bar takes the top of the window; the controls already there move down by its height, so
+// that their client positions stay.
+void TForm::SetMenu(TMainMenu& xxMenu) {
+  auto* bar = new QMenuBar(widget_);
+  xxMenu.bar_ = bar;
+  for (size_t k = 0; k < xxMenu.Menus.size(); ++k) {
+    TMainMenu::TMenu& m = xxMenu.Menus[k];
+    QMenu* menu = bar->addMenu(QString::fromStdString(m.Caption));
+    for (size_t i = 0; i < m.Items.size(); ++i) {
+      const TPopupMenu::TMenuItem& item = m.Items[i];
+      QAction* a = item.Caption == "-" ? menu->addSeparator() : menu->addAction(QString());
+      if (item.Caption == "-") continue;
+      ShowItem(a, item);
+      if (!item.ShortCut.empty()) {
+        a->setShortcuts(QKeySequence::listFromString(QString::fromStdString(item.ShortCut)));
+        a->setShortcutContext(Qt::WindowShortcut);
+      }
+      // Enabled or not, a shortcut reaches the handler: the menu shows the state of its last opening.
+      QObject::connect(a, &QAction::triggered, bar, [&xxMenu, k, i] {
+        const TNotifyEvent h = xxMenu.Menus[k].Items[i].OnClick;
+        if (h) Guard(h);
+      });
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, bar, [&xxMenu, k, menu] {
+      TMainMenu::TMenu& shown = xxMenu.Menus[k];
+      if (shown.OnPopup) Guard(shown.OnPopup);
+      const QList<QAction*> actions = menu->actions();
+      for (size_t j = 0; j < shown.Items.size(); ++j) ShowItem(actions[qsizetype(j)], shown.Items[j]);
+    });
+    // A disabled action ignores its shortcut: the actions stay enabled until a menu opens.
+    QObject::connect(menu, &QMenu::aboutToHide, bar, [menu] {
+      for (QAction* a : menu->actions()) a->setEnabled(true);
+    });
+  }
+  for (QAction* a : bar->findChildren<QAction*>()) a->setEnabled(true);
+  const int h = bar->sizeHint().height();
+  for (QObject* o : widget_->children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && w != bar && !w->isWindow()) w->move(w->x(), w->y() + h);
+  const QSize least = widget_->minimumSize();
+  menuHeight_ = h;
+  widget_->setMinimumSize(least.width(), least.height() + h);
+  widget_->resize(widget_->width(), widget_->height() + h);
+  bar->setGeometry(0, 0, widget_->width(), h);
+  bar->show();
 }
 
 }  // namespace vcl
