@@ -265,6 +265,7 @@ void TMainForm::CreateControls() {
   maxRPMud->SetHint("Click to adjust upper RPM limit of graph");
   CopyrightLbl = AddLabel(248, 636, "(c) Korvalt", SmallFonts(clSilver));
   CreateValueEditor();
+  CreateMainMenu();
   GraphModePU.Items = {
       {"SpeedasFunctionofRPMandGearing1", "Speed as Function of RPM and Gearing",
        [this] { SpeedasFunctionofRPMandGearing1Click(); }},
@@ -359,6 +360,94 @@ void TMainForm::CreateControls() {
   C2OpenEngineLbl->OnClick = [this] { C2OpenEngineLblClick(); };
 }
 
+// Every item runs what a control of the window does; the controls stay where they were.
+void TMainForm::CreateMainMenu() {
+  using TItem = vcl::TPopupMenu::TMenuItem;
+  MainMenu1.Menus = {
+      {"&File",
+       {TItem{"SaveGraphAsFile1", "Save Graph &As…", [this] { SaveGraphAs1Click(); }},
+        TItem{"CopyGraphFile1", "&Copy Graph", [this] { CopyGraph1Click(); }},
+        TItem{"N2", "-", nullptr},
+        TItem{"Exit1", "E&xit", [this] { Close(); }, false, false, "Ctrl+Q"}},
+       nullptr},
+      {"&Edit",
+       {TItem{"Undo1", "&Undo", [this] { Undo1Click(); }, false, false, "Ctrl+Z"},
+        TItem{"Redo1", "&Redo", [this] { Redo1Click(); }, false, false, "Ctrl+Shift+Z, Ctrl+Y"}},
+       [this] { Edit1Popup(); }},
+      {"&Graph",
+       {TItem{"GraphSpeed1", "&Speed as Function of RPM and Gearing", [this] { SpeedasFunctionofRPMandGearing1Click(); }, true},
+        TItem{"GraphTorque1", "&Torque Multiplication at Speed in Gears", [this] { orqueMultiplicationatSpeedinGears1Click(); }, true},
+        TItem{"GraphWheel1", "&Wheel Torque given Basis Engine in Gears", [this] { WheelTorquegivenBasisEngineinGears1Click(); }, true},
+        TItem{"GraphAccel1", "&Acceleration", [this] { Acceleration1Click(); }, true},
+        TItem{"GraphGap1", "Time &Gap", [this] { TimeGap1Click(); }, true},
+        TItem{"N3", "-", nullptr},
+        TItem{"GraphMetric1", "&Metric Units (km/h, N\xC2\xB7m, mm)", [this] { MetricUnits1Click(); }, true}},
+       [this] { Graph1Popup(); }},
+      {"&Tools",
+       {TItem{"FindGearingC1", "&Find Gearing for Configuration #1", [this] { C1FinderLblClick(); }},
+        TItem{"FindGearingC2", "Find Gearing for &Configuration #2", [this] { C2FinderLblClick(); }},
+        TItem{"VehicleC1", "&Vehicle of Configuration #1", [this] { C1VehicleLblClick(); }},
+        TItem{"VehicleC2", "V&ehicle of Configuration #2", [this] { C2VehicleLblClick(); }}},
+       nullptr},
+      {"&Help",
+       {TItem{"Manual1", "&Manual", [this] { Manual1Click(); }, false, false, "F1"},
+        TItem{"KeyboardShortcuts1", "&Keyboard Shortcuts", [this] { KeyboardShortcuts1Click(); }},
+        TItem{"About1", "&About Korvalt", [this] { About1Click(); }}},
+       nullptr},
+  };
+  SetMenu(MainMenu1);
+}
+
+void TMainForm::Edit1Popup() {
+  CommitChange();
+  vcl::TPopupMenu::TMenuItem &undo = *MainMenu1.Item("Undo1"), &redo = *MainMenu1.Item("Redo1");
+  undo.Caption = History.CanUndo() ? "&Undo " + History.UndoName() : "&Undo";
+  undo.Enabled = History.CanUndo();
+  redo.Caption = History.CanRedo() ? "&Redo " + History.RedoName() : "&Redo";
+  redo.Enabled = History.CanRedo();
+}
+
+void TMainForm::Graph1Popup() {
+  const char* modes[] = {"GraphSpeed1", "GraphTorque1", "GraphWheel1", "GraphAccel1", "GraphGap1"};
+  for (int k = 0; k < 5; ++k) MainMenu1.Item(modes[k])->Checked = GraphMode == k + 1;
+  MainMenu1.Item("GraphMetric1")->Checked = Units == TUnits::Metric;
+}
+
+// The guide once it is written, the README's until then; a build keeps them beside the program.
+std::string TMainForm::ManualText() const {
+  for (const std::string& folder : {ExtractFilePath(ExeName()) + "doc/", std::string(kKorvaltDocDir) + "/"})
+    for (const char* name : {"USER.md", "README.md"}) {
+      if (!FileExists(folder + name)) continue;
+      try {
+        return ReadFileBytes(folder + name, 4 << 20);
+      } catch (const std::exception&) {
+      }
+    }
+  return "# Korvalt\n\nThe manual is not installed: it belongs in " + std::string(kKorvaltDocDir) + ".";
+}
+
+void TMainForm::Manual1Click() { ShowDocument("Korvalt Manual", ManualText()); }
+
+void TMainForm::KeyboardShortcuts1Click() {
+  ShowMessage(
+      "Ctrl+Z\tUndo the last change\n"
+      "Ctrl+Shift+Z, Ctrl+Y\tRedo it\n"
+      "F1\tThe manual\n"
+      "Ctrl+Q, Escape\tClose Korvalt\n"
+      "Alt+F, E, G, T, H\tOpen a menu\n"
+      "Tab\tThe next control\n"
+      "Arrow keys\tStep the value of the up-down that has the focus\n"
+      "F2 or Enter\tType the value of that up-down; Enter applies it, Escape leaves it\n"
+      "Enter or Space\tFollow the link that has the focus");
+}
+
+void TMainForm::About1Click() {
+  ShowMessage(std::string("Korvalt ") + kKorvaltVersion +
+              "\nA gearing calculator for road cars.\n\nCopyright 2026 Korvalt maintainers.\nProprietary: all rights "
+              "reserved. No licence to copy, modify or redistribute this program, its engine data or its "
+              "documentation is granted except in writing by the copyright holders.");
+}
+
 // ---------------------------------------------------------------- labels
 
 void TMainForm::SetLblText1dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 1)); }
@@ -379,7 +468,12 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
 // Every change is on disk when its handler returns; start-up's are collected and written once.
 // A failed write stops the handler there, with its message or, told before, without one.
 void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
-  if (startUpIni_) return startUpIni_->WriteString(kSettingsSection, xxKey, xxText);
+  if (batchIni_) return batchIni_->WriteString(kSettingsSection, xxKey, xxText);
+  // Asked before the write, so that a change the file refused is still a step to undo.
+  if (!commitQueued_) {
+    commitQueued_ = true;
+    Queue([this] { CommitChange(); });
+  }
   try {
     TIniFile lclIni(IniFN);
     lclIni.WriteString(kSettingsSection, xxKey, xxText);
@@ -396,17 +490,101 @@ Settings TMainForm::ReadIniFile() {
     startUpReport_ = NotReadText(IniFN, lclIni.Refusal());
   const Settings s =
       ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
-  C1 = s.C1;
-  C2 = s.C2;
-  Vehicle1 = s.Vehicle1;
-  Vehicle2 = s.Vehicle2;
-  Rollout = s.Rollout;
-  Conditions = s.Conditions;
-  SpeedRPM = s.SpeedRPM;
-  MaxGraphRPM = s.MaxGraphRPM;
-  GraphMode = s.GraphMode;
-  Units = s.Units;
+  TakeSettings(s);
   return s;
+}
+
+void TMainForm::TakeSettings(const Settings& xxS) {
+  C1 = xxS.C1;
+  C2 = xxS.C2;
+  Vehicle1 = xxS.Vehicle1;
+  Vehicle2 = xxS.Vehicle2;
+  Rollout = xxS.Rollout;
+  Conditions = xxS.Conditions;
+  SpeedRPM = xxS.SpeedRPM;
+  MaxGraphRPM = xxS.MaxGraphRPM;
+  GraphMode = xxS.GraphMode;
+  Units = xxS.Units;
+  engineNames_ = {xxS.Engine1, xxS.Engine2};
+}
+
+Settings TMainForm::CurrentSettings() const {
+  Settings s;
+  s.C1 = C1;
+  s.C2 = C2;
+  s.Vehicle1 = Vehicle1;
+  s.Vehicle2 = Vehicle2;
+  s.Rollout = Rollout;
+  s.Conditions = Conditions;
+  s.SpeedRPM = SpeedRPM;
+  s.MaxGraphRPM = MaxGraphRPM;
+  s.GraphMode = GraphMode;
+  s.Units = Units;
+  s.Engine1 = engineNames_[0];
+  s.Engine2 = engineNames_[1];
+  return s;
+}
+
+// ---------------------------------------------------------------- undo
+
+void TMainForm::NameChange(const std::string& xxName) { changeName_ = xxName; }
+
+// A held arrow's steps after its first continue the step of the first.
+void TMainForm::Stepped(TUpDown* xxUD, TSettingKey xxKey, int xxN) {
+  changeSource_ = SettingName(xxKey, xxN);
+  changeContinues_ = xxUD->Repeating();
+}
+
+void TMainForm::CommitChange() {
+  commitQueued_ = false;
+  const Settings now = CurrentSettings();
+  History.Record(recorded_, now, changeName_, changeSource_, changeContinues_);
+  recorded_ = now;
+  changeName_.clear();
+  changeSource_.clear();
+  changeContinues_ = false;
+}
+
+void TMainForm::Undo1Click() {
+  CommitChange();
+  if (History.CanUndo()) ApplySettings(History.Undo());
+}
+
+void TMainForm::Redo1Click() {
+  CommitChange();
+  if (History.CanRedo()) ApplySettings(History.Redo());
+}
+
+// The values go back whether or not the file takes them; a failed write is told as any other.
+void TMainForm::ApplySettings(const Settings& xxS) {
+  CloseValueEditor();
+  TypedValueMsgLbl->SetVisible(false);
+  const Settings from = CurrentSettings();
+  batchIni_ = std::make_unique<TMemIniFile>(IniFN);
+  TakeSettings(xxS);
+  SetConfigurationControls(1);
+  SetConfigurationControls(2);
+  SpeedRPMud->SetPosition(SpeedRPM / 100);
+  maxRPMud->SetPosition(MaxGraphRPM / 100);
+  ChooseGraphMode(GraphMode);
+  ChooseUnits(Units);
+  for (int n = 1; n <= 2; ++n) {
+    if (SettingValueText(from, TSettingKey::Engine, n) != engineNames_[size_t(n - 1)])
+      ChooseEngineNamed(n, engineNames_[size_t(n - 1)]);
+    Row(n).Color1->Invalidate();
+    Row(n).Color2->Invalidate();
+  }
+  for (const TSettingText& t : ChangedTexts(from, xxS)) batchIni_->WriteString(kSettingsSection, t.Key, t.Text);
+  recorded_ = CurrentSettings();
+  graphPB->Invalidate();
+  const std::unique_ptr<TMemIniFile> written = std::move(batchIni_);
+  try {
+    written->UpdateFile();
+  } catch (const EWriteError& e) {
+    if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
+    throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "The values are back but"));
+  }
+  reportedFailure_.clear();
 }
 
 // ---------------------------------------------------------------- start-up and frame
@@ -435,7 +613,7 @@ void TMainForm::FormCreate() {
   InvocationPath = ExtractFilePath(ExeName());
   IniFN = SettingsFolder() + "Korvalt.ini";
   const Settings s = ReadIniFile();
-  startUpIni_ = std::make_unique<TMemIniFile>(IniFN);
+  batchIni_ = std::make_unique<TMemIniFile>(IniFN);
   SetConfigurationControls(1);
   SetConfigurationControls(2);
   SpeedRPMud->SetPosition(SpeedRPM / 100);
@@ -447,7 +625,8 @@ void TMainForm::FormCreate() {
   RestoreEngine(2, s.Engine2);
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
   // The window is whole before the one write, whose failure is reported once the window shows.
-  const std::unique_ptr<TMemIniFile> written = std::move(startUpIni_);
+  recorded_ = CurrentSettings();
+  const std::unique_ptr<TMemIniFile> written = std::move(batchIni_);
   try {
     written->UpdateFile();
     reportedFailure_.clear();
@@ -602,6 +781,7 @@ void TMainForm::CopyGraph1Click() {
 
 // The up-down handlers leave AllowChange at its preset true: every proposal is taken.
 void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
+  Stepped(Row(xxN).UDs[xxColumn], ColumnKey(xxColumn), xxN);
   long double& field = ColumnValue(Config(xxN), xxColumn);
   field = (long double)xxNewValue / ColumnScale(xxColumn);
   ShowValue(xxN, xxColumn);
@@ -627,6 +807,7 @@ void TMainForm::C2FinalGearUDChangingEx(bool&, short NewValue, TUpDownDirection)
 void TMainForm::C2TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, kTireColumn, NewValue); }
 
 void TMainForm::ShiftPointChanging(int xxN, short xxNewValue) {
+  Stepped(Row(xxN).ShiftUD, TSettingKey::ShiftPoint, xxN);
   Row(xxN).ShiftValue->SetCaption(IntToStr(xxNewValue));
   Config(xxN).ShiftPoint = xxNewValue;
   SaveSetting(TSettingKey::ShiftPoint, xxN, int(xxNewValue));
@@ -641,6 +822,7 @@ void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownD
     AllowChange = false;
     return;
   }
+  Stepped(SpeedRPMud, TSettingKey::SpeedRPM);
   SpeedRPM = NewValue * 100;
   UpdateSpeedAtRPMoutput();
   AllowChange = true;
@@ -648,6 +830,7 @@ void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownD
 }
 
 void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
+  Stepped(maxRPMud, TSettingKey::MaxGraphRPM);
   MaxGraphRPM = NewValue * 100;
   SaveSetting(TSettingKey::MaxGraphRPM, MaxGraphRPM);
   graphPB->Invalidate();
@@ -970,9 +1153,11 @@ void TMainForm::SelectRefEngine(int xxN) {
   const TComboBox* cb = Row(xxN).RefEngCB;
   const int i = cb->ItemIndex();
   LoadRefEngine(xxN);
-  if (i >= 0)
-    SaveSetting(TSettingKey::Engine, xxN,
-                i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)]);
+  if (i >= 0) {
+    engineNames_[size_t(xxN - 1)] =
+        i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)];
+    SaveSetting(TSettingKey::Engine, xxN, engineNames_[size_t(xxN - 1)]);
+  }
   graphPB->Invalidate();
   maxRPMud->SetFocus();
 }
@@ -1006,6 +1191,16 @@ void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
     Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxName, f.Curve));
   }
   LoadRefEngine(xxN);
+}
+
+// An undo's engine: a file read before comes from its kept curve, as the list keeps it.
+void TMainForm::ChooseEngineNamed(int xxN, const std::string& xxName) {
+  const auto own = std::find_if(ownEngines_.begin(), ownEngines_.end(),
+                                [&xxName](const TOwnEngine& e) { return e.Path == xxName; });
+  const bool kept = own != ownEngines_.end();
+  Row(xxN).RefEngCB->SetItemIndex(kept ? libraryEngines_ + int(own - ownEngines_.begin()) : -1);
+  LoadRefEngine(xxN);
+  if (!kept) RestoreEngine(xxN, xxName);
 }
 
 void TMainForm::ShowDataRange(int xxN) {

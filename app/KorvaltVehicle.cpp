@@ -245,6 +245,7 @@ void TVehicleForm::FormKeyPress(char& Key) {
 // Every vehicle value of the other configuration, so that the two differ by their gearing alone.
 void TVehicleForm::SameBBClick() {
   const Vehicle& other = Owner->VehicleOf(3 - ConfigN);
+  Owner->NameChange("#" + IntToStr(ConfigN) + " Same as the other configuration");
   for (const TSettingDecl& d : SettingDecls())
     if (d.Kind == TSettingKind::Car) Owner->ChangeVehicleValue(ConfigN, d.Key, VehicleValueText(other, d.Name));
   RefusedLbl->SetCaption("");
