@@ -34,6 +34,15 @@ std::string Shown(const TSettingDecl& xxD, const std::string& xxText) {
   return Shortened(xxText);
 }
 
+// The last step of xxFrom goes to xxTo; the state it leads to: before it going back, after it
+// going forward.
+template <class TSteps>
+Settings MoveStep(TSteps& xxFrom, TSteps& xxTo, bool xxBack) {
+  xxTo.push_back(std::move(xxFrom.back()));
+  xxFrom.pop_back();
+  return xxBack ? xxTo.back().Before : xxTo.back().After;
+}
+
 }  // namespace
 
 std::vector<TSettingText> SettingsTexts(const Settings& xxS) {
@@ -86,18 +95,5 @@ std::string TUndoHistory::NameOf(const TStep& xxStep) {
 std::string TUndoHistory::UndoName() const { return done_.empty() ? "" : NameOf(done_.back()); }
 std::string TUndoHistory::RedoName() const { return undone_.empty() ? "" : NameOf(undone_.back()); }
 
-Settings TUndoHistory::Undo() {
-  TStep step = std::move(done_.back());
-  done_.pop_back();
-  Settings wrk = step.Before;
-  undone_.push_back(std::move(step));
-  return wrk;
-}
-
-Settings TUndoHistory::Redo() {
-  TStep step = std::move(undone_.back());
-  undone_.pop_back();
-  Settings wrk = step.After;
-  done_.push_back(std::move(step));
-  return wrk;
-}
+Settings TUndoHistory::Undo() { return MoveStep(done_, undone_, true); }
+Settings TUndoHistory::Redo() { return MoveStep(undone_, done_, false); }

@@ -1,5 +1,7 @@
 // The main window's menu bar: above the client area, every control where it was, and every item
 // and shortcut doing what its control does.
+#include <QWidget>
+
 #include "Fixture.h"
 #include "app/Version.h"
 
