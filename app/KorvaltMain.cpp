@@ -372,7 +372,7 @@ void TMainForm::CreateMainMenu() {
        nullptr},
       {"&Edit",
        {TItem{"Undo1", "&Undo", [this] { Undo1Click(); }, false, false, "Ctrl+Z"},
-        TItem{"Redo1", "&Redo", [this] { Redo1Click(); }, false, false, "Ctrl+Shift+Z, Ctrl+Y"}},
+        TItem{"Redo1", "&Redo", [this] { Redo1Click(); }, false, false, "Ctrl+Shift+Z; Ctrl+Y"}},
        [this] { Edit1Popup(); }},
       {"&Graph",
        {TItem{"GraphSpeed1", "&Speed as Function of RPM and Gearing", [this] { SpeedasFunctionofRPMandGearing1Click(); }, true},

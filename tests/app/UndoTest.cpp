@@ -50,7 +50,10 @@ const TWindowChange kChanges[] = {
        m->ValueEdExit();
      }, "#2 ratio of 3rd gear 1.66 \xE2\x86\x92 1.234"},
     {"4sp", [](TMainForm* m) { m->C24spBB->Click(); }, "#2 forward gears 5 \xE2\x86\x92 4"},
-    {"Active", [](TMainForm* m) { m->C2ActiveCB->Click(); }, ""},
+    {"Active", [](TMainForm* m) {
+       m->C2ActiveCB->SetChecked(!m->C2ActiveCB->Checked());
+       m->C2ActiveCBClick();
+     }, ""},
     {"shift point", [](TMainForm* m) { m->C1ShiftPointUD->Step(TUpDownDirection::updDown); }, ""},
     {"engine", [](TMainForm* m) { PickEngine(m->C1RefEngCB, kZ3); }, ""},
     {"vehicle", [](TMainForm* m) { m->ChangeVehicleValue(2, TSettingKey::Weight, "2750"); },
@@ -149,7 +152,7 @@ TEST_F(Undo, AfterAFailedSaveTheValuesStillGoBack) {
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.16");
   vcl::Guard([&] { m->Undo1Click(); });
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.15");
-  EXPECT_EQ(m->C1finalRatio, 3.15L);
+  EXPECT_EQ(SettingValueText(m->CurrentSettings(), TSettingKey::Final, 1), "3.15");
   EXPECT_EQ(Messages.size(), 1u) << "the same failure is told once";
   // Told anew once the file is another.
   m->IniFN = Folder.File("gone-too/Korvalt.ini");
