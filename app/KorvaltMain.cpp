@@ -470,9 +470,12 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
 void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
   if (batchIni_) return batchIni_->WriteString(kSettingsSection, xxKey, xxText);
   // Asked before the write, so that a change the file refused is still a step to undo.
+  // A window closed for good before the loop runs (a test's) takes no step.
   if (!commitQueued_) {
     commitQueued_ = true;
-    Queue([this] { CommitChange(); });
+    Queue([this] {
+      if (MainForm == this) CommitChange();
+    });
   }
   try {
     TIniFile lclIni(IniFN);
