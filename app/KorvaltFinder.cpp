@@ -35,6 +35,18 @@ constexpr std::array<TColumn, 9> zzColumns = {{{188, "Gear set"},
                                                {512, "Top"},
                                                {562, "vs now"}}};
 
+// The text cut to fit xxWidth pixels, with an ellipsis where it was cut.
+std::string Clipped(TCanvas& c, std::string xxText, int xxWidth) {
+  if (c.TextWidth(xxText) <= xxWidth) return xxText;
+  const std::string ellipsis = "\xE2\x80\xA6";
+  while (!xxText.empty() && c.TextWidth(xxText + ellipsis) > xxWidth) {
+    xxText.pop_back();
+    while (!xxText.empty() && (static_cast<unsigned char>(xxText.back()) & 0xC0) == 0x80) xxText.pop_back();
+    if (!xxText.empty() && static_cast<unsigned char>(xxText.back()) >= 0xC0) xxText.pop_back();
+  }
+  return xxText + ellipsis;
+}
+
 std::string Seconds(const std::optional<double>& xxT) { return xxT ? FloatToStrF(*xxT, 2) : zzDash; }
 
 std::string Speed(TUnits xxUnits, double xxMPH) { return FloatToStrF(Shown(xxUnits, TQuantity::RoadSpeed, xxMPH), 1); }
@@ -84,11 +96,17 @@ void TFinderForm::CreateControls() {
   MinTopEd = Add<TEdit>();
   MinTopEd->SetBounds(812, 8, 60, 20);
   ProgressLbl = AddLabel(888, 12, "", Tahoma(-11, clNavy));
+  EngineBB = Add<TBitBtn>();
+  EngineBB->SetBounds(1100, 6, 132, 24);
+  EngineBB->SetCaption("Choose an engine\xE2\x80\xA6");
+  EngineBB->SetVisible(false);
   RefusedLbl = AddLabel(8, 584, "", Tahoma(-11, clRed));
+  NamesLbl = AddLabel(8, 566, "", WindowFont);
+  VerdictLbl = AddLabel(644, 584, "", Tahoma(-11, clMaroon));
   HeaderPB = Add<TPaintBox>();
   HeaderPB->SetBounds(8, 38, 624, 18);
   RankLB = Add<TListBox>();
-  RankLB->SetBounds(8, 56, 624, 524);
+  RankLB->SetBounds(8, 56, 624, 508);
   RankLB->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
   RankLB->SetItemHeight(15);
   RankLB->SetFont(WindowFont);
@@ -122,12 +140,13 @@ void TFinderForm::CreateControls() {
   PicturePB->OnClickAt = [this](int x, int y) { PicturePBClickAt(x, y); };
   UseThisBB->OnClick = [this] { UseThisBBClick(); };
   UseOtherBB->OnClick = [this] { UseOtherBBClick(); };
+  EngineBB->OnClick = [this] { EngineBBClick(); };
   CloseBB->OnClick = [this] { CloseBBClick(); };
 }
 
 TFinderCar TFinderForm::OwnersCar() const {
   return {Owner->ConfigurationOf(ConfigN), Owner->VehicleOf(ConfigN), Owner->EngineOf(ConfigN), Owner->RolloutFeet(),
-          Owner->ShownUnits()};
+          Owner->TrackConditions(), Owner->ShownUnits()};
 }
 
 TFinderTarget TFinderForm::Target() const {
@@ -154,6 +173,9 @@ void TFinderForm::ShowUnits() {
   const std::string cruise = IntToStr(Round(Shown(u, TQuantity::RoadSpeed, CruiseSpeed(u))));
   MaxCruiseLbl->SetCaption("Highest rpm at " + cruise + " " + UnitLabel(u, TQuantity::RoadSpeed) + " in top gear");
   MinTopLbl->SetCaption("Lowest top speed, " + UnitLabel(u, TQuantity::RoadSpeed));
+  HeaderPB->SetHint("\xE2\x97\x86 front: no other gearing is both quicker and lower in rpm.\nvs now: seconds quicker "
+                    "(\xE2\x88\x92) or slower (+) than the configuration as it is, on the target.\nrpm: engine speed at " +
+                    cruise + " " + UnitLabel(u, TQuantity::RoadSpeed) + " in top gear.");
   MinTopEd->SetText(limits_.MinTopSpeed ? FloatToStr(double(Shown(u, TQuantity::RoadSpeed, *limits_.MinTopSpeed)))
                                         : std::string());
 }
@@ -168,11 +190,12 @@ void TFinderForm::StartSweep() {
   StopSweep();
   swept_ = OwnersCar();
   candidates_ = FinderCandidates(swept_.C);
-  const TTorqueTable table = MakeTorqueTable(swept_.E);
-  now_ = RunCandidate(swept_, OwnGears(swept_.C), FinderOptions(swept_.Units, &table));
+  now_ = OwnRun(swept_);
   results_.clear();
   ranked_.clear();
   RankLB->ClearItems();
+  VerdictLbl->SetCaption("");
+  ShowSelected();
   PicturePB->Invalidate();
   auto job = job_ = std::make_shared<TJob>();
   ++sweeps_;
@@ -200,13 +223,18 @@ void TFinderForm::TakeResults() {
 void TFinderForm::ShowProgress() {
   const bool running = job_ && !job_->Finished;
   const bool slow = std::chrono::steady_clock::now() - started_ > zzQuiet;
+  const bool noEngine = !Usable(swept_.E);
   std::string text;
-  if (running && slow)
+  if (noEngine)
+    text = "Configuration #" + IntToStr(ConfigN) + " has no engine";
+  else if (running && slow)
     text = "Running " + IntToStr(job_->Control.Done()) + " of " + IntToStr(int(candidates_.size())) + " gearings\xE2\x80\xA6";
+  else if (!running && now_ && !now_->Ran)
+    text = "This car cannot run with these values";
   else if (!running && !results_.empty())
     text = IntToStr(int(results_.size())) + " gearings";
-  if (!running && now_ && !now_->Ran) text = "This car cannot run with these values";
   ProgressLbl->SetCaption(text);
+  EngineBB->SetVisible(noEngine);
 }
 
 // A finished sweep is shown; a change of the car starts a new one, cancelling one still running.
@@ -228,13 +256,16 @@ void TFinderForm::Rerank() {
   const int selected = RankLB->ItemIndex();
   const std::optional<size_t> keep =
       selected >= 0 && size_t(selected) < ranked_.size() ? std::optional<size_t>(ranked_[selected].Index) : std::nullopt;
-  ranked_ = RankCandidates(results_, Target(), limits_);
+  // Without an engine every row would be dashes: the table stays empty and the line says why.
+  ranked_ = Usable(swept_.E) ? RankCandidates(results_, Target(), limits_) : std::vector<TRankRow>{};
   std::vector<std::string> items;
   for (const TRankRow& row : ranked_) items.push_back(RowText(row));
   RankLB->ClearItems();
   RankLB->AddStrings(items);
   for (size_t k = 0; keep && k < ranked_.size(); ++k)
     if (ranked_[k].Index == *keep) RankLB->SetItemIndex(int(k));
+  VerdictLbl->SetCaption(LimitsVerdict(results_, limits_));
+  ShowSelected();
   HeaderPB->Invalidate();
   PicturePB->Invalidate();
 }
@@ -249,7 +280,7 @@ std::string TFinderForm::RowText(const TRankRow& xxRow) const {
   if (t && base) diff = std::string(*t - *base >= 0 ? "+" : "") + FloatToStrF(*t - *base, 2);
   const std::string quarter = r.Quarter ? FloatToStrF(r.Quarter->Time, 2) + " @ " + Speed(u, r.Quarter->Speed) : zzDash;
   const std::array<std::string, 9> cells = {
-      c.Set,           IntToStr(c.Gears.nGears),
+      CandidateNames(c), IntToStr(c.Gears.nGears),
       FloatToStrF(c.Gears.FinalRatio, 2),
       Seconds(r.T60),  quarter,
       Seconds(r.RollOn),
@@ -275,7 +306,7 @@ void TFinderForm::RankLBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Se
   cells.push_back(item);
   for (size_t k = 0; k < cells.size() && k < zzColumns.size(); ++k) {
     const int x = k == 0 ? zzSetLeft : zzColumns[k].Right - Canvas.TextWidth(cells[k]);
-    Canvas.TextOut(Rect.Left + x, Rect.Top + 1, cells[k]);
+    Canvas.TextOut(Rect.Left + x, Rect.Top + 1, k == 0 ? Clipped(Canvas, cells[k], zzColumns[0].Right - zzSetLeft) : cells[k]);
   }
 }
 
@@ -308,7 +339,9 @@ void TFinderForm::PicturePBPaint() {
   const int i = RankLB->ItemIndex();
   std::optional<size_t> selected;
   if (i >= 0 && size_t(i) < ranked_.size()) selected = ranked_[i].Index;
-  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected}, style);
+  const bool finished = !(job_ && !job_->Finished);
+  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished},
+                           style);
 }
 
 void TFinderForm::PicturePBClickAt(int X, int Y) {
@@ -316,10 +349,20 @@ void TFinderForm::PicturePBClickAt(int X, int Y) {
   if (!hit) return;
   for (size_t k = 0; k < ranked_.size(); ++k)
     if (ranked_[k].Index == *hit) RankLB->SetItemIndex(int(k));
+  ShowSelected();
   PicturePB->Invalidate();
 }
 
-void TFinderForm::RankLBClick() { PicturePB->Invalidate(); }
+void TFinderForm::RankLBClick() {
+  ShowSelected();
+  PicturePB->Invalidate();
+}
+
+void TFinderForm::ShowSelected() {
+  const int i = RankLB->ItemIndex();
+  const bool chosen = i >= 0 && size_t(i) < ranked_.size();
+  NamesLbl->SetCaption(chosen ? CandidateNames(candidates_[ranked_[size_t(i)].Index]) : std::string());
+}
 
 void TFinderForm::TargetCBSelect() { Rerank(); }
 
@@ -354,6 +397,8 @@ void TFinderForm::Use(int xxN) {
 
 void TFinderForm::UseThisBBClick() { Use(ConfigN); }
 void TFinderForm::UseOtherBBClick() { Use(ConfigN == 1 ? 2 : 1); }
+
+void TFinderForm::EngineBBClick() { Owner->OfferEngineList(ConfigN); }
 
 void TFinderForm::CloseBBClick() {
   StopSweep();

@@ -25,11 +25,14 @@ class TFinderForm : public vcl::TForm {
   IConfigurationSetters* Setters = nullptr;  // where "Use" goes: the main window
 
   vcl::TLabel *TitleLbl, *TargetLbl, *MaxCruiseLbl, *MinTopLbl, *ProgressLbl, *RefusedLbl, *HintLbl;
+  vcl::TLabel* NamesLbl;    // every name of the selected row's gearing
+  vcl::TLabel* VerdictLbl;  // why no gearing keeps the limits, once the sweep has ended
   vcl::TComboBox* TargetCB;
   vcl::TEdit *MaxCruiseEd, *MinTopEd;
   vcl::TPaintBox *HeaderPB, *PicturePB;
   vcl::TListBox* RankLB;
   vcl::TBitBtn *UseThisBB, *UseOtherBB, *CloseBB;
+  vcl::TBitBtn* EngineBB;  // shown when the configuration has no engine: offers its engine list
   vcl::TTimer Ticker;  // watches the running sweep and the car
 
   // Shows the window for configuration xxN and starts its sweep.
@@ -57,6 +60,7 @@ class TFinderForm : public vcl::TForm {
   void PicturePBClickAt(int X, int Y);
   void UseThisBBClick();
   void UseOtherBBClick();
+  void EngineBBClick();
   void CloseBBClick();
 
  private:
@@ -82,6 +86,7 @@ class TFinderForm : public vcl::TForm {
   void Rerank();
   void ShowProgress();
   void ShowUnits();
+  void ShowSelected();
   std::string RowText(const TRankRow& xxRow) const;
   // The limit typed in xxField, or a refusal that puts back the last good one.
   void LimitEdExit(vcl::TEdit* xxField, std::optional<double>& xxLimit, bool xxSpeed);

@@ -71,11 +71,6 @@ TSettingKey ColumnKey(int xxColumn) {
 // Positions per unit: ratios step by 0.01, the diameter by 0.1.
 int ColumnScale(int xxColumn) { return xxColumn == kTireColumn ? 10 : 100; }
 
-// Whether a value lies on its up-down's step, so that the up-down's position holds all of it.
-bool OnStep(long double xxV, int xxColumn) {
-  return KeepDecimals(xxV, kMostDecimals) == KeepDecimals(xxV, ColumnScale(xxColumn) == 10 ? 1 : 2);
-}
-
 // "<reason> (<the file's folder>)", as the messages about the settings file give the cause.
 std::string ReasonIn(const std::string& xxPath, const std::string& xxReason) {
   std::string folder = ExtractFilePath(xxPath);
@@ -201,9 +196,12 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   openLink->SetCursor(TCursor::crHandPoint);
   openLink->SetHint("Click to use your own dyno file as this configuration's reference engine");
   vehicleLink->SetTabStop(true);
+  finderLink->SetTabStop(true);
   openLink->SetTabStop(true);
   TLabel* range = r.DataRangeLbl = AddLabel(at(508, 513), at(100, 209), "", SmallFonts(clNavy));
   range->SetVisible(false);
+  r.PeaksLbl = AddLabel(at(170, 175), at(100, 209), "", SmallFonts(clNavy));
+  r.PeaksLbl->SetVisible(false);
 
   NameConfigurationRow(xxN);
 }
@@ -224,7 +222,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
     Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
     C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl, C1VehicleLbl = r.VehicleLink;
-    C1OpenEngineLbl = r.OpenEngineLink, C1FinderLbl = r.FinderLink;
+    C1OpenEngineLbl = r.OpenEngineLink, C1FinderLbl = r.FinderLink, C1peaksLbl = r.PeaksLbl;
   } else {
     Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
     Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
@@ -239,7 +237,7 @@ void TMainForm::NameConfigurationRow(int xxN) {
     Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
     Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
     C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl, C2VehicleLbl = r.VehicleLink;
-    C2OpenEngineLbl = r.OpenEngineLink, C2FinderLbl = r.FinderLink;
+    C2OpenEngineLbl = r.OpenEngineLink, C2FinderLbl = r.FinderLink, C2peaksLbl = r.PeaksLbl;
   }
 }
 
@@ -413,16 +411,15 @@ void TMainForm::Graph1Popup() {
   MainMenu1.Item("GraphMetric1")->Checked = Units == TUnits::Metric;
 }
 
-// The guide once it is written, the README's until then; a build keeps them beside the program.
+// The user's manual; a build keeps it beside the program, a package in the doc folder.
 std::string TMainForm::ManualText() const {
-  for (const std::string& folder : {ExtractFilePath(ExeName()) + "doc/", std::string(kKorvaltDocDir) + "/"})
-    for (const char* name : {"USER.md", "README.md"}) {
-      if (!FileExists(folder + name)) continue;
-      try {
-        return ReadFileBytes(folder + name, 4 << 20);
-      } catch (const std::exception&) {
-      }
+  for (const std::string& folder : {ExtractFilePath(ExeName()) + "doc/", std::string(kKorvaltDocDir) + "/"}) {
+    if (!FileExists(folder + "USER.md")) continue;
+    try {
+      return ReadFileBytes(folder + "USER.md", 4 << 20);
+    } catch (const std::exception&) {
     }
+  }
   return "# Korvalt\n\nThe manual is not installed: it belongs in " + std::string(kKorvaltDocDir) + ".";
 }
 
@@ -454,6 +451,14 @@ void TMainForm::SetLblText1dig(TLabel* xxL, long double xxV) { xxL->SetCaption(F
 void TMainForm::SetLblText2dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 2)); }
 void TMainForm::SetLblText3dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 3)); }
 
+void TMainForm::SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals) {
+  switch (xxDecimals) {
+    case 1: return SetLblText1dig(xxL, xxV);
+    case 2: return SetLblText2dig(xxL, xxV);
+    default: return SetLblText3dig(xxL, xxV);
+  }
+}
+
 // ---------------------------------------------------------------- settings file
 
 // A failed save is told once: the same failure of the same file again is not, until a save
@@ -465,10 +470,19 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
   return true;
 }
 
-// Every change is on disk when its handler returns; start-up's are collected and written once.
-// A failed write stops the handler there, with its message or, told before, without one.
+// Every change is on disk when its handler returns. Start-up only shows what the file holds: it writes nothing. A failed write changes nothing
+// else: the handler goes on to repaint, and a held arrow goes on stepping. It is told once, in
+// the window's message line, where it cannot interrupt a hold.
+// The file is read again only when it is not the one this window read or wrote last, so a save
+// costs the same however the file is padded. A change that could not be saved stays in memory and
+// is saved with the next one that can be.
 void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
-  if (batchIni_) return batchIni_->WriteString(kSettingsSection, xxKey, xxText);
+  WriteSettings({{xxKey, xxText}});
+}
+
+// The one write of the settings file: every key given, in one update.
+void TMainForm::WriteSettings(const std::vector<TSettingText>& xxTexts) {
+  if (startingUp_) return;
   // Asked before the write, so that a change the file refused is still a step to undo.
   // A window closed for good before the loop runs (a test's) takes no step.
   if (!commitQueued_) {
@@ -478,23 +492,41 @@ void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText
     });
   }
   try {
-    TIniFile lclIni(IniFN);
-    lclIni.WriteString(kSettingsSection, xxKey, xxText);
+    if (iniPath_ != IniFN || iniStamp_ != FileStamp(IniFN)) ReadSettingsFile();
+    for (const TSettingText& t : xxTexts) ini_->WriteString(kSettingsSection, t.Key, t.Text);
+    ini_->UpdateFile();
+    iniStamp_ = FileStamp(IniFN);
   } catch (const EWriteError& e) {
-    if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
-    throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "Your change is shown but"));
+    if (NewSaveFailure(IniFN, e.Reason)) ShowNote(SaveFailureText(IniFN, e.Reason, "Your changes are shown but"));
+    return;
   }
+  if (!reportedFailure_.empty()) ShowNote("");
   reportedFailure_.clear();
 }
 
+void TMainForm::ShowNote(const std::string& xxText) {
+  TypedValueMsgLbl->SetHint("");
+  TypedValueMsgLbl->SetCaption(xxText);
+  TypedValueMsgLbl->SetVisible(!xxText.empty());
+}
+
+// The stamp is taken first: a change while the file is read gives another stamp.
+void TMainForm::ReadSettingsFile() {
+  iniStamp_ = FileStamp(IniFN);
+  iniPath_ = IniFN;
+  ini_ = std::make_unique<TMemIniFile>(IniFN);
+}
+
 Settings TMainForm::ReadIniFile() {
-  const TIniFile lclIni(IniFN);
+  ReadSettingsFile();
+  const TIniFile& lclIni = *ini_;
   if (!lclIni.Refusal().empty() && NewSaveFailure(IniFN, lclIni.Refusal()))
     startUpReport_ = NotReadText(IniFN, lclIni.Refusal());
-  const Settings s =
-      ReadSettings([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
-  TakeSettings(s);
-  return s;
+  const TSettingsReading r =
+      ReadSettingsChecked([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
+  ShowFallbacks(r.Fallbacks);
+  TakeSettings(r.Values);
+  return r.Values;
 }
 
 void TMainForm::TakeSettings(const Settings& xxS) {
@@ -561,33 +593,43 @@ void TMainForm::Redo1Click() {
 // The values go back whether or not the file takes them; a failed write is told as any other.
 void TMainForm::ApplySettings(const Settings& xxS) {
   CloseValueEditor();
-  TypedValueMsgLbl->SetVisible(false);
+  if (reportedFailure_.empty()) ShowNote("");
   const Settings from = CurrentSettings();
-  batchIni_ = std::make_unique<TMemIniFile>(IniFN);
-  TakeSettings(xxS);
-  SetConfigurationControls(1);
-  SetConfigurationControls(2);
-  SpeedRPMud->SetPosition(SpeedRPM / 100);
-  maxRPMud->SetPosition(MaxGraphRPM / 100);
-  ChooseGraphMode(GraphMode);
-  ChooseUnits(Units);
-  for (int n = 1; n <= 2; ++n) {
-    if (SettingValueText(from, TSettingKey::Engine, n) != engineNames_[size_t(n - 1)])
-      ChooseEngineNamed(n, engineNames_[size_t(n - 1)]);
-    Row(n).Color1->Invalidate();
-    Row(n).Color2->Invalidate();
+  {
+    // The controls show the values without writing them; the one write below saves them.
+    struct TShowOnly {
+      bool& Flag;
+      ~TShowOnly() { Flag = false; }
+    } showOnly{startingUp_ = true};
+    TakeSettings(xxS);
+    SetConfigurationControls(1);
+    SetConfigurationControls(2);
+    SpeedRPMud->SetPosition(SpeedRPM / 100);
+    maxRPMud->SetPosition(MaxGraphRPM / 100);
+    ChooseGraphMode(GraphMode);
+    ChooseUnits(Units);
+    for (int n = 1; n <= 2; ++n) {
+      if (SettingValueText(from, TSettingKey::Engine, n) != engineNames_[size_t(n - 1)])
+        ChooseEngineNamed(n, engineNames_[size_t(n - 1)]);
+      Row(n).Color1->Invalidate();
+      Row(n).Color2->Invalidate();
+    }
   }
-  for (const TSettingText& t : ChangedTexts(from, xxS)) batchIni_->WriteString(kSettingsSection, t.Key, t.Text);
   recorded_ = CurrentSettings();
   graphPB->Invalidate();
-  const std::unique_ptr<TMemIniFile> written = std::move(batchIni_);
-  try {
-    written->UpdateFile();
-  } catch (const EWriteError& e) {
-    if (!NewSaveFailure(IniFN, e.Reason)) throw EAbort();
-    throw std::runtime_error(SaveFailureText(IniFN, e.Reason, "The values are back but"));
-  }
-  reportedFailure_.clear();
+  WriteSettings(ChangedTexts(from, xxS));
+}
+
+// The values the file holds but the window cannot use, named once as korvalt-render names them:
+// the first in the message line, all of them in its hint.
+void TMainForm::ShowFallbacks(const std::vector<TSettingsFallback>& xxFallbacks) {
+  if (xxFallbacks.empty()) return;
+  std::string all;
+  for (const TSettingsFallback& f : xxFallbacks) all += (all.empty() ? "" : "\n") + FallbackMessage(f);
+  const size_t more = xxFallbacks.size() - 1;
+  ShowNote(ExtractFileName(IniFN) + ": " + FallbackMessage(xxFallbacks[0]) +
+           (more ? " (and " + IntToStr((long long)more) + " more: see the hint)" : ""));
+  TypedValueMsgLbl->SetHint(all);
 }
 
 // ---------------------------------------------------------------- start-up and frame
@@ -596,13 +638,11 @@ void TMainForm::SetConfigurationControls(int xxN) {
   const TRow& r = Row(xxN);
   Configuration& c = Config(xxN);
   r.Active->SetChecked(c.Active);
-  // A value finer than its up-down's step (typed so) is kept, not put on the step.
+  // The up-downs show the values as read, without their handlers putting them on a step.
   for (int k = 1; k <= kTireColumn; ++k) {
-    const int position = RoundToInt(ColumnValue(c, k) * ColumnScale(k));
-    if (OnStep(ColumnValue(c, k), k)) r.UDs[k]->SetPosition(position);
-    else r.UDs[k]->ShowPosition(position);
+    r.UDs[k]->ShowPosition(RoundToInt(ColumnValue(c, k) * ColumnScale(k)));
+    ShowValue(xxN, k);
   }
-  for (int k = 1; k <= kTireColumn; ++k) ShowValue(xxN, k);
   r.ShiftUD->SetPosition(c.ShiftPoint);
   r.ShiftValue->SetCaption(IntToStr(c.ShiftPoint));
   SetNspeeds(xxN, c.nGears);
@@ -613,10 +653,9 @@ void TMainForm::FormCreate() {
   C2engRawDataPtsN = 0;
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
-  InvocationPath = ExtractFilePath(ExeName());
   IniFN = SettingsFolder() + "Korvalt.ini";
+  startingUp_ = true;
   const Settings s = ReadIniFile();
-  batchIni_ = std::make_unique<TMemIniFile>(IniFN);
   SetConfigurationControls(1);
   SetConfigurationControls(2);
   SpeedRPMud->SetPosition(SpeedRPM / 100);
@@ -627,15 +666,8 @@ void TMainForm::FormCreate() {
   RestoreEngine(1, s.Engine1);
   RestoreEngine(2, s.Engine2);
   PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
-  // The window is whole before the one write, whose failure is reported once the window shows.
+  startingUp_ = false;
   recorded_ = CurrentSettings();
-  const std::unique_ptr<TMemIniFile> written = std::move(batchIni_);
-  try {
-    written->UpdateFile();
-    reportedFailure_.clear();
-  } catch (const EWriteError& e) {
-    if (NewSaveFailure(IniFN, e.Reason)) startUpReport_ = SaveFailureText(IniFN, e.Reason, "The values shown are");
-  }
 }
 
 void TMainForm::FormShow() {
@@ -660,8 +692,11 @@ void TMainForm::FormResize() {
   SpeedRPMud->SetTop(maxRPMud->Top());
   CopyrightLbl->SetTop(CH - CopyrightLbl->Height() - 1);
   GraphModeLbl->SetTop(graphPB->Top() - GraphModeLbl->Height() - 2);
-  C1datarangeLbl->SetTop(C1RefEngCB->Top() + C1RefEngCB->Height());
-  C2datarangeLbl->SetTop(C2RefEngCB->Top() + C2RefEngCB->Height());
+  for (const TRow& r : rows_) {
+    r.DataRangeLbl->SetTop(r.RefEngCB->Top() + r.RefEngCB->Height());
+    r.PeaksLbl->SetTop(r.DataRangeLbl->Top());
+    r.PeaksLbl->SetLeft(r.RefEngCB->Left());
+  }
 }
 
 // Escape closes an open value editor unchanged, otherwise the window.
@@ -704,6 +739,8 @@ void TMainForm::ChooseUnits(TUnits xxUnits) {
   GraphModePU.Items.back().Checked = Units == TUnits::Metric;
   ShowTireDiam(1);
   ShowTireDiam(2);
+  ShowPeaks(1);
+  ShowPeaks(2);
   graphPB->Invalidate();
 }
 
@@ -711,21 +748,43 @@ void TMainForm::ShowTireDiam(int xxN) {
   TLabel* l = Row(xxN).Values[kTireColumn];
   const long double d = Config(xxN).TireDiam;
   if (Units == TUnits::Metric) l->SetCaption(IntToStr(Round(Shown(Units, TQuantity::Length, d))) + " mm");
-  else l->SetCaption(FloatToStrF(d, ShownDecimals(d, 1)));
+  else SetLblTextShown(l, d, 1);
+  ShowExactValue(l, d);
 }
 
 void TMainForm::ShowValue(int xxN, int xxColumn) {
   if (xxColumn == kTireColumn) return ShowTireDiam(xxN);
+  TLabel* l = Row(xxN).Values[xxColumn];
   const long double v = ColumnValue(Config(xxN), xxColumn);
-  Row(xxN).Values[xxColumn]->SetCaption(FloatToStrF(v, ShownDecimals(v, 2)));
+  SetLblTextShown(l, v, 2);
+  ShowExactValue(l, v);
+}
+
+// A label shows the design's decimals; a value with more tells all of them in its hint.
+void TMainForm::ShowExactValue(TLabel* xxL, long double xxV) {
+  const std::string exact = FloatToStr(double(xxV));
+  std::string shown = xxL->Caption();
+  if (shown.find(DecimalSeparator()) != std::string::npos) {
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == DecimalSeparator()) shown.pop_back();
+  }
+  xxL->SetHint(shown == exact ? "" : exact);
 }
 
 // The graphs that run a reference engine show the lists to choose it.
+// The speed and torque multiplication graphs hide the engine lists; the acceleration graph,
+// which runs the engine, shows them.
+void TMainForm::OfferEngineList(int xxN) {
+  if (GraphMode < GraphModeWheelTorqueEngine) ChooseGraphMode(GraphModeAcceleration);
+  (xxN == 1 ? C1RefEngCB : C2RefEngCB)->SetFocus();
+}
+
 void TMainForm::MakeVisiblePerGraphMode() {
   if (GraphMode < GraphModeSpeedRPMgears || GraphMode > GraphModeTimeGap) return;
   const bool show = GraphMode >= GraphModeWheelTorqueEngine;
   for (TControl* c : std::initializer_list<TControl*>{C1RefEngineLbl, C2RefEngineLbl, C1RefEngCB, C2RefEngCB,
-                                                      C1datarangeLbl, C2datarangeLbl, C1OpenEngineLbl, C2OpenEngineLbl})
+                                                      C1datarangeLbl, C2datarangeLbl, C1OpenEngineLbl, C2OpenEngineLbl,
+                                                      C1peaksLbl, C2peaksLbl})
     c->SetVisible(show);
 }
 
@@ -839,12 +898,16 @@ void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   graphPB->Invalidate();
 }
 
-// A gear count of 4, 5 or 6 marks its button and shows the gear controls it uses; any count
-// is written back and repaints.
+// A gear count of 4, 5 or 6 marks its button, red and bold so that it shows without colour too,
+// and shows the gear controls it uses; any count is written back and repaints.
 void TMainForm::SetNspeeds(int xxN, int xxGears) {
   if (xxGears >= 4 && xxGears <= 6) {
     const TRow& r = Row(xxN);
-    for (int i = 0; i < 3; ++i) r.Speeds[i]->SetFont(Tahoma(-11, xxGears == 4 + i ? clRed : clBlack));
+    for (int i = 0; i < 3; ++i) {
+      TFont font = Tahoma(-11, xxGears == 4 + i ? clRed : clBlack);
+      font.Bold = xxGears == 4 + i;
+      r.Speeds[i]->SetFont(font);
+    }
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[5], r.Values[5], r.UDs[5]}) c->SetVisible(xxGears >= 5);
     for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
     Config(xxN).nGears = xxGears;
@@ -857,14 +920,13 @@ void TMainForm::SetC1nspeeds(int xxN) { SetNspeeds(1, xxN); }
 void TMainForm::SetC2nspeeds(int xxN) { SetNspeeds(2, xxN); }
 
 void TMainForm::SetNgears(int xxC, int xxN) {
-  SetNspeeds(xxC == 1 ? 1 : 2, xxN);
+  if (xxC == 1) SetC1nspeeds(xxN);
+  else SetC2nspeeds(xxN);
   graphPB->Invalidate();
 }
 
-void TMainForm::NspeedsClick(int xxN, int xxGears) {
-  SetNspeeds(xxN, xxGears);
-  maxRPMud->SetFocus();
-}
+// The focus stays on the button, so that the keyboard goes on from where the user is.
+void TMainForm::NspeedsClick(int xxN, int xxGears) { SetNspeeds(xxN, xxGears); }
 
 void TMainForm::C14spBBClick() { NspeedsClick(1, 4); }
 void TMainForm::C15spBBClick() { NspeedsClick(1, 5); }
@@ -873,12 +935,16 @@ void TMainForm::C24spBBClick() { NspeedsClick(2, 4); }
 void TMainForm::C25spBBClick() { NspeedsClick(2, 5); }
 void TMainForm::C26spBBClick() { NspeedsClick(2, 6); }
 
-// The field takes the value as given; a position that differs also stores, shows and saves
-// the value at the up-down's resolution.
+// A value from a pick, the finder or the keyboard keeps its digits, up to three decimals, in the
+// field and the file; the up-down only shows it. A value equal to the one held writes nothing.
 void TMainForm::SetValue(int xxN, int xxColumn, long double xxX) {
-  const int position = RoundToInt(xxX * ColumnScale(xxColumn));
-  ColumnValue(Config(xxN), xxColumn) = xxX;
-  Row(xxN).UDs[xxColumn]->SetPosition(position);
+  long double& field = ColumnValue(Config(xxN), xxColumn);
+  const long double kept = KeepDecimals(xxX, kMostDecimals);
+  Row(xxN).UDs[xxColumn]->ShowPosition(RoundToInt(kept * ColumnScale(xxColumn)));
+  const bool changed = kept != field;
+  field = kept;
+  ShowValue(xxN, xxColumn);
+  if (changed) SaveSetting(ColumnKey(xxColumn), xxN, kept);
 }
 
 void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
@@ -886,26 +952,19 @@ void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long 
   const int n = xxN == 1 ? 1 : 2;
   const long double d[7] = {0, xxD1, xxD2, xxD3, xxD4, xxD5, xxD6};
   const int last = xxD5 == 0 ? 4 : xxD6 == 0 ? 5 : 6;
-  for (int k = 1; k <= last; ++k) {
-    SetValue(n, k, d[k]);
-    ShowValue(n, k);
-  }
+  for (int k = 1; k <= last; ++k) SetValue(n, k, d[k]);
   graphPB->Invalidate();
 }
 
 void TMainForm::SetFinalRatio(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kFinalColumn, xxX);
-  ShowValue(n, kFinalColumn);
-  SaveSetting(TSettingKey::Final, n, Config(n).FinalRatio);
   if (Config(n).Active) graphPB->Invalidate();
 }
 
 void TMainForm::SetTireDiam(int xxN, long double xxX) {
   const int n = xxN == 1 ? 1 : 2;
   SetValue(n, kTireColumn, xxX);
-  ShowValue(n, kTireColumn);
-  SaveSetting(TSettingKey::TireDiam, n, Config(n).TireDiam);
   if (Config(n).Active) graphPB->Invalidate();
 }
 
@@ -998,7 +1057,9 @@ void TMainForm::CreateValueEditor() {
                       const long double d = ColumnValue(Config(n), k);
                       if (k == kTireColumn && Units == TUnits::Metric)
                         return IntToStr(Round(Shown(Units, TQuantity::Length, d)));
-                      return Row(n).Values[k]->Caption();
+                      // all of a value's decimals, where its label shows fewer
+                      const TLabel* l = Row(n).Values[k];
+                      return l->Hint().empty() ? l->Caption() : l->Hint();
                     },
                     [this, n, k](const std::string& xxText) { return TypeValue(n, k, xxText); });
     AddTypedField(r.ShiftUD, r.ShiftValue, "Shift Point RPM", [this, n] { return IntToStr(Config(n).ShiftPoint); },
@@ -1056,19 +1117,14 @@ void TMainForm::ValueEdExit() {
   const std::string wants = f.Apply(text);
   // One line that ends before the controls on the right, however much was typed.
   const std::string typed = text.size() > 16 ? text.substr(0, 16) + "\xE2\x80\xA6" : text;
-  TypedValueMsgLbl->SetCaption(wants.empty() ? "" : f.Caption + ": \"" + typed + "\" refused, it takes " + wants +
-                                                       "; kept " + typingFrom_ + ".");
-  TypedValueMsgLbl->SetVisible(!wants.empty());
+  ShowNote(wants.empty() ? "" : f.Caption + ": \"" + typed + "\" refused, it takes " + wants + "; kept " + typingFrom_ + ".");
 }
 
 std::string TMainForm::TypeValue(int xxN, int xxColumn, const std::string& xxText) {
   const TTypedValue t =
       xxColumn == kTireColumn ? TypedTireDiam(xxText, Units == TUnits::Metric) : TypedRatio(xxText);
   if (!t.Refusal.empty()) return t.Refusal;
-  ColumnValue(Config(xxN), xxColumn) = t.Value;
-  Row(xxN).UDs[xxColumn]->ShowPosition(t.Position);
-  ShowValue(xxN, xxColumn);
-  SaveSetting(ColumnKey(xxColumn), xxN, t.Value);
+  SetValue(xxN, xxColumn, t.Value);
   if (Row(xxN).Active->Checked()) graphPB->Invalidate();
   return "";
 }
@@ -1162,7 +1218,6 @@ void TMainForm::SelectRefEngine(int xxN) {
     SaveSetting(TSettingKey::Engine, xxN, engineNames_[size_t(xxN - 1)]);
   }
   graphPB->Invalidate();
-  maxRPMud->SetFocus();
 }
 
 void TMainForm::LoadRefEngine(int xxN) {
@@ -1178,19 +1233,22 @@ void TMainForm::LoadRefEngine(int xxN) {
   ShowDataRange(xxN);
 }
 
-// The start-up choice of a remembered engine. A file that is gone or no longer usable leaves no
-// engine, and only the data-range label says so: a message box at every start would nag. A file
-// that is there gets the reader's reason, as "file not found" would send the user looking for it.
+// The start-up choice of a remembered engine: a library item, named with or without ".dynodata"
+// as korvalt-render takes it, or a file. A file that is gone or no longer usable leaves no
+// engine, and only the data-range label says so: a message box at every start would nag. What is
+// there, a folder, a FIFO or a device too, gets the reader's reason, as "file not found" would
+// send the user looking for it.
 void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
   if (xxName.empty()) return;
   const std::vector<std::string> items = Row(xxN).RefEngCB->Items();
   const auto library = items.begin() + libraryEngines_;
-  const auto found = std::find(items.begin(), library, xxName);
+  const auto found =
+      std::find_if(items.begin(), library, [&](const std::string& i) { return NamesLibraryItem(i, xxName); });
   if (found != library) {
     Row(xxN).RefEngCB->SetItemIndex(int(found - items.begin()));
   } else {
     const TEngineFile f = ReadEngineAt(xxName);
-    if (!f.Error.empty()) return ShowRangeText(xxN, FileExists(xxName) ? f.Error : "file not found");
+    if (!f.Error.empty()) return ShowRangeText(xxN, PathExists(xxName) ? f.Error : "file not found");
     Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxName, f.Curve));
   }
   LoadRefEngine(xxN);
@@ -1209,7 +1267,11 @@ void TMainForm::ChooseEngineNamed(int xxN, const std::string& xxName) {
 void TMainForm::ShowDataRange(int xxN) {
   const EngineCurve& e = Engine(xxN);
   ShowRangeText(xxN, e.N > 0 ? "Data range: " + IntToStr(e.RPM[1]) + " - " + IntToStr(e.RPM[e.N]) + "rpm" : "");
+  ShowPeaks(xxN);
 }
+
+// Left-aligned under the list, so the user sees what was read beside the range.
+void TMainForm::ShowPeaks(int xxN) { Row(xxN).PeaksLbl->SetCaption(PeaksText(Engine(xxN), Units)); }
 
 // Right-aligned under the list.
 void TMainForm::ShowRangeText(int xxN, const std::string& xxText) {

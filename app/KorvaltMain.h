@@ -78,7 +78,6 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   int SpeedRPM = 5000;
   int MaxGraphRPM = 7000;
   int pxlL = 0, pxlR = 0, pxlT = 0, pxlB = 0, pxlDR = 0, pxlDB = 0;
-  std::string InvocationPath;
   std::string IniFN;
   int GraphMode = GraphModeSpeedRPMgears;
   // How values are shown (Graph Mode menu, "Metric Units"); the fields and the file stay imperial.
@@ -89,7 +88,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
       *C1Gear3valLbl, *C1ForthGearLbl, *C1Gear4valLbl, *C1FifthGearLbl, *C1Gear5ValLbl, *C1SixthGearLbl,
       *C1Gear6ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
       *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl, *C1OpenEngineLbl,
-      *C1FinderLbl;
+      *C1FinderLbl, *C1peaksLbl;
   TCheckBox* C1ActiveCB;
   TBitBtn *C14spBB, *C15spBB, *C16spBB;
   TPaintBox *C1color1PB, *C1color2PB;
@@ -102,7 +101,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
       *C2ForthGearLbl, *C2Gear4valLbl, *C2FifthGearLbl, *C2Gear5ValLbl, *C2SixthGearLbl, *C2Gear6ValLbl,
       *Label10, *C2FinalGearValLbl, *Label12, *C2TireDiamValLbl, *Label3, *C2ShiftPointValueLbl,
       *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl, *C2OpenEngineLbl,
-      *C2FinderLbl;
+      *C2FinderLbl, *C2peaksLbl;
   TCheckBox* C2ActiveCB;
   TBitBtn *C24spBB, *C25spBB, *C26spBB;
   TPaintBox *C2color1PB, *C2color2PB;
@@ -137,6 +136,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetLblText1dig(TLabel* xxL, long double xxV);
   void SetLblText2dig(TLabel* xxL, long double xxV);
   void SetLblText3dig(TLabel* xxL, long double xxV);
+  // The value with the design's xxDecimals, by the three above; the hint tells the exact value.
+  void SetLblTextShown(TLabel* xxL, long double xxV, int xxDecimals);
 
   // ---- settings file ----
   // Every write of a value: under the key of configuration xxN (a window's key has none), the
@@ -271,6 +272,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   bool ChangeRollout(const std::string& xxText) override;
   const TConditions& TrackConditions() const override { return Conditions; }
   bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) override;
+  void OfferEngineList(int xxN) override;
 
   // ---- reference engines ----
   void FillRefEngineLists();
@@ -299,7 +301,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
     std::array<TUpDown*, 9> UDs;
     TLabel* ShiftValue;
     TUpDown* ShiftUD;
-    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *VehicleLink, *OpenEngineLink, *FinderLink;
+    TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *PeaksLbl, *VehicleLink, *OpenEngineLink, *FinderLink;
     TComboBox* RefEngCB;
   };
   std::array<TRow, 2> rows_{};
@@ -328,7 +330,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowVehicle(int xxN);
   void ShowFinder(int xxN);
   void SetValue(int xxN, int xxColumn, long double xxX);
-  // A value column's label: the design's decimals, or more when the value has them.
+  // A value column's label: the design's decimals, and the exact value in its hint.
   void ShowValue(int xxN, int xxColumn);
   // A typed value of a value column, the shift point, or an engine speed of the window; each
   // gives "" when taken, or what the value takes.
@@ -341,6 +343,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SelectRefEngine(int xxN);
   void LoadRefEngine(int xxN);
   void ShowDataRange(int xxN);
+  void ShowPeaks(int xxN);
   void ShowRangeText(int xxN, const std::string& xxText);
   void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);
@@ -372,9 +375,13 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
                      std::function<std::string()> xxText, std::function<std::string(const std::string&)> xxApply);
   void CloseValueEditor();
-  // While start-up (an undo) shows the values, their writes collect here and go to the file in
-  // one write.
-  std::unique_ptr<vcl::TMemIniFile> batchIni_;
+  // Start-up shows the file's values and writes none; an undo shows its values, then writes them
+  // in one write.
+  bool startingUp_ = false;
+  // The settings file as this window read or last wrote it: its lines, path and stamp.
+  std::unique_ptr<vcl::TMemIniFile> ini_;
+  std::string iniPath_, iniStamp_;
+  void ReadSettingsFile();
   void TakeSettings(const Settings& xxS);
   // Shows xxS on every control, writes the keys that change, and repaints.
   void ApplySettings(const Settings& xxS);
@@ -387,6 +394,12 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   bool changeContinues_ = false;
   void Stepped(TUpDown* xxUD, TSettingKey xxKey, int xxN = 1);
   void WriteSetting(const std::string& xxKey, const std::string& xxText);
+  void WriteSettings(const std::vector<TSettingText>& xxTexts);
+  // One line above the graph: a refused typed value, a failed save, the values the file held
+  // that were replaced; "" hides it.
+  void ShowNote(const std::string& xxText);
+  void ShowFallbacks(const std::vector<TSettingsFallback>& xxFallbacks);
+  void ShowExactValue(TLabel* xxL, long double xxV);
   std::string reportedFailure_;  // the file and reason of the failed save told last
   std::string startUpReport_;    // what start-up tells once the window shows
   bool NewSaveFailure(const std::string& xxPath, const std::string& xxReason);

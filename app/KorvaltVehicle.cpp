@@ -55,6 +55,28 @@ constexpr int zzCaptionLeft = 12, zzFieldLeft = 190, zzFieldWidth = 70, zzTop = 
 
 int RowTop(int xxRow) { return zzTop + xxRow * zzRowHeight; }
 
+// Asks, modally, before a copy overwrites the values that differ: xxWhat says which, the answer
+// is true for "Copy".
+bool ConfirmCopy(const std::string& xxCaption, const std::string& xxWhat) {
+  TForm ask;
+  ask.SetCaption(xxCaption);
+  ask.SetClientSize(420, 130);
+  ask.SetColor(clKorvaltWindow);
+  TLabel* what = ask.AddLabel(12, 12, xxWhat, Tahoma(-11, clWindowText));
+  what->AutoSize = false;
+  what->SetBounds(12, 12, 396, 72);
+  what->SetWordWrap(true);
+  TBitBtn* copy = ask.Add<TBitBtn>();
+  copy->SetCaption("Copy");
+  copy->SetBounds(228, 94, 86, 26);
+  copy->OnClick = [&ask] { ask.SetModalResult(mrOk); };
+  TBitBtn* cancel = ask.Add<TBitBtn>();
+  cancel->SetCaption("Cancel");
+  cancel->SetBounds(322, 94, 86, 26);
+  cancel->OnClick = [&ask] { ask.SetModalResult(mrCancel); };
+  return ask.ShowModal() == mrOk;
+}
+
 }  // namespace
 
 TVehicleForm::TVehicleForm() {
@@ -133,6 +155,7 @@ int TVehicleForm::ShowFor(int xxN) {
   const std::string name = "Configuration #" + IntToStr(ConfigN);
   SetCaption("Vehicle of " + name);
   TitleLbl->SetCaption(name);
+  SameBB->SetCaption("Copy configuration #" + IntToStr(3 - ConfigN) + "'s vehicle");
   RefusedLbl->SetCaption("");
   ShowValues();
   ShowShiftPoints();
@@ -242,9 +265,15 @@ void TVehicleForm::FormKeyPress(char& Key) {
   SetModalResult(mrCancel);
 }
 
-// Every vehicle value of the other configuration, so that the two differ by their gearing alone.
+// Every vehicle value of the other configuration, so that the two differ by their gearing alone;
+// values typed here that differ are only overwritten once the user agrees.
 void TVehicleForm::SameBBClick() {
   const Vehicle& other = Owner->VehicleOf(3 - ConfigN);
+  const std::string lost = VehicleDifferences(Owner->VehicleOf(ConfigN), other, Owner->ShownUnits());
+  if (!lost.empty() &&
+      !ConfirmCopy(SameBB->Caption(), "Configuration #" + IntToStr(ConfigN) + "'s values become configuration #" +
+                                          IntToStr(3 - ConfigN) + "'s (now / copied): " + lost + "."))
+    return;
   Owner->NameChange("#" + IntToStr(ConfigN) + " Same as the other configuration");
   for (const TSettingDecl& d : SettingDecls())
     if (d.Kind == TSettingKind::Car) Owner->ChangeVehicleValue(ConfigN, d.Key, VehicleValueText(other, d.Name));

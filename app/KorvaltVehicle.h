@@ -30,6 +30,8 @@ class IVehicleOwner {
   virtual bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) = 0;
   // What the change being made is called where it sets several values, for undo.
   virtual void NameChange(const std::string&) {}
+  // Brings configuration xxN's engine list on screen and into focus, for a car without an engine.
+  virtual void OfferEngineList(int xxN) = 0;
 };
 
 class TVehicleForm : public vcl::TForm {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/GearDesigner.h"
 #include "model/GearingFinder.h"
 
 namespace {
@@ -43,6 +44,22 @@ void BM_FinderRerank(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RankCandidates(results, TFinderTarget::T60, limits));
 }
 BENCHMARK(BM_FinderRerank)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A 6-speed gearbox with whole tooth counts designed for the same car on the quarter mile, from
+// its own seed sweep to the program's run of the result, threads on every core. The budget is 20
+// of BM_FinderSweep/0.
+void BM_DesignSixSpeedWithTeeth(benchmark::State& state) {
+  const TFinderCar car = Z3();
+  TDesignRequest request;
+  request.Gears = 6;
+  request.Teeth = true;
+  for (auto _ : state) {
+    TSweepControl control;
+    benchmark::DoNotOptimize(DesignGearbox(car, request, &control));
+    state.counters["runs"] = double(control.Done());
+  }
+}
+BENCHMARK(BM_DesignSixSpeedWithTeeth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

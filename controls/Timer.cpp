@@ -12,8 +12,6 @@ TTimer::~TTimer() = default;
 
 void TTimer::SetInterval(int xxMilliseconds) { timer_->setInterval(xxMilliseconds); }
 
-bool TTimer::Enabled() const { return timer_->isActive(); }
-
 void TTimer::SetEnabled(bool xxB) {
   if (xxB) timer_->start();
   else timer_->stop();

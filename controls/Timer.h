@@ -16,7 +16,6 @@ class TTimer {
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;
   void SetInterval(int xxMilliseconds);
-  bool Enabled() const;
   void SetEnabled(bool xxB);
   TNotifyEvent OnTimer;
   // One tick now, as the loop would run it (tests).

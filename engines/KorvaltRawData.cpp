@@ -7,6 +7,10 @@ bool Indented(const std::string& s) { return !s.empty() && s[0] == ' '; }
 
 }  // namespace
 
+bool NamesLibraryItem(const std::string& xxItem, const std::string& xxName) {
+  return xxItem == xxName || xxItem == xxName + ".dynodata";
+}
+
 std::vector<std::string> LibraryEngineNames() {
   std::vector<std::string> wrk;
   for (int i = 1; i <= DataArrayHigh; ++i) {

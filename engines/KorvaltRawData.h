@@ -13,6 +13,9 @@ extern const int DataArrayHigh;
 
 // The file-name lines of the library, in library order.
 std::vector<std::string> LibraryEngineNames();
+// Whether a settings value or an argument names the library item xxItem: its file-name line, with
+// or without ".dynodata".
+bool NamesLibraryItem(const std::string& xxItem, const std::string& xxName);
 // The trimmed lines of the engine whose file-name line is xxfn (exact, letter case included);
 // none when there is no such engine.
 std::vector<std::string> LibraryEngineLines(const std::string& xxfn);

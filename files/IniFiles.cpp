@@ -101,19 +101,21 @@ TIniFile TIniFile::OfText(const std::string& xxText) {
   return wrk;
 }
 
-// Lines end at CR LF, LF or CR; each keeps its own end.
-void TIniFile::SetText(const std::string& xxText) {
+// Lines end at CR LF, LF or CR; each keeps its own end. A byte order mark is not part of the
+// first line, which may be the section's header; a write leaves it out.
+void TIniFile::SetText(const std::string& xxBytes) {
+  const std::string_view xxText = WithoutBOM(xxBytes);
   lines_.clear();
   size_t start = 0;
   for (size_t i = 0; i < xxText.size(); ++i) {
     const char c = xxText[i];
     if (c != '\r' && c != '\n') continue;
     const bool crlf = c == '\r' && i + 1 < xxText.size() && xxText[i + 1] == '\n';
-    lines_.push_back({xxText.substr(start, i - start), crlf ? "\r\n" : c == '\r' ? "\r" : "\n"});
+    lines_.push_back({std::string(xxText.substr(start, i - start)), crlf ? "\r\n" : c == '\r' ? "\r" : "\n"});
     i += crlf ? 1 : 0;
     start = i + 1;
   }
-  if (start < xxText.size()) lines_.push_back({xxText.substr(start), ""});
+  if (start < xxText.size()) lines_.push_back({std::string(xxText.substr(start)), ""});
   for (const TLine& l : lines_)
     if (*l.End) {
       newLine_ = l.End;
@@ -267,7 +269,7 @@ void TIniFile::WriteBool(const std::string& xxSection, const std::string& xxKey,
 }
 
 void TIniFile::WriteFloat(const std::string& xxSection, const std::string& xxKey, double xxValue) {
-  WriteString(xxSection, xxKey, FloatToStr(xxValue));
+  WriteString(xxSection, xxKey, FloatToStr(xxValue, '.'));
 }
 
 }  // namespace vcl

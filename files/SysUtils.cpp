@@ -61,6 +61,18 @@ bool FileExists(const std::string& xxPath) {
   return fs::is_regular_file(xxPath, ec);
 }
 
+bool PathExists(const std::string& xxPath) {
+  std::error_code ec;
+  return fs::exists(xxPath, ec);
+}
+
+std::string FileStamp(const std::string& xxPath) {
+  struct stat st;
+  if (::stat(xxPath.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool DirectoryExists(const std::string& xxPath) {
   std::error_code ec;
   return fs::is_directory(xxPath, ec);
@@ -79,8 +91,9 @@ std::vector<TSearchRec> FindFiles(const std::string& xxFolder, const std::string
   return wrk;
 }
 
-void TStringList::SetText(const std::string& xxText) {
+void TStringList::SetText(const std::string& xxBytes) {
   Strings.clear();
+  const std::string_view xxText = WithoutBOM(xxBytes);
   std::string line;
   for (size_t i = 0; i < xxText.size(); ++i) {
     char c = xxText[i];
@@ -101,32 +114,57 @@ std::string TStringList::Text() const {
   return wrk;
 }
 
-void TStringList::LoadFromFile(const std::string& xxPath) {
-  std::ifstream f(xxPath, std::ios::binary);
-  if (!f || DirectoryExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) throw std::runtime_error("Cannot read file \"" + xxPath + "\"");
-  SetText(ss.str());
+namespace {
+
+// A read that failed, with the operating system's reason.
+std::runtime_error ReadErrorOf(const char* xxWhat, const std::string& xxPath, int xxErrno) {
+  return std::runtime_error(std::string(xxWhat) + " \"" + xxPath + "\": " + std::strerror(xxErrno != 0 ? xxErrno : EIO));
 }
 
-std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) {
-  std::ifstream f(xxPath, std::ios::binary);
-  if (!f || DirectoryExists(xxPath)) throw std::runtime_error("Cannot open file \"" + xxPath + "\"");
-  std::string bytes(xxLimit, '\0');
-  f.read(bytes.data(), std::streamsize(xxLimit));
-  if (f.bad()) throw std::runtime_error("Cannot read file \"" + xxPath + "\"");
-  bytes.resize(size_t(f.gcount()));
+// Closes the file however the reading ends.
+struct TOpenFile {
+  int Fd;
+  ~TOpenFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// A regular file opened for reading. A FIFO would block open() and a device never end a read,
+// so neither is waited on: each is refused with what it is.
+int OpenRegularFile(const std::string& xxPath) {
+  const int fd = ::open(xxPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ReadErrorOf("Cannot open file", xxPath, errno);
+  struct stat st;
+  const char* what = ::fstat(fd, &st) != 0 ? "it cannot be read"
+                     : S_ISDIR(st.st_mode)  ? "it is a folder"
+                     : S_ISFIFO(st.st_mode) ? "it is a FIFO, not a file"
+                     : !S_ISREG(st.st_mode) ? "it is a device, not a file"
+                                            : nullptr;
+  if (!what) return fd;
+  ::close(fd);
+  throw std::runtime_error("Cannot open file \"" + xxPath + "\": " + what);
+}
+
+// Up to xxLimit bytes of the file.
+std::string ReadOpenFile(const std::string& xxPath, size_t xxLimit) {
+  const TOpenFile f{OpenRegularFile(xxPath)};
+  std::string bytes;
+  char buf[65536];
+  while (bytes.size() < xxLimit) {
+    const ssize_t n = ::read(f.Fd, buf, std::min(sizeof buf, xxLimit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ReadErrorOf("Cannot read file", xxPath, errno);
+    if (n == 0) break;
+    bytes.append(buf, size_t(n));
+  }
   return bytes;
 }
 
-void TStringList::SaveToFile(const std::string& xxPath) const {
-  std::ofstream f(xxPath, std::ios::binary | std::ios::trunc);
-  if (!f) throw std::runtime_error("Cannot create file \"" + xxPath + "\"");
-  f << Text();
-  f.close();
-  if (!f) throw std::runtime_error("Cannot write file \"" + xxPath + "\"");
-}
+}  // namespace
+
+void TStringList::LoadFromFile(const std::string& xxPath) { SetText(ReadOpenFile(xxPath, SIZE_MAX)); }
+
+std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit) { return ReadOpenFile(xxPath, xxLimit); }
 
 namespace {
 
@@ -207,7 +245,7 @@ bool ReadOnlyFile(const fs::path& xxPath, const struct stat& xxSt) {
 std::function<int(const std::string& xxPath)> WriteFaultHook;
 
 EWriteError::EWriteError(const std::string& xxPath, TWriteCause xxCause, const std::string& xxReason)
-    : std::runtime_error("Unable to write to " + xxPath), Path(xxPath), Cause(xxCause), Reason(xxReason) {}
+    : std::runtime_error("Unable to write to " + xxPath + ": " + xxReason), Path(xxPath), Cause(xxCause), Reason(xxReason) {}
 
 EWriteError WriteErrorOf(const std::string& xxPath, int xxErrno) {
   switch (xxErrno) {

@@ -15,6 +15,7 @@ using ::Round;
 using ::Trunc;
 using ::RoundToInt;
 using ::Trim;
+using ::WithoutBOM;
 using ::UpperCase;
 using ::IntToStr;
 using ::TryParseDecimal;
@@ -33,7 +34,11 @@ std::string ExtractFileName(const std::string& xxPath);
 // xxPath from the root: a relative path is taken from the working folder; "." and ".." are
 // resolved by name, links are not followed.
 std::string ExpandFileName(const std::string& xxPath);
-bool FileExists(const std::string& xxPath);
+bool FileExists(const std::string& xxPath);  // a regular file, or a link to one
+bool PathExists(const std::string& xxPath);  // anything: a file, a folder, a FIFO, a device
+// Tells one state of a file from another: its device, inode, size and modification time, so a
+// file replaced or written since is another stamp; "" when there is no file.
+std::string FileStamp(const std::string& xxPath);
 bool DirectoryExists(const std::string& xxPath);
 
 // One entry of a directory search.
@@ -54,21 +59,21 @@ class TStringList {
   void Add(const std::string& s) { Strings.push_back(s); }
   void Clear() { Strings.clear(); }
   const std::string& operator[](int i) const { return Strings[i]; }
-  void SetText(const std::string& xxText);
+  void SetText(const std::string& xxBytes);  // a UTF-8 byte order mark is skipped
   std::string Text() const;  // every line followed by CR LF
-  void LoadFromFile(const std::string& xxPath);  // throws naming the file
-  void SaveToFile(const std::string& xxPath) const;  // throws naming the file
+  void LoadFromFile(const std::string& xxPath);  // throws naming the file and the OS's reason
 };
 
 // The file's bytes as stored, at most xxLimit of them, so a huge file is not read whole. Throws
-// "Cannot open file \"<path>\"" (a gone file, a folder) or "Cannot read file \"<path>\"".
+// "Cannot open file \"<path>\": <the OS's reason>" (a gone file), with ": it is a folder" (a FIFO,
+// a device) after it for what is not a regular file, or "Cannot read file \"<path>\": <reason>".
 std::string ReadFileBytes(const std::string& xxPath, size_t xxLimit);
 
 // Why a file could not be written.
 enum class TWriteCause { ReadOnlyFile, Directory, NotAFile, DiskFull, FolderMissing, FolderNotWritable, Unreadable, System };
 
-// A failed write: what() is "Unable to write to <path>"; Reason says why in words ("the disk is
-// full"), or is the operating system's own text.
+// A failed write: what() is "Unable to write to <path>: <Reason>"; Reason says why in words
+// ("the disk is full"), or is the operating system's own text.
 class EWriteError : public std::runtime_error {
  public:
   EWriteError(const std::string& xxPath, TWriteCause xxCause, const std::string& xxReason);

@@ -107,10 +107,17 @@ void FuzzPaint(const std::string& xxData) {
 }
 
 void FuzzEngineFile(const std::string& xxData) {
-  for (const char* name : {"engine.csv", "engine.dynodata"}) {
-    const TEngineFile f = ReadEngineFile(name, xxData);
-    if (f.Error.empty() != Usable(f.Curve) || f.Curve.N > maxEngDataPts) __builtin_trap();
-  }
+  // The user's choices too: the second run, a column by number and by name, a unit.
+  TEngineChoices picked;
+  picked.Run = 2;
+  picked.TorqueColumn = "2";
+  picked.PowerColumn = "none";
+  picked.TorqueUnit = "Nm";
+  for (const TEngineChoices& c : {TEngineChoices{}, picked})
+    for (const char* name : {"engine.csv", "engine.dynodata"}) {
+      const TEngineFile f = ReadEngineFile(name, xxData, c);
+      if (f.Error.empty() != Usable(f.Curve) || f.Curve.N > maxEngDataPts) __builtin_trap();
+    }
 }
 
 void FuzzTireCode(const std::string& xxData) {

@@ -89,34 +89,35 @@ std::string LeaderLine(const AccelerationResult& xxR1, const AccelerationResult&
   return wrk;
 }
 
-// A line of the results block: a label and one value per run, then with two runs how far
-// configuration 1 is ahead.
+// A line of the results block: a label and one value per run, then with two runs which is ahead
+// and by how much.
 struct TBlockRow {
   std::string Label;
   std::vector<std::string> Values;
   bool Header = false;  // the values in the configurations' colours
 };
 
-// A signed difference: "+0.12", "\xE2\x88\x920.05" (a minus sign), "0.00".
-std::string Signed(double xxX, int xxDecimals) {
+// Who leads by a difference of configuration 1 over 2, with no sign to read: "#2 by 0.05 s";
+// "even" when it shows as 0.
+std::string Lead(double xxX, int xxDecimals, const std::string& xxUnit) {
   const std::string shown = FloatToStrF(xxX < 0 ? -xxX : xxX, xxDecimals);
-  if (shown == FloatToStrF(0, xxDecimals)) return shown;
-  return (xxX < 0 ? "\xE2\x88\x92" : "+") + shown;
+  if (shown == FloatToStrF(0, xxDecimals)) return "even";
+  return std::string(xxX < 0 ? "#2" : "#1") + " by " + shown + " " + xxUnit;
 }
 
-// How far configuration 1 is ahead on a time: the later time less its own.
+// Who is ahead on a time: the one with the lower.
 std::string TimeLead(const std::optional<double>& xxT1, const std::optional<double>& xxT2) {
-  return xxT1 && xxT2 ? Signed(*xxT2 - *xxT1, 2) + " s" : zzNone;
+  return xxT1 && xxT2 ? Lead(*xxT2 - *xxT1, 2, "s") : zzNone;
 }
 
 std::string SpeedLead(TUnits xxUnits, double xxV1, double xxV2) {
-  return Signed(double(V(xxUnits, xxV1) - V(xxUnits, xxV2)), 1) + " " + UnitLabel(xxUnits, TQuantity::RoadSpeed);
+  return Lead(double(V(xxUnits, xxV1) - V(xxUnits, xxV2)), 1, UnitLabel(xxUnits, TQuantity::RoadSpeed));
 }
 
-// A line of the slip: ahead in time, and in trap speed.
-std::string TrapLead(const std::optional<TTimeAndSpeed>& xxA1, const std::optional<TTimeAndSpeed>& xxA2, TUnits xxUnits) {
+// A line of the slip: who is ahead in time; the trap speeds stand beside it in each column.
+std::string TrapLead(const std::optional<TTimeAndSpeed>& xxA1, const std::optional<TTimeAndSpeed>& xxA2) {
   if (!xxA1 || !xxA2) return zzNone;
-  return TimeLead(xxA1->Time, xxA2->Time) + " @ " + SpeedLead(xxUnits, xxA1->Speed, xxA2->Speed);
+  return TimeLead(xxA1->Time, xxA2->Time);
 }
 
 std::string Limit(const AccelerationResult& xxR) { return xxR.TopSpeedAtRevLimit ? "rev limit" : "drag"; }
@@ -137,9 +138,7 @@ std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollo
   };
   auto line = [xxUnits](std::optional<TTimeAndSpeed> AccelerationResult::*xxLine) -> std::pair<Field, Lead> {
     return {[xxLine, xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.*xxLine, xxUnits); },
-            [xxLine, xxUnits](const AccelerationResult& a, const AccelerationResult& b) {
-              return TrapLead(a.*xxLine, b.*xxLine, xxUnits);
-            }};
+            [xxLine](const AccelerationResult& a, const AccelerationResult& b) { return TrapLead(a.*xxLine, b.*xxLine); }};
   };
   // The distances stay in feet in metric too, as on every time slip.
   const std::array<std::pair<std::string, std::pair<Field, Lead>>, 11> fields = {{
@@ -168,7 +167,7 @@ std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollo
   TBlockRow head{xxRollout > 0 ? "Times after a " + rollout + " rollout" : "Times from standstill", {}, true};
   for (const TRun& run : xxRuns) head.Values.push_back("Config #" + IntToStr(run.N));
   const bool two = xxRuns.size() == 2;
-  if (two) head.Values.push_back("#1 ahead by");
+  if (two) head.Values.push_back("Ahead");
   std::vector<TBlockRow> wrk{head};
   for (const auto& [label, field] : fields) {
     TBlockRow row{label, {}};
@@ -283,9 +282,7 @@ void Trace(TCanvas& c, const TPlotFrame& f, const Configuration& xxC, const Acce
 // Each active configuration's run, timed at the milestones of the units shown so that the block
 // names whole speeds; why a configuration has none goes to xxNotes.
 std::vector<TRun> Runs(const Comparison& xxData, TUnits xxUnits, std::vector<std::string>& xxNotes) {
-  SimulationOptions options;
-  options.Milestones = RoadTestMilestones(xxUnits);
-  options.Conditions = xxData.Conditions;
+  const SimulationOptions options = RunOptions(xxUnits, xxData.Conditions);
   std::vector<TRun> wrk;
   for (int n : {1, 2}) {
     const Configuration& cfg = n == 1 ? xxData.C1 : xxData.C2;
@@ -323,43 +320,65 @@ std::optional<double> LeadAt(const std::vector<TRun>& xxRuns, double xxFeet) {
 constexpr double zzStripFeet = 1320, zzGapStepFeet = 2;
 constexpr std::array<double, 5> zzSlipMarks = {60, 330, 660, 1000, 1320};
 
-// A dotted vertical at each mark of the slip below xxTop, the title's foot, named at its top.
-void SlipMarks(TCanvas& c, const TPlotFrame& f, int xxTop) {
+// A distance along the strip as the axis shows it: feet, or metres in metric.
+double Along(TUnits xxUnits, double xxFeet) {
+  return xxUnits == TUnits::Metric ? double(Shown(xxUnits, TQuantity::Length, xxFeet * 12)) / 1000 : xxFeet;
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// A dotted vertical at each mark of the slip below xxTop, the title's foot, named at its top in
+// feet, as every slip names them. The names' cells, for other labels to keep off.
+std::vector<TRect> SlipMarks(TCanvas& c, const TPlotFrame& f, int xxTop, TUnits xxUnits) {
+  std::vector<TRect> wrk;
   for (double feet : zzSlipMarks) {
-    const int ix = f.x(feet);
+    const int ix = f.x(Along(xxUnits, feet));
     for (int iy = xxTop; iy < f.pxlDB; iy += 3) c.SetPixel(ix, iy, clNavy);
     const std::string name = FloatToStr(feet) + " ft";
-    c.TextOut(std::min(ix + 3, f.pxlDR - 2 - c.TextWidth(name)), xxTop, name);
+    const int x = std::min(ix + 3, f.pxlDR - 2 - c.TextWidth(name));
+    c.TextOut(x, xxTop, name);
+    wrk.push_back({x, xxTop, x + c.TextWidth(name), xxTop + c.TextHeight(name)});
   }
+  return wrk;
 }
 
 // A 7-pixel tick across the gap line where each car starts a shift, in its colour, with the gear
-// it shifts into.
-void ShiftMarks(TCanvas& c, const TPlotFrame& f, const std::vector<TRun>& xxRuns) {
+// it shifts into: above the line for configuration 1, below it for 2, on the other side where
+// that would land on a slip mark's name.
+void ShiftMarks(TCanvas& c, const TPlotFrame& f, const std::vector<TRun>& xxRuns, TUnits xxUnits,
+                const std::vector<TRect>& xxNames) {
   for (const TRun& run : xxRuns) {
     const std::vector<TTraceSample>& t = run.R.Trace;
     for (size_t k = 1; k < t.size(); ++k) {
       if (!t[k].Shifting || t[k - 1].Shifting) continue;
       const std::optional<double> lead = LeadAt(xxRuns, t[k].Distance);
       if (!lead) continue;
-      const int ix = f.x(t[k].Distance), iy = f.y(*lead);
+      const int ix = f.x(Along(xxUnits, t[k].Distance)), iy = f.y(*lead);
       c.Pen.Color = run.C.Color1;
       c.MoveTo(ix, iy - 3);
       c.LineTo(ix, iy + 4);
       c.Font.Color = run.C.Color1;
       const std::string gear = IntToStr(t[k].Gear + 1);
-      c.TextOut(ix - c.TextWidth(gear) / 2, run.N == 1 ? iy - 4 - c.TextHeight(gear) : iy + 5, gear);
+      const int w = c.TextWidth(gear), h = c.TextHeight(gear), above = iy - 4 - h, below = iy + 5;
+      auto clear = [&](int xxY) {
+        return std::none_of(xxNames.begin(), xxNames.end(),
+                            [&](const TRect& r) { return Overlap(r, {ix - w / 2, xxY, ix - w / 2 + w, xxY + h}); });
+      };
+      const int first = run.N == 1 ? above : below, second = run.N == 1 ? below : above;
+      c.TextOut(ix - w / 2, clear(first) || !clear(second) ? first : second, gear);
     }
   }
 }
 
 // The line in the colour of whichever car leads; the gap at the finish written beside its end.
 void GapLine(TCanvas& c, const TPlotFrame& f, const std::vector<TRun>& xxRuns,
-             const std::vector<std::pair<double, double>>& xxLead) {
+             const std::vector<std::pair<double, double>>& xxLead, TUnits xxUnits) {
   for (size_t k = 0; k + 1 < xxLead.size(); ++k) {
     c.Pen.Color = xxLead[k].second + xxLead[k + 1].second >= 0 ? xxRuns[0].C.Color1 : xxRuns[1].C.Color1;
-    c.MoveTo(f.x(xxLead[k].first), f.y(xxLead[k].second));
-    c.LineTo(f.x(xxLead[k + 1].first), f.y(xxLead[k + 1].second));
+    c.MoveTo(f.x(Along(xxUnits, xxLead[k].first)), f.y(xxLead[k].second));
+    c.LineTo(f.x(Along(xxUnits, xxLead[k + 1].first)), f.y(xxLead[k + 1].second));
   }
   const double last = xxLead.back().second / 1000;
   const std::string text = last == 0 ? "Together at the line"
@@ -367,7 +386,7 @@ void GapLine(TCanvas& c, const TPlotFrame& f, const std::vector<TRun>& xxRuns,
                                  " s at the line";
   c.Font.Color = last >= 0 ? xxRuns[0].C.Color1 : xxRuns[1].C.Color1;
   const int iy = f.y(xxLead.back().second);
-  c.TextOut(f.x(zzStripFeet) - 4 - c.TextWidth(text), last >= 0 ? iy - 4 - c.TextHeight(text) : iy + 4, text);
+  c.TextOut(f.x(Along(xxUnits, zzStripFeet)) - 4 - c.TextWidth(text), last >= 0 ? iy - 4 - c.TextHeight(text) : iy + 4, text);
 }
 
 }  // namespace
@@ -400,10 +419,12 @@ std::optional<TFrameEdges> PaintTimeGapGraph(TCanvas& c, const Comparison& xxDat
 
   TPlotFrame f(c, xxStyle.BoxFont, xxStyle.AxisFont, TPlotFrame::LabelHeight(c, xxStyle.AxisFont), SpeedTicks);
   f.Frame();
-  f.SetXRange(0, zzStripFeet, 0.02L);
+  const TUnits u = xxStyle.Units;
+  f.SetXRange(0, Along(u, zzStripFeet), 0.02L);
   f.FloorXAxis(0);
   f.ChooseXTicks();
-  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero, "D i s t a n c e   f r o m   t h e   s t a r t   (ft)");
+  f.DrawXAxis(TTickRule::AtOrAboveZero, TTickRule::AboveZero,
+              std::string("D i s t a n c e   f r o m   t h e   s t a r t   (") + (u == TUnits::Metric ? "m" : "ft") + ")");
   f.SetYRange(lowest, highest, 0.12L);
   f.ChooseYTicks();
   f.DrawYAxis(xxStyle.YAxisFont, "Config  #1  ahead  by  (ms)");
@@ -413,10 +434,10 @@ std::optional<TFrameEdges> PaintTimeGapGraph(TCanvas& c, const Comparison& xxDat
   c.MoveTo(f.pxlL + 1, f.y(0));
   c.LineTo(f.pxlDR, f.y(0));
   c.Font = xxStyle.BoxFont;
-  SlipMarks(c, f, titleFoot);
-  GapLine(c, f, runs, lead);
+  const std::vector<TRect> names = SlipMarks(c, f, titleFoot, u);
+  GapLine(c, f, runs, lead, u);
   c.Font = xxStyle.BoxFont;
-  ShiftMarks(c, f, runs);
+  ShiftMarks(c, f, runs, u, names);
   return TFrameEdges{f.pxlL, f.pxlT, f.pxlR, f.pxlB, f.pxlDR, f.pxlDB};
 }
 

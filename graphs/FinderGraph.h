@@ -3,6 +3,7 @@
 // candidate within the limits marked. The finder window and korvalt-render draw it alike.
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "graphs/Graphs.h"
@@ -14,6 +15,7 @@ struct TFinderPicture {
   std::optional<TFinderResult> Now;     // the configuration as it is now
   TFinderTarget Target = TFinderTarget::Quarter;
   std::optional<size_t> Selected;       // a result to ring: the row selected in the table
+  bool Finished = true;                 // false while the sweep runs: no verdict yet
 };
 
 // Where a candidate's dot went: its result's index and its centre.
@@ -28,3 +30,15 @@ std::vector<TFinderDot> PaintFinderGraph(vcl::TCanvas& c, const TFinderPicture& 
 
 // The result whose dot is nearest a click at xxX, xxY, within a few pixels; none when no dot is.
 std::optional<size_t> FinderDotAt(const std::vector<TFinderDot>& xxDots, int xxX, int xxY);
+
+// The designer's picture: force at the road against road speed for each gear of the design and
+// of the configuration as it is, the ideal transmission's curve over them, the area between each
+// designed gear and the ideal shaded where the gear drives, and the share of the ideal it loses
+// written there.
+struct TDesignPicture {
+  TTractiveForces Design;
+  std::optional<TTractiveForces> Now;
+  std::string Caption;  // under the title: the design and its share of the ideal
+};
+
+void PaintDesignGraph(vcl::TCanvas& c, const TDesignPicture& xxP, const GraphStyle& xxStyle);

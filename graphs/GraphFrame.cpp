@@ -226,7 +226,7 @@ void TPlotFrame::DrawYTicks(const TFont& xxLabelFont) {
     c_.MoveTo(pxlDR + 1, iy);
     c_.LineTo(pxlDR + 6, iy);
     for (int gx = pxlDR - 3; gx > pxlL + 2; gx -= 8) c_.SetPixel(gx, iy, clGray);
-    std::string s = IntToStr(Round(v));
+    std::string s = YDecimals > 0 ? vcl::FloatToStrF(v, YDecimals) : IntToStr(Round(v));
     c_.TextOut(pxlDR + 7, iMax(pxlT + 2, iy - c_.TextHeight(s) / 2), s);
   }
   const TTickSpan minors = Span(Y, minor, pixels);

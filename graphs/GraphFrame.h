@@ -52,6 +52,9 @@ class TPlotFrame {
 
   int pxlL = 0, pxlT = 0, pxlR = 0, pxlB = 0, pxlDR = 0, pxlDB = 0;
   TAxis X, Y;
+  // The decimals of the Y labels; the graphs round them to whole numbers, a time axis of a
+  // second or two needs its tenths.
+  int YDecimals = 0;
 
   void Clear();
   // The six edges, then the border and the two axis lines in navy.

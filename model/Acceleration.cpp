@@ -47,6 +47,17 @@ constexpr double zzFastestMilestone = 1000;  // mph
 constexpr int zzLargestTableRPM = 100000;
 constexpr double zzRadPerRev = 2 * std::numbers::pi / 60;  // rad/s per rpm
 constexpr double zzLeastInertia = 1e-6;  // kg·m²
+// An automatic's upshift keeps this share of the drive while it lasts: the engine's torque is
+// cut while the oncoming clutch pulls its speed down to the next gear's.
+constexpr double zzHandoverShare = 0.5;
+// The engine's speed at idle, from which an automatic launches without a brake stall.
+constexpr double zzIdleRPM = 750;
+constexpr double zzLeastTorqueRatio = 1, zzMostTorqueRatio = 10;
+constexpr double zzLeastCoupling = 0.05;
+// A converter so tight that the engine follows the turbine faster than this is taken with a
+// heavier engine, which keeps its steps this long; only a K-factor below about 15 comes to it.
+constexpr double zzSmallestConverterStep = 1e-4;  // s
+constexpr double zzCreep = 1e-6;  // m/s: the ideal transmission's power over speed stays finite
 
 double Squared(double xxX) { return xxX * xxX; }
 
@@ -77,7 +88,9 @@ bool InRange(const TMilestones& xxM) {
 
 bool InRange(const SimulationOptions& xxO) {
   return xxO.WheelInertia >= 0 && xxO.WheelInertia <= zzLargestOption &&
-         xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep && InRange(xxO.Milestones);
+         xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep && InRange(xxO.Milestones) &&
+         xxO.StallTorqueRatio >= zzLeastTorqueRatio && xxO.StallTorqueRatio <= zzMostTorqueRatio &&
+         xxO.CouplingPoint >= zzLeastCoupling && xxO.CouplingPoint <= 1;
 }
 
 // Curve torque in ft-lb: linear between the points, held beyond the last one. Below the first
@@ -150,6 +163,20 @@ struct TCar {
   double RevLimit;    // the shift point, or the curve's last rpm when lower
   double LimitSpeed;  // m/s in top gear at the rev limit
   double ShiftTime;   // s
+  TTransmission Trans;
+  // The automatic's converter. The pump takes Capacity × (1 - SR⁵) × rpm² N·m at a speed ratio
+  // SR (turbine over pump); the turbine gives TorqueRatio(SR) times that.
+  double CrankNmPerCurveFtLb;  // the engine's own torque, before the drive loss
+  double DriveShare;           // of the turbine's torque that reaches the wheels
+  double Capacity;             // N·m per rpm² at stall
+  double StallRatio, Coupling;
+  int Lockup;                  // the lowest gear in which the converter locks
+  double ConverterInertia;     // kg·m², at least what the converter step can integrate
+  double ConverterStep;        // s, the longest step that follows the engine through the converter
+  double StartRPM;             // the engine's speed as the car starts
+  // W at the wheels of the ideal transmission, which holds the engine at its peak-power speed
+  // and has no gears; 0 for a geared car.
+  double IdealPower = 0;
 };
 
 double EngineRPM(const TCar& xxCar, double xxV, int xxGear) {
@@ -167,9 +194,47 @@ double TableTorque(const TTorqueTable& xxT, const EngineCurve& xxE, double xxRPM
   return xxT.Torque[i] + f * (xxT.Torque[i + 1] - xxT.Torque[i]);
 }
 
-double EngineTorque(const TCar& xxCar, double xxRPM) {
-  double curve = xxCar.Table ? TableTorque(*xxCar.Table, *xxCar.Curve, xxRPM) : CurveTorque(*xxCar.Curve, xxRPM);
-  return curve * xxCar.NmPerCurveFtLb;
+double CurveTorqueOf(const TCar& xxCar, double xxRPM) {
+  return xxCar.Table ? TableTorque(*xxCar.Table, *xxCar.Curve, xxRPM) : CurveTorque(*xxCar.Curve, xxRPM);
+}
+
+double EngineTorque(const TCar& xxCar, double xxRPM) { return CurveTorqueOf(xxCar, xxRPM) * xxCar.NmPerCurveFtLb; }
+
+// The engine's torque at the converter's pump, N·m: the drive loss comes after the converter.
+// Its rev limiter cuts it beyond the rev limit, which a loose converter would let it pass.
+double CrankTorque(const TCar& xxCar, double xxRPM) {
+  return xxRPM > xxCar.RevLimit ? 0 : CurveTorqueOf(xxCar, xxRPM) * xxCar.CrankNmPerCurveFtLb;
+}
+
+// The converter's torque ratio: StallRatio at stall, falling straight to 1 at the coupling point.
+double TorqueRatio(const TCar& xxCar, double xxSR) {
+  return xxSR >= xxCar.Coupling ? 1 : xxCar.StallRatio - (xxCar.StallRatio - 1) * xxSR / xxCar.Coupling;
+}
+
+double SpeedRatio(double xxPumpRPM, double xxTurbineRPM) {
+  return xxPumpRPM > 0 ? std::clamp(xxTurbineRPM / xxPumpRPM, 0.0, 1.0) : 1;
+}
+
+// N·m the pump takes from the engine at xxPumpRPM while the turbine turns at xxTurbineRPM.
+// 1 - SR⁵ takes the K-factor from its stall value to 1.57 times it at SR 0.9, as measured
+// converters do, and the torque to nothing where the turbine catches up.
+double PumpTorque(const TCar& xxCar, double xxPumpRPM, double xxTurbineRPM) {
+  const double sr = SpeedRatio(xxPumpRPM, xxTurbineRPM), sr2 = sr * sr;
+  return xxCar.Capacity * (1 - sr2 * sr2 * sr) * Squared(xxPumpRPM);
+}
+
+double TurbineTorque(const TCar& xxCar, double xxPumpRPM, double xxTurbineRPM) {
+  return TorqueRatio(xxCar, SpeedRatio(xxPumpRPM, xxTurbineRPM)) * PumpTorque(xxCar, xxPumpRPM, xxTurbineRPM);
+}
+
+// The engine's speed at which the converter takes all the engine gives with the turbine at
+// xxTurbineRPM: at 0, the foot-brake stall, where the curve meets Capacity × rpm².
+double BalanceRPM(const TCar& xxCar, double xxTurbineRPM) {
+  const double most = xxCar.Curve->Torque[PeakTorquePoint(*xxCar.Curve)] * xxCar.CrankNmPerCurveFtLb;
+  // Beyond this the pump takes more than the engine's peak at any speed ratio up to 0.5.
+  const double top = std::max(2 * xxTurbineRPM, 1.02 * std::sqrt(std::max(most, 0.0) / xxCar.Capacity) + 1);
+  auto excess = [&](double xxRPM) { return CrankTorque(xxCar, xxRPM) - PumpTorque(xxCar, xxRPM, xxTurbineRPM); };
+  return HighestNonNegative(excess, xxTurbineRPM, top);
 }
 
 // The steepest the curve's torque changes with the engine's speed, N·m per rad/s: how fast the
@@ -186,6 +251,26 @@ double TireGrip(const Vehicle& xxV) {
   return xxV.Grip * std::pow(std::max(tireLoad / zzReferenceTireLoad, 1e-6), -zzLoadSensitivity);
 }
 
+void SetConverter(TCar& xxCar, const Vehicle& xxV, const SimulationOptions& xxO, double xxSlope) {
+  const EngineCurve& e = *xxCar.Curve;
+  xxCar.DriveShare = 1 - xxV.DriveLoss / 100;
+  // The stall speed a maker or a tuner gives is measured with the engine's curve as it is.
+  const double atStall = CurveTorque(e, xxV.StallRPM) > 0 ? CurveTorque(e, xxV.StallRPM) : e.Torque[PeakTorquePoint(e)];
+  xxCar.Capacity = xxV.KFactor > 0 ? zzNmPerFtLb / Squared(xxV.KFactor)
+                                   : std::max(atStall, 1e-9) * zzNmPerFtLb / Squared(xxV.StallRPM);
+  xxCar.StallRatio = xxO.StallTorqueRatio;
+  xxCar.Coupling = xxO.CouplingPoint;
+  xxCar.Lockup = xxV.Lockup;
+  // The pump's torque steepens with the engine's speed; RK4 follows it in steps up to twice the
+  // inertia over that slope and the curve's, taken at the fastest the engine turns in a run
+  // (RK4 is stable to 2.78 times): the finder's coarse steps are kept within 1.5 times a manual's cost.
+  const double fastest = std::max({xxV.StallRPM, double(e.RPM[e.N]), xxCar.RevLimit}) * 1.5;
+  const double stiffness = 2 * xxCar.Capacity * fastest / zzRadPerRev + xxSlope;
+  xxCar.ConverterInertia = std::max(xxCar.EngineInertia, stiffness * zzSmallestConverterStep);
+  xxCar.ConverterStep = 2 * xxCar.ConverterInertia / stiffness;
+  xxCar.StartRPM = xxV.BrakeStall ? BalanceRPM(xxCar, 0) : zzIdleRPM;
+}
+
 TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
              const SimulationOptions& xxO) {
   TCar c;
@@ -193,6 +278,7 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
   c.Table = xxO.Torque;
   const TAir air = AirOf(xxO.Conditions);
   c.NmPerCurveFtLb = zzNmPerFtLb * (1 - xxV.DriveLoss / 100) * (xxV.Boost ? 1 : air.PowerFactor);
+  c.CrankNmPerCurveFtLb = zzNmPerFtLb * (xxV.Boost ? 1 : air.PowerFactor);
   c.Gears = xxC.nGears;
   c.Radius = double(xxC.TireDiam) / 2 * zzMPerInch;
   c.Mass = xxV.Weight * zzKgPerLb;
@@ -227,6 +313,9 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
   c.EngineInertia = std::max({xxV.Inertia * zzKgM2PerLbFt2, slope * zzSmallestStep, zzLeastInertia});
   c.SlipStep = slope > 0 ? c.EngineInertia / slope : zzLargestStep;
   c.SlipFloor = std::min<double>(c.LaunchRPM, xxE.RPM[1]);
+  c.StartRPM = c.LaunchRPM;
+  c.Trans = xxV.Trans;
+  if (c.Trans == TTransmission::Automatic) SetConverter(c, xxV, xxO, slope);
   return c;
 }
 
@@ -245,7 +334,8 @@ double TractionAccel(const TCar& xxCar, double xxResistance) {
 }
 
 // Slipping: the launch, until the clutch locks. Limited: top gear at the rev limit.
-enum class TPhase { Slipping, Locked, Limited, Shifting };
+// Converter: an automatic's converter unlocked, the engine's speed its own.
+enum class TPhase { Slipping, Locked, Limited, Shifting, Converter };
 
 double Resistance(const TCar& xxCar, double xxV) {
   return xxCar.HalfRhoCdA * Squared(xxV) + xxCar.Rolling;
@@ -262,15 +352,25 @@ double ClutchTorque(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
   return xxRPM <= xxCar.SlipFloor ? std::min(wrk, EngineTorque(xxCar, xxRPM)) : wrk;
 }
 
-// xxSlipRPM: the engine's speed while the clutch slips.
-double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase, double xxSlipRPM = 0) {
+// xxSlipRPM: the engine's speed while the clutch slips or the converter is unlocked. xxShare: of
+// the drive that an automatic's upshift leaves.
+double Accel(const TCar& xxCar, double xxV, int xxGear, TPhase xxPhase, double xxSlipRPM = 0, double xxShare = 1) {
   double v = std::max(xxV, 0.0);
   double res = Resistance(xxCar, v);
   double a = -res / xxCar.WheelMass;
-  if (xxPhase == TPhase::Slipping) {
+  if (xxCar.IdealPower > 0 && xxPhase == TPhase::Locked) {
+    // Power over speed: without end at rest, so the tires set the launch.
+    const double drive = xxCar.IdealPower / std::max(v, zzCreep);
+    a = std::min((drive - res) / xxCar.WheelMass, TractionAccel(xxCar, res));
+  } else if (xxPhase == TPhase::Slipping) {
     a = (ClutchTorque(xxCar, v, xxSlipRPM, xxGear) * xxCar.Overall[xxGear] / xxCar.Radius - res) / xxCar.WheelMass;
+  } else if (xxPhase == TPhase::Converter) {
+    const double turbine = TurbineTorque(xxCar, xxSlipRPM, EngineRPM(xxCar, v, xxGear));
+    const double drive = turbine * xxCar.DriveShare * xxShare * xxCar.Overall[xxGear] / xxCar.Radius;
+    a = std::min((drive - res) / xxCar.WheelMass, TractionAccel(xxCar, res));
   } else if (xxPhase != TPhase::Shifting) {
     double drive = EngineTorque(xxCar, EngineRPM(xxCar, v, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius;
+    if (xxShare != 1) drive *= xxShare;
     a = std::min((drive - res) / (xxCar.WheelMass + xxCar.EngineMass[xxGear]), TractionAccel(xxCar, res));
     if (xxPhase == TPhase::Limited) a = std::min(a, 0.0);
   }
@@ -286,6 +386,12 @@ double SlipRPMRate(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
   return xxRPM >= xxCar.LaunchRPM ? std::min(rate, 0.0) : rate;
 }
 
+// How fast the engine's speed changes with the converter unlocked, rpm/s.
+double ConverterRPMRate(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
+  const double pump = PumpTorque(xxCar, xxRPM, EngineRPM(xxCar, std::max(xxV, 0.0), xxGear));
+  return (CrankTorque(xxCar, xxRPM) - pump) / xxCar.ConverterInertia / zzRadPerRev;
+}
+
 // The speed at which to leave xxGear for the next so that the car reaches the top of xxGear's
 // curve soonest: the time in the lower gear to the shift, the shift's time without drive, and the
 // time in the next gear from the speed the shift left it with. Where the car gains fast, a shift
@@ -294,7 +400,9 @@ double BestShiftSpeed(const TCar& xxCar, int xxGear) {
   const EngineCurve& e = *xxCar.Curve;
   const double lo = SpeedAt(xxCar, e.RPM[1], xxGear), hi = SpeedAt(xxCar, e.RPM[e.N], xxGear);
   if (!(hi > lo)) return hi;
-  auto lost = [&](double xxV) { return xxCar.ShiftTime * Resistance(xxCar, xxV) / xxCar.WheelMass; };
+  // Only a manual's upshift leaves the car without drive.
+  const double gap = xxCar.Trans == TTransmission::Manual ? xxCar.ShiftTime : 0;
+  auto lost = [&](double xxV) { return gap * Resistance(xxCar, xxV) / xxCar.WheelMass; };
   const double base = std::max(lo - lost(hi), 0.0);
   constexpr int n = 600;
   const double dv = (hi - base) / n;
@@ -338,13 +446,20 @@ struct TState {
   int Gear = 1;
   bool Shifting = false;
   double ShiftEnd = 0;
-  bool Launching = false;  // the clutch slips, from standstill until it locks
+  // The clutch slips, from standstill until it locks; an automatic's converter is unlocked.
+  bool Launching = false;
   double SlipRPM = 0;      // the engine's speed meanwhile
+  bool Revved = false;     // the engine reached the shift point with the converter unlocked
 };
+
+// An automatic's upshift, with the drive reduced, until ShiftEnd.
+bool HandingOver(const TCar& xxCar, const TState& xxS) {
+  return xxCar.Trans == TTransmission::Automatic && xxS.T < xxS.ShiftEnd;
+}
 
 TPhase PhaseAt(const TCar& xxCar, const TState& xxS) {
   if (xxS.Shifting) return TPhase::Shifting;
-  if (xxS.Launching) return TPhase::Slipping;
+  if (xxS.Launching) return xxCar.Trans == TTransmission::Automatic ? TPhase::Converter : TPhase::Slipping;
   if (xxS.Gear == xxCar.Gears && xxS.V >= xxCar.LimitSpeed) return TPhase::Limited;
   return TPhase::Locked;
 }
@@ -362,9 +477,12 @@ struct TDelta {
 };
 
 TDelta RungeKutta(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
-  auto a = [&](double xxV, double xxRPM) { return Accel(xxCar, xxV, xxS.Gear, xxPhase, xxRPM); };
-  const bool slipping = xxPhase == TPhase::Slipping;
-  auto w = [&](double xxV, double xxRPM) { return slipping ? SlipRPMRate(xxCar, xxV, xxRPM, xxS.Gear) : 0; };
+  const double share = HandingOver(xxCar, xxS) ? zzHandoverShare : 1;
+  auto a = [&](double xxV, double xxRPM) { return Accel(xxCar, xxV, xxS.Gear, xxPhase, xxRPM, share); };
+  auto w = [&](double xxV, double xxRPM) {
+    if (xxPhase == TPhase::Slipping) return SlipRPMRate(xxCar, xxV, xxRPM, xxS.Gear);
+    return xxPhase == TPhase::Converter ? ConverterRPMRate(xxCar, xxV, xxRPM, xxS.Gear) : 0;
+  };
   double v1 = xxS.V, r1 = xxS.SlipRPM, a1 = a(v1, r1), w1 = w(v1, r1);
   double v2 = v1 + xxH / 2 * a1, r2 = r1 + xxH / 2 * w1, a2 = a(v2, r2), w2 = w(v2, r2);
   double v3 = v1 + xxH / 2 * a2, r3 = r1 + xxH / 2 * w2, a3 = a(v3, r3), w3 = w(v3, r3);
@@ -379,10 +497,16 @@ double SlipAhead(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
   return xxRPM - EngineRPM(xxCar, xxV, xxGear);
 }
 
+// How far the engine runs ahead of the coupling point with the converter unlocked, rpm; the
+// converter locks at 0 in a gear from the lock-up gear up, and never below it.
+double LockAhead(const TCar& xxCar, double xxV, double xxRPM, int xxGear) {
+  return xxGear >= xxCar.Lockup ? xxRPM * xxCar.Coupling - EngineRPM(xxCar, xxV, xxGear) : 1;
+}
+
 // One step of at most xxH, shortened to land exactly on the end of a phase.
 TState Step(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
   TState n = xxS;
-  bool toShiftEnd = xxPhase == TPhase::Shifting && xxS.T + xxH >= xxS.ShiftEnd;
+  bool toShiftEnd = (xxPhase == TPhase::Shifting || HandingOver(xxCar, xxS)) && xxS.T + xxH >= xxS.ShiftEnd;
   double h = toShiftEnd ? xxS.ShiftEnd - xxS.T : xxH;
   TDelta d = RungeKutta(xxCar, xxS, xxPhase, h);
   double event = EventSpeed(xxCar, xxS, xxPhase);
@@ -401,7 +525,22 @@ TState Step(const TCar& xxCar, const TState& xxS, TPhase xxPhase, double xxH) {
     }
     n.SlipRPM = std::clamp(xxS.SlipRPM + d.RPM, std::max(xxCar.SlipFloor, 0.0), xxCar.LaunchRPM);
   }
-  n.T = toShiftEnd ? xxS.ShiftEnd : xxS.T + h;
+  bool locked = false, revved = false;
+  if (xxPhase == TPhase::Converter) {
+    const double before = LockAhead(xxCar, xxS.V, xxS.SlipRPM, xxS.Gear);
+    const double after = LockAhead(xxCar, xxS.V + d.V, xxS.SlipRPM + d.RPM, xxS.Gear);
+    locked = !hit && after <= 0;
+    // Below top gear an unlocked converter upshifts once the engine reaches the shift point.
+    revved = !hit && !locked && xxS.Gear < xxCar.Gears && xxS.SlipRPM < xxCar.RevLimit &&
+             xxS.SlipRPM + d.RPM >= xxCar.RevLimit;
+    if (locked) h *= before > 0 ? before / (before - after) : 0;
+    if (revved) h *= (xxCar.RevLimit - xxS.SlipRPM) / d.RPM;
+    if (locked || revved) d = RungeKutta(xxCar, xxS, xxPhase, h);
+    n.Launching = !locked;
+    n.SlipRPM = revved ? xxCar.RevLimit : std::max(xxS.SlipRPM + d.RPM, 0.0);
+    n.Revved = revved;
+  }
+  n.T = toShiftEnd && !hit && !locked && !revved ? xxS.ShiftEnd : xxS.T + h;
   n.X = xxS.X + d.X;
   n.V = hit ? event : std::max(xxS.V + d.V, 0.0);
   return n;
@@ -431,12 +570,14 @@ struct TRecord {
   std::optional<double> LowestRPM;       // below the curve's first rpm
   std::vector<TTraceSample> Trace;
   double NextSample = 0;
+  double Fastest = 0;  // m/s, the most the run reached, traced or not
 };
 
 // Notes an engine speed below the curve's data; during a shift the engine drives nothing.
 void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
-  if (xxPhase == TPhase::Shifting) return;
-  const double rpm = xxPhase == TPhase::Slipping ? xxS.SlipRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
+  if (xxPhase == TPhase::Shifting || xxCar.IdealPower > 0) return;
+  const bool own = xxPhase == TPhase::Slipping || xxPhase == TPhase::Converter;
+  const double rpm = own ? xxS.SlipRPM : EngineRPM(xxCar, xxS.V, xxS.Gear);
   if (rpm < xxCar.Curve->RPM[1]) xxLowest = std::min(rpm, xxLowest.value_or(rpm));
 }
 
@@ -458,6 +599,7 @@ void MarkDistance(std::optional<TTimeAndSpeed>& xxAt, double xxTarget, const TSt
 }
 
 void Record(TRecord& xxR, const TState& xxA, const TState& xxB) {
+  xxR.Fastest = std::max(xxR.Fastest, xxB.V);
   std::optional<double> rollout = Crossing(xxR.Rollout, xxA.X, xxB.X);
   if (!xxR.RolloutAt && rollout) xxR.RolloutAt = TimeAt(xxA, xxB, *rollout);
   for (size_t k = 0; k < xxR.Speeds.size(); ++k)
@@ -484,7 +626,13 @@ bool Shift(const TCar& xxCar, TState& xxS) {
     ++xxS.Gear;
     return true;
   }
-  if (!xxS.Shifting && xxS.Gear < xxCar.Gears && xxS.V >= xxCar.ShiftSpeed[xxS.Gear]) {
+  if (!xxS.Shifting && xxS.Gear < xxCar.Gears && (xxS.V >= xxCar.ShiftSpeed[xxS.Gear] || xxS.Revved)) {
+    if (xxCar.Trans != TTransmission::Manual) {  // the next gear takes over at once
+      ++xxS.Gear;
+      xxS.Revved = false;
+      xxS.ShiftEnd = xxS.T + xxCar.ShiftTime;
+      return true;
+    }
     xxS.Shifting = true;
     xxS.ShiftEnd = xxS.T + xxCar.ShiftTime;
     return true;
@@ -504,8 +652,8 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
   }
   if (xxRollout <= 0) r.RolloutAt = 0.0;
   TState s;
-  s.Launching = xxCar.LaunchRPM > 0;
-  s.SlipRPM = xxCar.LaunchRPM;
+  s.Launching = xxCar.StartRPM > 0;
+  s.SlipRPM = xxCar.StartRPM;
   Sample(r, s);
   for (;;) {
     if (Shift(xxCar, s)) {
@@ -515,11 +663,14 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
     TPhase phase = PhaseAt(xxCar, s);
     double a = Accel(xxCar, s.V, s.Gear, phase, s.SlipRPM);
     bool driving = phase != TPhase::Shifting;
-    bool standing = driving && s.V <= 0 && a <= 0;
+    // Held by its converter, an automatic's engine may still be gathering speed.
+    const bool revving = phase == TPhase::Converter && ConverterRPMRate(xxCar, s.V, s.SlipRPM, s.Gear) > 0;
+    bool standing = driving && s.V <= 0 && a <= 0 && !revving;
     bool finished = r.Quarter && (s.V >= fastest || (driving && a <= zzNoGain));
     if (s.T >= zzLongestRun || standing || finished) break;
     double step = r.RolloutAt ? xxO.Step : std::min(xxO.Step, zzRolloutStep);
     if (phase == TPhase::Slipping) step = std::min(step, xxCar.SlipStep);
+    if (phase == TPhase::Converter) step = std::min(step, xxCar.ConverterStep);
     TState next = Step(xxCar, s, phase, step);
     NoteRPM(r.LowestRPM, xxCar, s, phase);
     Record(r, s, next);
@@ -536,10 +687,17 @@ std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, doub
   s.Gear = xxCar.Gears;
   s.V = xxFrom;
   if (xxFrom >= xxCar.LimitSpeed) return std::nullopt;
+  // An automatic below its lock-up gear rolls on through the converter, the engine where the
+  // converter takes what it gives.
+  if (xxCar.Trans == TTransmission::Automatic && s.Gear < xxCar.Lockup) {
+    s.Launching = true;
+    s.SlipRPM = BalanceRPM(xxCar, EngineRPM(xxCar, xxFrom, s.Gear));
+  }
   for (;;) {
     TPhase phase = PhaseAt(xxCar, s);
-    if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase) <= zzNoGain) return std::nullopt;
-    TState next = Step(xxCar, s, phase, xxStep);
+    if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase, s.SlipRPM) <= zzNoGain) return std::nullopt;
+    const double step = phase == TPhase::Converter ? std::min(xxStep, xxCar.ConverterStep) : xxStep;
+    TState next = Step(xxCar, s, phase, step);
     NoteRPM(xxLowestRPM, xxCar, s, phase);
     std::optional<double> f = Crossing(xxTo, s.V, next.V);
     if (f) return TimeAt(s, next, *f);
@@ -553,6 +711,12 @@ double SteadyExcess(const TCar& xxCar, double xxV, int xxGear) {
       EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius;
   double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
   return std::min(drive, xxCar.Grip * load) - Resistance(xxCar, xxV);
+}
+
+// The same for the ideal transmission: its power over the speed, within the static grip.
+double SteadyIdealExcess(const TCar& xxCar, double xxV) {
+  double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(xxCar.IdealPower / std::max(xxV, zzCreep), xxCar.Grip * load) - Resistance(xxCar, xxV);
 }
 
 void SetTopSpeed(const TCar& xxCar, AccelerationResult& xxR) {
@@ -579,32 +743,96 @@ std::optional<TTimeAndSpeed> Trap(const TRecord& xxR, TMark xxTrap, TMark xxLine
   return TTimeAndSpeed{*line, zzTrapFeet * zzMPerFt / (*xxR.AtMark[xxLine] - *start) / zzMsPerMph};
 }
 
+// The curve's most power (torque × rpm) from its first rpm to xxRevLimit, or at xxRevLimit
+// when that is below the curve; the taper below the first rpm only gains power with speed.
+// Between two points the torque is a straight line, so the power is a parabola whose top may
+// fall inside the segment.
+TPeakPower CurvePeak(const EngineCurve& xxE, double xxRevLimit) {
+  auto power = [&](double xxRPM) { return CurveTorque(xxE, xxRPM) * xxRPM; };
+  TPeakPower wrk{xxRevLimit, power(xxRevLimit)};
+  auto consider = [&](double xxRPM) {
+    if (xxRPM <= xxRevLimit && power(xxRPM) > wrk.TorqueRPM) wrk = {xxRPM, power(xxRPM)};
+  };
+  for (int i = 1; i <= xxE.N; ++i) {
+    consider(xxE.RPM[i]);
+    if (i == xxE.N) break;
+    const double r0 = xxE.RPM[i], r1 = xxE.RPM[i + 1];
+    const double slope = (xxE.Torque[i + 1] - xxE.Torque[i]) / (r1 - r0);
+    if (slope < 0) consider(std::clamp((slope * r0 - xxE.Torque[i]) / (2 * slope), r0, r1));
+  }
+  return wrk;
+}
+
+// What a standing start, the roll-on and the top speed give, on the clock from the rollout.
+AccelerationResult Timed(const TCar& xxCar, TRecord& xxR, const SimulationOptions& xxO) {
+  AccelerationResult wrk;
+  wrk.RolloutTime = xxR.RolloutAt;
+  wrk.StartRPM = xxCar.StartRPM;
+  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
+    wrk.ToSpeed[k] = FromRollout(xxR.AtSpeed[k], xxR.RolloutAt);
+  wrk.EighthMile = Trap(xxR, kEighthTrap, kEighth);
+  wrk.QuarterMile = Trap(xxR, kQuarterTrap, kQuarter);
+  wrk.Feet60 = FromRollout(xxR.AtMark[k60ft], xxR.RolloutAt);
+  wrk.Feet330 = FromRollout(xxR.AtMark[k330ft], xxR.RolloutAt);
+  wrk.Feet1000 = FromRollout(xxR.AtMark[k1000ft], xxR.RolloutAt);
+  const TMilestones& m = xxO.Milestones;
+  wrk.RollOn = RollOn(xxCar, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, xxR.LowestRPM);
+  if (xxR.LowestRPM) wrk.BelowData = TRPMRange{*xxR.LowestRPM, double(xxCar.Curve->RPM[1])};
+  wrk.Trace = std::move(xxR.Trace);
+  return wrk;
+}
+
+bool CanRun(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE, double xxRollout,
+            const SimulationOptions& xxO) {
+  return CanDrive(xxC) && Drivable(xxE) && Valid(xxV) && InRange(xxO) && xxRollout >= 0 &&
+         xxRollout <= zzLargestOption;
+}
+
 }  // namespace
 
 std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO) {
-  if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
-  if (!(xxRollout >= 0 && xxRollout <= zzLargestOption)) return std::nullopt;
+  if (!CanRun(xxC, xxV, xxE, xxRollout, xxO)) return std::nullopt;
   TCar car = MakeCar(xxC, xxV, xxE, xxO);
   if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
     for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
   TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
-  AccelerationResult wrk;
-  wrk.RolloutTime = r.RolloutAt;
-  for (size_t k = 0; k < wrk.ToSpeed.size(); ++k)
-    wrk.ToSpeed[k] = FromRollout(r.AtSpeed[k], r.RolloutAt);
-  wrk.EighthMile = Trap(r, kEighthTrap, kEighth);
-  wrk.QuarterMile = Trap(r, kQuarterTrap, kQuarter);
-  wrk.Feet60 = FromRollout(r.AtMark[k60ft], r.RolloutAt);
-  wrk.Feet330 = FromRollout(r.AtMark[k330ft], r.RolloutAt);
-  wrk.Feet1000 = FromRollout(r.AtMark[k1000ft], r.RolloutAt);
-  const TMilestones& m = xxO.Milestones;
-  wrk.RollOn = RollOn(car, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, r.LowestRPM);
-  if (r.LowestRPM) wrk.BelowData = TRPMRange{*r.LowestRPM, double(xxE.RPM[1])};
+  AccelerationResult wrk = Timed(car, r, xxO);
   SetTopSpeed(car, wrk);
-  wrk.Trace = std::move(r.Trace);
+  // A car geared too tall to hold the speeds it reached got there on its slipping clutch: that
+  // speed is its top speed, not a steady one below it (0 beside a quarter mile). A mile an hour
+  // of margin leaves a run that merely settles onto its steady top speed as it was.
+  const double reached = r.Fastest / zzMsPerMph;
+  if (reached > wrk.TopSpeed + 1) wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
   return wrk;
+}
+
+std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                                double xxRollout, const SimulationOptions& xxO) {
+  Configuration one = xxC;  // the car's tire, shift point, vehicle and air; its gears play no part
+  one.nGears = 1;
+  one.Ratios[1] = one.FinalRatio = 1;
+  Vehicle direct = xxV;  // no converter: the ideal holds the engine at its peak from the start
+  direct.Trans = TTransmission::Manual;
+  if (!CanRun(one, direct, xxE, xxRollout, xxO)) return std::nullopt;
+  TCar car = MakeCar(one, direct, xxE, xxO);
+  const TPeakPower peak = CurvePeak(xxE, car.RevLimit);
+  car.IdealPower = peak.TorqueRPM * car.NmPerCurveFtLb * zzRadPerRev;
+  if (!(car.IdealPower > 0)) return std::nullopt;
+  car.EngineMass[1] = 0;  // the engine's speed never changes
+  car.LaunchRPM = car.StartRPM = 0;  // no clutch to slip
+  car.LimitSpeed = std::numeric_limits<double>::infinity();
+  TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
+  AccelerationResult wrk = Timed(car, r, xxO);
+  auto excess = [&](double xxV) { return SteadyIdealExcess(car, xxV); };
+  wrk.TopSpeed = std::max(HighestNonNegative(excess, 0, zzFastestMilestone * zzMsPerMph), 0.0) / zzMsPerMph;
+  return wrk;
+}
+
+std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE) {
+  if (!Drivable(xxE)) return std::nullopt;
+  return CurvePeak(xxE, std::min<double>(xxC.ShiftPoint, xxE.RPM[xxE.N]));
 }
 
 TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {
@@ -613,6 +841,13 @@ TTorqueTable MakeTorqueTable(const EngineCurve& xxE) {
   const int last = std::max(xxE.RPM[xxE.N], 0);
   wrk.Torque.resize(size_t(last) + 1);
   for (int rpm = 0; rpm <= last; ++rpm) wrk.Torque[size_t(rpm)] = CurveTorque(xxE, rpm);
+  return wrk;
+}
+
+SimulationOptions RunOptions(TUnits xxUnits, const TConditions& xxAir) {
+  SimulationOptions wrk;
+  wrk.Milestones = RoadTestMilestones(xxUnits);
+  wrk.Conditions = xxAir;
   return wrk;
 }
 
@@ -628,4 +863,76 @@ std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const Engi
                                             const SimulationOptions& xxO) {
   if (!CanDrive(xxC) || !Drivable(xxE) || !Valid(xxV) || !InRange(xxO)) return std::nullopt;
   return BestShiftRPMs(MakeCar(xxC, xxV, xxE, xxO));
+}
+
+bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE, const SimulationOptions& xxO) {
+  if (!CanRun(xxC, xxV, xxE, 0, xxO)) return false;
+  const TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  const double v = zzMsPerMph;
+  if (EngineRPM(car, v, 1) > car.LaunchRPM) return false;
+  return EngineTorque(car, car.LaunchRPM) * car.Overall[1] / car.Radius > Resistance(car, v);
+}
+
+namespace {
+
+// The drive force at the road within the static grip, N: through a gear, or the ideal's.
+double GripForce(const TCar& xxCar, double xxDrive) {
+  const double load = xxCar.Drive == TDrive::All ? xxCar.Weight : xxCar.Share * xxCar.Weight;
+  return std::min(xxDrive, xxCar.Grip * load);
+}
+
+double GearForce(const TCar& xxCar, double xxV, int xxGear) {
+  return GripForce(xxCar, EngineTorque(xxCar, EngineRPM(xxCar, xxV, xxGear)) * xxCar.Overall[xxGear] / xxCar.Radius);
+}
+
+// Share of the ideal's force-speed area over [xxFrom, xxTo] m/s that xxForce leaves out.
+template <class F>
+double LostShare(const F& xxForce, double xxIdealPower, const TCar& xxCar, double xxFrom, double xxTo) {
+  constexpr int n = 200;
+  if (!(xxTo > xxFrom)) return 0;
+  double ideal = 0, lost = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double v = xxFrom + (xxTo - xxFrom) * i / n, w = i == 0 || i == n ? 0.5 : 1;
+    const double best = GripForce(xxCar, xxIdealPower / std::max(v, zzCreep));
+    ideal += w * best;
+    lost += w * std::max(best - xxForce(v), 0.0);
+  }
+  return ideal > 0 ? lost / ideal : 0;
+}
+
+}  // namespace
+
+std::optional<TTractiveForces> TractiveForces(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                              const SimulationOptions& xxO) {
+  if (!CanRun(xxC, xxV, xxE, 0, xxO)) return std::nullopt;
+  TCar car = MakeCar(xxC, xxV, xxE, xxO);
+  if (xxV.ShiftMode == TShiftMode::BestShiftPoints)
+    for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
+  const double power = CurvePeak(xxE, car.RevLimit).TorqueRPM * car.NmPerCurveFtLb * zzRadPerRev;
+  constexpr int n = 120;
+  TTractiveForces wrk;
+  wrk.GripLimit = GripForce(car, std::numeric_limits<double>::infinity());
+  AccelerationResult top;
+  SetTopSpeed(car, top);
+  double from = 0;
+  for (int g = 1; g <= car.Gears; ++g) {
+    TGearForce f;
+    const double lo = SpeedAt(car, std::min<double>(xxE.RPM[1], car.RevLimit), g), hi = SpeedAt(car, car.RevLimit, g);
+    for (int i = 0; i <= n; ++i) {
+      const double v = lo + (hi - lo) * i / n;
+      f.Curve.push_back({v / zzMsPerMph, GearForce(car, v, g)});
+    }
+    const double to = g < car.Gears ? car.ShiftSpeed[g] : std::min(hi, top.TopSpeed * zzMsPerMph);
+    f.From = from / zzMsPerMph;
+    f.To = std::max(to, from) / zzMsPerMph;
+    f.Lost = LostShare([&](double xxSpeed) { return GearForce(car, xxSpeed, g); }, power, car, from, to);
+    wrk.Gears.push_back(std::move(f));
+    from = std::max(from, to);
+  }
+  const double last = std::max(from, SpeedAt(car, car.RevLimit, car.Gears));
+  for (int i = 1; i <= n; ++i) {
+    const double v = last * i / n;
+    wrk.Ideal.push_back({v / zzMsPerMph, GripForce(car, power / v)});
+  }
+  return wrk;
 }

@@ -42,7 +42,15 @@ struct SimulationOptions {
   bool Trace = true;
   std::array<bool, 3> TimeToSpeed = {true, true, true};
   const TTorqueTable* Torque = nullptr;
+  // The automatic's converter: its torque ratio at stall (1..10), falling straight to 1 at the
+  // coupling point, a speed ratio in 0.05..1.
+  double StallTorqueRatio = 2.0;
+  double CouplingPoint = 0.88;
 };
+
+// The options of every run the program shows in xxUnits: the units' milestones, the air at the
+// track, the rest the defaults. The graph, --accel and the finder's own gearing all run so.
+SimulationOptions RunOptions(TUnits xxUnits, const TConditions& xxAir);
 
 struct TTimeAndSpeed {
   double Time;   // s from the rollout
@@ -60,7 +68,7 @@ struct TTraceSample {
   double Time;    // s from standstill
   double Speed;   // mph
   int Gear;       // the gear engaged; during a shift, the one being left
-  bool Shifting;  // clutch out, no drive
+  bool Shifting;  // clutch out, no drive (a manual's upshift; the others keep the drive)
   double Distance;  // ft from standstill
 };
 
@@ -79,6 +87,9 @@ struct AccelerationResult {
   // from the lowest speed it ran at to the curve's first rpm. The model tapers the torque
   // there linearly to 0 at 0 rpm.
   std::optional<TRPMRange> BelowData;
+  // The engine's speed as the car starts: the clutch's launch speed, or the automatic's
+  // foot-brake stall or idle speed.
+  double StartRPM = 0;
   // A sample at the first step 0.05 s or more after the last, and at each shift's start and
   // end, from standstill to the quarter mile, or to the end of the run when that is out of reach.
   std::vector<TTraceSample> Trace;
@@ -109,3 +120,52 @@ using TShiftPoints = std::array<double, 7>;
 // the options.
 std::optional<TShiftPoints> BestShiftPoints(const Configuration& xxC, const EngineCurve& xxE, const Vehicle& xxV = {},
                                             const SimulationOptions& xxO = {});
+
+// The curve's most power, as torque × rpm (ft-lb × rpm; hp is that over 5252.11), and where.
+struct TPeakPower {
+  double RPM;
+  double TorqueRPM;
+};
+
+// The configuration's rev limit (its shift point, or the curve's last rpm when lower) bounds
+// the engine speeds searched; none for a curve SimulateAcceleration would refuse.
+std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE);
+
+// The same car with an ideal transmission: stepless, it holds the engine at its peak power
+// (PeakPower) from standstill on, with no clutch to slip, no shifts and no change of the engine's
+// speed, within the same traction limit, drive loss, air, rollout and resistances. No gearing
+// of the car can be quicker to any speed or distance (docs/ACCELERATION.md). The times and
+// TopSpeed are set; the roll-on is the same engine through the same stepless drive. None when
+// SimulateAcceleration would refuse the car (the configuration's ratios apart).
+std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                                double xxRollout, const SimulationOptions& xxO = {});
+
+// Whether first gear launches the car: at 1 mph the engine turns no faster than the launch
+// speed (the clutch can still slip there), and its torque at the launch speed moves the car
+// against the resistances. False when SimulateAcceleration would refuse the car.
+bool LaunchesInFirst(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                     const SimulationOptions& xxO = {});
+
+// Force at the road against road speed: mph, N.
+struct TForceSample {
+  double Speed, Force;
+};
+
+struct TGearForce {
+  std::vector<TForceSample> Curve;  // from the curve's first rpm to the rev limit
+  double From = 0, To = 0;          // mph: where a run drives in this gear, from shift to shift
+  // The share of the ideal's force-speed area over From..To that this gear leaves out.
+  double Lost = 0;
+};
+
+// The picture of a gearing against the ideal transmission: each gear's force within the static
+// grip of the driven tires (as the top speed takes it), the shifts where the run makes them, and
+// the ideal's peak power over the speed within the same grip, from standstill to the top gear's
+// rev limit.
+struct TTractiveForces {
+  std::vector<TGearForce> Gears;  // 1st first
+  std::vector<TForceSample> Ideal;
+  double GripLimit = 0;  // N
+};
+std::optional<TTractiveForces> TractiveForces(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                                              const SimulationOptions& xxO = {});

@@ -1,6 +1,7 @@
 #include "model/EngineCurve.h"
 
 #include "model/DynoLine.h"
+#include "model/Numbers.h"
 
 EngineCurve ReadEngineCurve(const std::vector<std::string>& xxLines) {
   EngineCurve e;
@@ -20,4 +21,22 @@ bool Usable(const EngineCurve& xxE) {
   for (int i = 1; i < xxE.N; ++i)
     if (xxE.RPM[i + 1] <= xxE.RPM[i]) return false;
   return true;
+}
+
+TEnginePeaks EnginePeaks(const EngineCurve& xxE) {
+  TEnginePeaks wrk;
+  for (int i = 1; i <= xxE.N; ++i) {
+    if (i == 1 || xxE.Torque[size_t(i)] > wrk.Torque) wrk.Torque = xxE.Torque[size_t(i)], wrk.TorqueRPM = xxE.RPM[size_t(i)];
+    if (i == 1 || xxE.HP[size_t(i)] > wrk.Power) wrk.Power = xxE.HP[size_t(i)], wrk.PowerRPM = xxE.RPM[size_t(i)];
+  }
+  return wrk;
+}
+
+std::string PeaksText(const EngineCurve& xxE, TUnits xxUnits) {
+  if (xxE.N == 0) return "";
+  const TEnginePeaks p = EnginePeaks(xxE);
+  const std::string torqueUnit = xxUnits == TUnits::Metric ? UnitLabel(xxUnits, TQuantity::Torque) : "ft-lb";
+  return Thousands(Shown(xxUnits, TQuantity::Torque, p.Torque)) + " " + torqueUnit + " at " + Thousands(p.TorqueRPM) +
+         " \xC2\xB7 " + Thousands(Shown(xxUnits, TQuantity::Power, p.Power)) + " " +
+         UnitLabel(xxUnits, TQuantity::Power) + " at " + Thousands(p.PowerRPM) + " rpm";
 }

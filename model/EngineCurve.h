@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Units.h"
+
 constexpr int maxEngDataPts = 100;  // points a reference engine holds
 
 struct EngineCurve {
@@ -20,3 +22,14 @@ EngineCurve ReadEngineCurve(const std::vector<std::string>& xxLines);
 
 // Interpolation needs at least two points with rising engine speeds.
 bool Usable(const EngineCurve& xxE);
+
+// The highest torque and power of a curve and the engine speeds where they are first reached.
+struct TEnginePeaks {
+  double Torque = 0, Power = 0;  // ft-lb, hp
+  int TorqueRPM = 0, PowerRPM = 0;
+};
+TEnginePeaks EnginePeaks(const EngineCurve& xxE);
+
+// The peaks as the engine lists show them, in xxUnits: "258 ft-lb at 4,570 · 274 hp at 7,570 rpm";
+// "" for a curve without points.
+std::string PeaksText(const EngineCurve& xxE, TUnits xxUnits);

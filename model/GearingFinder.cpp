@@ -29,31 +29,50 @@ bool StepFits(const TFinalRange& xxR, double xxStep) {
   return xxStep >= zzSmallestStep && FinalCount(xxR.From, xxR.To, xxStep) <= zzMostFinals;
 }
 
-void AddFinals(std::vector<TCandidate>& xxTo, const std::string& xxSet, TGearSetItem xxG, const TFinalRange& xxR,
-               double xxStep) {
-  const long long n = FinalCount(xxR.From, xxR.To, xxStep);
-  for (long long k = 0; k < n; ++k) {
-    xxG.FinalRatio = (long double)std::round((xxR.From + double(k) * xxStep) * zzFinalGrain) / zzFinalGrain;
-    xxTo.push_back({xxSet, xxG, false});
-  }
+// What makes two candidates the same run: the gear count, the ratios used and the final drive,
+// each to the 0.0001 the finals are taken to, so that a list's 3.15 and a swept 3.15 meet.
+using TGearsKey = std::array<long long, 8>;
+
+TGearsKey KeyOf(const TGearSetItem& xxG) {
+  auto grain = [](long double xxX) { return std::llround(xxX * zzFinalGrain); };
+  TGearsKey wrk{};
+  wrk[0] = xxG.nGears;
+  for (int g = 1; g <= 6; ++g) wrk[size_t(g)] = g <= xxG.nGears ? grain(xxG.Ratios[g]) : 0;
+  wrk[7] = grain(xxG.FinalRatio);
+  return wrk;
 }
+
+// The candidates so far, and where each gearing is among them.
+struct TCandidateList {
+  std::vector<TCandidate> List;
+  std::map<TGearsKey, size_t> Where;
+
+  // A new gearing, or one more name of one already listed.
+  void Add(TCandidate xxC) {
+    const auto [at, added] = Where.emplace(KeyOf(xxC.Gears), List.size());
+    if (added) {
+      List.push_back(std::move(xxC));
+      return;
+    }
+    TCandidate& first = List[at->second];
+    if (xxC.Set != first.Set && std::find(first.Also.begin(), first.Also.end(), xxC.Set) == first.Also.end())
+      first.Also.push_back(xxC.Set);
+  }
+
+  void AddFinals(const std::string& xxSet, TGearSetItem xxG, const TFinalRange& xxR, double xxStep) {
+    const long long n = FinalCount(xxR.From, xxR.To, xxStep);
+    for (long long k = 0; k < n; ++k) {
+      xxG.FinalRatio = (long double)std::round((xxR.From + double(k) * xxStep) * zzFinalGrain) / zzFinalGrain;
+      Add({xxSet, xxG, false, {}});
+    }
+  }
+};
 
 // The factory gear sets that read as gear sets, with their names.
 std::vector<std::pair<std::string, TGearSetItem>> FactorySets() {
   std::vector<std::pair<std::string, TGearSetItem>> wrk;
   for (const std::string& item : StandardGearSets())
     if (const std::optional<TGearSetItem> g = ReadGearSetItem(item)) wrk.emplace_back(GearSetName(item), *g);
-  return wrk;
-}
-
-// What makes two candidates the same run: the gear count, the ratios used and the final drive.
-using TGearsKey = std::array<long double, 8>;
-
-TGearsKey KeyOf(const TGearSetItem& xxG) {
-  TGearsKey wrk{};
-  wrk[0] = xxG.nGears;
-  for (int g = 1; g <= 6; ++g) wrk[size_t(g)] = g <= xxG.nGears ? xxG.Ratios[g] : 0;
-  wrk[7] = xxG.FinalRatio;
   return wrk;
 }
 
@@ -88,6 +107,17 @@ std::vector<bool> FrontOf(const std::vector<TFinderResult>& xxResults, TFinderTa
   return wrk;
 }
 
+// The car as the settings hold it, as configuration 1.
+Settings SettingsOf(const TFinderCar& xxCar) {
+  Settings wrk;
+  wrk.C1 = xxCar.C;
+  wrk.Vehicle1 = xxCar.V;
+  wrk.Rollout = xxCar.Rollout;
+  wrk.Conditions = xxCar.Air;
+  wrk.Units = xxCar.Units;
+  return wrk;
+}
+
 }  // namespace
 
 bool Valid(const TFinalRange& xxR) {
@@ -102,12 +132,19 @@ std::string GearSetName(const std::string& xxItem) {
 }
 
 std::vector<TCandidate> FinderCandidates(const Configuration& xxC, const TFinalRange& xxRange) {
-  std::vector<TCandidate> wrk;
-  if (!Valid(xxRange)) return wrk;
+  TCandidateList wrk;
+  if (!Valid(xxRange)) return wrk.List;
   const auto sets = FactorySets();
-  for (const auto& [name, g] : sets) wrk.push_back({name, g, true});
-  for (const auto& [name, g] : sets) AddFinals(wrk, name, g, xxRange, xxRange.SetStep);
-  AddFinals(wrk, kThisGearbox, OwnGears(xxC), xxRange, xxRange.OwnStep);
+  for (const auto& [name, g] : sets) wrk.Add({name, g, true, {}});
+  for (const auto& [name, g] : sets) wrk.AddFinals(name, g, xxRange, xxRange.SetStep);
+  wrk.Add({kThisGearbox, OwnGears(xxC), true, {}});
+  wrk.AddFinals(kThisGearbox, OwnGears(xxC), xxRange, xxRange.OwnStep);
+  return wrk.List;
+}
+
+std::string CandidateNames(const TCandidate& xxC) {
+  std::string wrk = xxC.Set;
+  for (size_t i = 0; i < xxC.Also.size(); ++i) wrk += (i == 0 ? ", also: " : ", ") + xxC.Also[i];
   return wrk;
 }
 
@@ -120,20 +157,27 @@ Configuration WithGears(const Configuration& xxC, const TGearSetItem& xxG) {
   return wrk;
 }
 
+TFinderCar FinderCar(const Settings& xxS, int xxN, const EngineCurve& xxE) {
+  return {xxS.Config(xxN), xxS.VehicleOf(xxN), xxE, xxS.Rollout, xxS.Conditions, xxS.Units};
+}
+
+bool ShapesRun(TSettingKey xxKey) {
+  using enum TSettingKey;
+  switch (xxKey) {
+    case Active: case Color1: case Color2: case Engine: case SpeedRPM: case MaxGraphRPM: case GraphMode:
+      return false;
+    default:
+      return true;
+  }
+}
+
 bool SameCar(const TFinderCar& xxA, const TFinderCar& xxB) {
-  const Configuration &a = xxA.C, &b = xxB.C;
-  if (a.nGears != b.nGears || a.Ratios != b.Ratios || a.FinalRatio != b.FinalRatio || a.TireDiam != b.TireDiam ||
-      a.ShiftPoint != b.ShiftPoint)
-    return false;
-  const Vehicle &v = xxA.V, &w = xxB.V;
-  if (v.Weight != w.Weight || v.Cd != w.Cd || v.Area != w.Area || v.RollRes != w.RollRes ||
-      v.DriveLoss != w.DriveLoss || v.ShiftTime != w.ShiftTime || v.LaunchRPM != w.LaunchRPM ||
-      v.Drive != w.Drive || v.DrivenShare != w.DrivenShare || v.Grip != w.Grip || v.Inertia != w.Inertia ||
-      v.ShiftMode != w.ShiftMode)
-    return false;
   const EngineCurve &e = xxA.E, &f = xxB.E;
   if (e.N != f.N || e.RPM != f.RPM || e.Torque != f.Torque) return false;
-  return xxA.Rollout == xxB.Rollout && xxA.Units == xxB.Units;
+  const Settings a = SettingsOf(xxA), b = SettingsOf(xxB);
+  for (const TSettingDecl& d : SettingDecls())
+    if (ShapesRun(d.Key) && SettingValueText(a, d.Key) != SettingValueText(b, d.Key)) return false;
+  return true;
 }
 
 TGearSetItem OwnGears(const Configuration& xxC) {
@@ -148,9 +192,8 @@ double CruiseSpeed(TUnits xxUnits) {
   return xxUnits == TUnits::Metric ? double(Stored(TUnits::Metric, TQuantity::RoadSpeed, 110)) : 70.0;
 }
 
-SimulationOptions FinderOptions(TUnits xxUnits, const TTorqueTable* xxTable) {
-  SimulationOptions wrk;
-  wrk.Milestones = RoadTestMilestones(xxUnits);
+SimulationOptions FinderOptions(const TFinderCar& xxCar, const TTorqueTable* xxTable) {
+  SimulationOptions wrk = RunOptions(xxCar.Units, xxCar.Air);
   wrk.Step = zzFinderStep;
   wrk.Trace = false;
   wrk.TimeToSpeed = {false, true, false};
@@ -158,17 +201,26 @@ SimulationOptions FinderOptions(TUnits xxUnits, const TTorqueTable* xxTable) {
   return wrk;
 }
 
-TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO) {
+namespace {
+
+TFinderResult ResultOf(const std::optional<AccelerationResult>& xxR) {
   TFinderResult wrk;
-  const Configuration c = WithGears(xxCar.C, xxG);
-  const std::optional<AccelerationResult> r = SimulateAcceleration(c, xxCar.V, xxCar.E, xxCar.Rollout, xxO);
-  if (!r) return wrk;
+  if (!xxR) return wrk;
   wrk.Ran = true;
-  wrk.T60 = r->ToSpeed[1];
-  wrk.Eighth = r->EighthMile;
-  wrk.Quarter = r->QuarterMile;
-  wrk.RollOn = r->RollOn;
-  wrk.TopSpeed = r->TopSpeed;
+  wrk.T60 = xxR->ToSpeed[1];
+  wrk.Eighth = xxR->EighthMile;
+  wrk.Quarter = xxR->QuarterMile;
+  wrk.RollOn = xxR->RollOn;
+  wrk.TopSpeed = xxR->TopSpeed;
+  return wrk;
+}
+
+}  // namespace
+
+TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO) {
+  const Configuration c = WithGears(xxCar.C, xxG);
+  TFinderResult wrk = ResultOf(SimulateAcceleration(c, xxCar.V, xxCar.E, xxCar.Rollout, xxO));
+  if (!wrk.Ran) return wrk;
   // The whole-rpm rounding of the speed read-out is no use for ranking: the exact speed it is.
   const long double wheelRPM =
       CruiseSpeed(xxCar.Units) * 63360 / 60 / (c.TireDiam * std::numbers::pi_v<long double>);
@@ -176,11 +228,16 @@ TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, con
   return wrk;
 }
 
+TFinderResult OwnRun(const TFinderCar& xxCar) {
+  return RunCandidate(xxCar, OwnGears(xxCar.C), RunOptions(xxCar.Units, xxCar.Air));
+}
+
 std::optional<std::vector<TFinderResult>> SweepCandidates(const TFinderCar& xxCar,
                                                           const std::vector<TCandidate>& xxCandidates,
                                                           TSweepControl* xxControl, int xxThreads) {
   const TTorqueTable table = MakeTorqueTable(xxCar.E);
-  const SimulationOptions options = FinderOptions(xxCar.Units, &table);
+  const SimulationOptions options = FinderOptions(xxCar, &table);
+  const TGearsKey own = KeyOf(OwnGears(xxCar.C));
   // Factory sets share ratios, and "this gearbox" is often one of them: each gearing runs once.
   std::map<TGearsKey, size_t> first;
   std::vector<size_t> runs, sameAs(xxCandidates.size()), shared(xxCandidates.size(), 0);
@@ -195,7 +252,8 @@ std::optional<std::vector<TFinderResult>> SweepCandidates(const TFinderCar& xxCa
   auto work = [&] {
     for (size_t k; (k = next++) < runs.size();) {
       if (xxControl && xxControl->Cancelled()) return;
-      wrk[runs[k]] = RunCandidate(xxCar, xxCandidates[runs[k]].Gears, options);
+      const TGearSetItem& g = xxCandidates[runs[k]].Gears;
+      wrk[runs[k]] = KeyOf(g) == own ? OwnRun(xxCar) : RunCandidate(xxCar, g, options);
       if (xxControl) xxControl->Count(int(shared[runs[k]]));
     }
   };
@@ -263,9 +321,40 @@ std::vector<TRankRow> RankCandidates(const std::vector<TFinderResult>& xxResults
   return wrk;
 }
 
+std::string LimitsVerdict(const std::vector<TFinderResult>& xxResults, const TFinderLimits& xxL) {
+  long long ran = 0, overRPM = 0, underTop = 0;
+  for (const TFinderResult& r : xxResults) {
+    if (!r.Ran) continue;
+    if (WithinLimits(r, xxL)) return "";
+    ++ran;
+    overRPM += xxL.MaxCruiseRPM && r.CruiseRPM > *xxL.MaxCruiseRPM;
+    underTop += xxL.MinTopSpeed && r.TopSpeed < *xxL.MinTopSpeed;
+  }
+  if (ran == 0) return "";
+  const bool rpm = overRPM >= underTop;
+  return std::string("No gearing keeps the limits: the ") + (rpm ? "highest cruise rpm" : "lowest top speed") +
+         " excludes " + std::to_string(rpm ? overRPM : underTop) + " of " + std::to_string(ran);
+}
+
 std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResults,
                                        const std::vector<TRankRow>& xxRanked, TFinderTarget xxT) {
   if (xxRanked.empty() || !xxRanked.front().WithinLimits) return std::nullopt;
   if (!TargetTime(xxResults[xxRanked.front().Index], xxT)) return std::nullopt;
   return size_t(0);
+}
+
+SimulationOptions FullRunOptions(const TFinderCar& xxCar) {
+  SimulationOptions wrk = RunOptions(xxCar.Units, xxCar.Air);
+  wrk.Trace = false;
+  return wrk;
+}
+
+TFinderResult IdealResult(const TFinderCar& xxCar) {
+  return ResultOf(SimulateIdeal(xxCar.C, xxCar.V, xxCar.E, xxCar.Rollout, FullRunOptions(xxCar)));
+}
+
+std::optional<double> ShareOfIdeal(const TFinderResult& xxRow, const TFinderResult& xxIdeal, TFinderTarget xxT) {
+  const std::optional<double> row = TargetTime(xxRow, xxT), ideal = TargetTime(xxIdeal, xxT);
+  if (!row || !ideal || !(*row > 0)) return std::nullopt;
+  return *ideal / *row;
 }

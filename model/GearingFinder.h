@@ -10,6 +10,7 @@
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 #include "model/PickItems.h"
+#include "model/Settings.h"
 #include "model/Units.h"
 #include "model/Vehicle.h"
 
@@ -30,11 +31,16 @@ struct TCandidate {
   std::string Set;       // the gear set's name as the list shows it, or kThisGearbox
   TGearSetItem Gears;    // ratios, gear count and final drive, as a pick from the list sets them
   bool OwnFinal = false;  // a gear set with the final drive it came with
+  std::vector<std::string> Also;  // the other names this very gearing comes under
 };
 
-// Each factory gear set with its own final, then each with every final of the range, then the
-// configuration's ratios with every final of the range; none for a range that is not Valid.
+// Each factory gear set with its own final, then each with every other final of the range, then
+// the configuration's ratios with its own final and every other final of the range; none for a
+// range that is not Valid. A gearing comes once, under its first name, the later ones in Also.
 std::vector<TCandidate> FinderCandidates(const Configuration& xxC, const TFinalRange& xxRange = {});
+
+// Every name of a candidate in one text: "M3 E46 '01-'05 6sp man, also: Z4 3.0i '03-'05 6sp man".
+std::string CandidateNames(const TCandidate& xxC);
 
 // The configuration with the candidate's ratios, gear count and final drive; the rest its own.
 Configuration WithGears(const Configuration& xxC, const TGearSetItem& xxG);
@@ -49,17 +55,27 @@ struct TFinderResult {
   double CruiseRPM = 0;                // in top gear at the cruise speed
 };
 
-// The car the finder gears: a configuration's tire and shift point, its vehicle and engine.
+// The car the finder gears, exactly as the acceleration graph runs it: a configuration with its
+// vehicle and engine, the rollout, the air at the track and the units of the milestones.
 struct TFinderCar {
   Configuration C;
   Vehicle V;
   EngineCurve E;
   double Rollout = DefaultRollout;
+  TConditions Air;
   TUnits Units = TUnits::Imperial;  // sets the milestones and the cruise speed
 };
 
-// Whether a sweep of xxA holds for xxB: the same gears, tire, shift point, vehicle, engine curve,
-// rollout and units. Colours and the active tick do not count.
+// Configuration xxN's car of xxS, with the engine xxE.
+TFinderCar FinderCar(const Settings& xxS, int xxN, const EngineCurve& xxE);
+
+// Whether a settings key changes a run: every key but the configuration's active tick, colours
+// and engine name (the curve itself counts) and the window's read-out, graph and mode. A key
+// added to the table counts unless it is named here.
+bool ShapesRun(TSettingKey xxKey);
+
+// Whether a sweep of xxA holds for xxB: the same engine curve and the same value of every key
+// that ShapesRun.
 bool SameCar(const TFinderCar& xxA, const TFinderCar& xxB);
 
 // The configuration's own ratios and final drive as a candidate's gears.
@@ -68,13 +84,19 @@ TGearSetItem OwnGears(const Configuration& xxC);
 // The cruise speed of the rpm limit: 70 mph, or 110 km/h in metric; in mph.
 double CruiseSpeed(TUnits xxUnits);
 
-// The run options of a search: the units' milestones, only the middle standing-start one timed,
-// no trace, the torque from xxTable, and a step chosen so that every time stays within 0.01 s
-// of a run with the program's own options.
-SimulationOptions FinderOptions(TUnits xxUnits, const TTorqueTable* xxTable);
+// The run options of a search: the car's RunOptions with only the middle standing-start
+// milestone timed, no trace, the torque from xxTable, and a step chosen so that every time stays
+// within 0.01 s of a run with RunOptions.
+SimulationOptions FinderOptions(const TFinderCar& xxCar, const TTorqueTable* xxTable);
 
-// One candidate run with xxOptions (FinderOptions, or the program's own for a full run).
+// The car's RunOptions without a trace: the ideal's and the designer's full runs.
+SimulationOptions FullRunOptions(const TFinderCar& xxCar);
+
+// One candidate run with xxOptions (FinderOptions, or RunOptions for a full run).
 TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO);
+
+// The configuration's own gearing run as the acceleration graph and --accel run it.
+TFinderResult OwnRun(const TFinderCar& xxCar);
 
 // Shared with a running sweep: how far it is, and a way to stop it.
 class TSweepControl {
@@ -90,7 +112,8 @@ class TSweepControl {
 };
 
 // Every candidate run with FinderOptions, in the candidates' order, on xxThreads threads (0:
-// one for each core); candidates with the same gears run once. None when xxControl was
+// one for each core); candidates with the same gears run once, and the configuration's own
+// gearing as OwnRun, so that its row reads what the time slip reads. None when xxControl was
 // cancelled before the sweep finished.
 std::optional<std::vector<TFinderResult>> SweepCandidates(const TFinderCar& xxCar,
                                                           const std::vector<TCandidate>& xxCandidates,
@@ -129,9 +152,21 @@ struct TRankRow {
 std::vector<TRankRow> RankCandidates(const std::vector<TFinderResult>& xxResults, TFinderTarget xxT,
                                      const TFinderLimits& xxL);
 
+// When candidates ran but none keeps the limits: "No gearing keeps the limits: the highest cruise
+// rpm excludes 1180 of 1239", naming the limit that excludes the most; "" otherwise.
+std::string LimitsVerdict(const std::vector<TFinderResult>& xxResults, const TFinderLimits& xxL);
+
 // The row of the best candidate within the limits that reaches the target, if any.
 std::optional<size_t> BestWithinLimits(const std::vector<TFinderResult>& xxResults,
                                        const std::vector<TRankRow>& xxRanked, TFinderTarget xxT);
 
 // The name of a gear-set item: the text before its ratios, trimmed.
 std::string GearSetName(const std::string& xxItem);
+
+// The car with the ideal transmission (SimulateIdeal), run with the program's own step: no
+// gearing of the car reaches a target sooner. CruiseRPM stays 0: the ideal has no top gear.
+TFinderResult IdealResult(const TFinderCar& xxCar);
+
+// How close a row comes to the ideal on the target: the ideal's time over the row's, 1 at the
+// ideal; none when either misses the target.
+std::optional<double> ShareOfIdeal(const TFinderResult& xxRow, const TFinderResult& xxIdeal, TFinderTarget xxT);

@@ -1,5 +1,7 @@
 #include "model/Numbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +26,10 @@ int RoundToInt(long double x) {
   long double r = std::nearbyintl(x);
   if (!(r >= INT32_MIN && r <= INT32_MAX)) throw std::range_error("Range check error");
   return int(r);
+}
+
+std::string_view WithoutBOM(std::string_view xxText) {
+  return xxText.starts_with("\xEF\xBB\xBF") ? xxText.substr(3) : xxText;
 }
 
 std::string Trim(const std::string& s) {
@@ -89,15 +95,15 @@ void SetDecimalSeparator(char xxC) { gDecimalSeparator = xxC; }
 
 bool TryStrToFloat(const std::string& s, double& xxValue) {
   std::string wrk = Trim(s);
-  if (wrk.find('.') != std::string::npos && gDecimalSeparator != '.') return false;
-  for (char& c : wrk)
-    if (c == gDecimalSeparator) c = '.';
+  if (wrk.find('.') == std::string::npos) std::replace(wrk.begin(), wrk.end(), ',', '.');
   long double v;
   if (!ParseWithPoint(wrk, v) || !std::isfinite(double(v))) return false;
   xxValue = double(v);
   return true;
 }
 
+// The magnitude is read unsigned and bounded before the sign is applied, so no text, the 64-bit
+// extremes included, can overflow.
 bool TryStrToInt(const std::string& s, int& xxValue) {
   std::string wrk = Trim(s);
   bool neg = false;
@@ -106,13 +112,18 @@ bool TryStrToInt(const std::string& s, int& xxValue) {
   int base = 10;
   if (wrk.compare(i, 1, "$") == 0) base = 16, i += 1;
   else if (wrk.compare(i, 2, "0x") == 0 || wrk.compare(i, 2, "0X") == 0) base = 16, i += 2;
-  if (i >= wrk.size()) return false;
-  long long v = 0;
-  auto [ptr, ec] = std::from_chars(wrk.data() + i, wrk.data() + wrk.size(), v, base);
+  // from_chars would take a second sign.
+  if (i >= wrk.size() || !std::isxdigit((unsigned char)wrk[i])) return false;
+  unsigned long long magnitude = 0;
+  auto [ptr, ec] = std::from_chars(wrk.data() + i, wrk.data() + wrk.size(), magnitude, base);
   if (ec != std::errc() || ptr != wrk.data() + wrk.size()) return false;
-  if (neg) v = -v;
-  if (base == 16 && !neg && v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;  // $FFFFFFFF is -1
-  if (v < INT32_MIN || v > INT32_MAX) return false;
+  long long v;
+  if (base == 16 && !neg && magnitude > 0x7FFFFFFFULL && magnitude <= 0xFFFFFFFFULL)
+    v = (long long)magnitude - 0x100000000LL;  // $FFFFFFFF is -1
+  else if (magnitude > (neg ? 0x80000000ULL : 0x7FFFFFFFULL))
+    return false;
+  else
+    v = neg ? -(long long)magnitude : (long long)magnitude;
   xxValue = int(v);
   return true;
 }
@@ -155,12 +166,12 @@ void RoundDigits(TDigits& d, int xxKeep) {
   }
 }
 
-std::string Scientific(long double xxV, int xxPrecision) {
+std::string Scientific(long double xxV, int xxPrecision, char xxSeparator = gDecimalSeparator) {
   TDigits d = SignificantDigits(xxV, xxPrecision);
   while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
   std::string wrk = xxV < 0 ? "-" : "";
   wrk += d.Digits.substr(0, 1);
-  if (d.Digits.size() > 1) wrk += gDecimalSeparator + d.Digits.substr(1);
+  if (d.Digits.size() > 1) wrk += xxSeparator + d.Digits.substr(1);
   return wrk + "E" + std::to_string(d.Exp);
 }
 
@@ -189,11 +200,13 @@ std::string FloatToStrF(long double xxV, int xxDigits, int xxPrecision) {
   return wrk;
 }
 
-std::string FloatToStr(double xxV) {
+std::string FloatToStr(double xxV) { return FloatToStr(xxV, gDecimalSeparator); }
+
+std::string FloatToStr(double xxV, char xxSeparator) {
   if (!std::isfinite(xxV)) return std::isnan(xxV) ? "NAN" : (xxV < 0 ? "-INF" : "INF");
   if (xxV == 0) return "0";
   TDigits d = SignificantDigits(xxV, 15);
-  if (d.Exp < -5 || d.Exp >= 15) return Scientific(xxV, 15);
+  if (d.Exp < -5 || d.Exp >= 15) return Scientific(xxV, 15, xxSeparator);
   while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
   std::string intPart, fracPart;
   for (int p = std::max(d.Exp, 0); p > d.Exp - int(d.Digits.size()) || p >= 0; --p) {
@@ -203,6 +216,6 @@ std::string FloatToStr(double xxV) {
   }
   std::string wrk = xxV < 0 ? "-" : "";
   wrk += intPart;
-  if (!fracPart.empty()) wrk += gDecimalSeparator + fracPart;
+  if (!fracPart.empty()) wrk += xxSeparator + fracPart;
   return wrk;
 }

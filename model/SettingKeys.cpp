@@ -31,8 +31,9 @@ int PositionsPerUnit(TSettingKey xxKey) { return int(Round(1 / Decl(xxKey).Step)
 
 // The engine speeds whose up-down position, Step rpm each and cut toward zero, fits 16 bits.
 TValueRange SpeedRange(TSettingKey xxKey) {
-  const long long per = (long long)Decl(xxKey).Step;
-  return {-(kMaxPosition + 1LL) * per - (per - 1), (kMaxPosition + 1LL) * per - 1};
+  const TSettingDecl& d = Decl(xxKey);
+  const long long per = (long long)d.Step;
+  return {d.Lowest > 0 ? (long long)d.Lowest : -(kMaxPosition + 1LL) * per - (per - 1), (kMaxPosition + 1LL) * per - 1};
 }
 
 std::string SettingRule(TSettingKey xxKey) {
@@ -41,17 +42,14 @@ std::string SettingRule(TSettingKey xxKey) {
     const TValueRange r = SpeedRange(xxKey);
     return d.Rule + (" from " + IntToStr(r.Lowest)) + " to " + IntToStr(r.Highest);
   }
-  if (d.Kind == Scaled) {
-    const int scale = PositionsPerUnit(xxKey);
-    return d.Rule + (" from " + FloatToStr(1.0 / scale)) + " to " + FloatToStr(double(kMaxPosition) / scale);
-  }
+  if (d.Kind == Scaled) return d.Rule + (" from " + FloatToStr(d.Lowest, '.')) + " to " + FloatToStr(d.Highest, '.');
   return d.Rule;
 }
 
 // A float as the settings file has always held it: fifteen significant digits.
 std::string SettingText(TSettingKey xxKey, long double xxValue) {
   Expect(xxKey, {Scaled});
-  return FloatToStr(double(xxValue));
+  return FloatToStr(double(xxValue), '.');
 }
 
 std::string SettingText(TSettingKey xxKey, int xxValue) {

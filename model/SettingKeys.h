@@ -28,7 +28,7 @@ inline constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 10
 enum class TSettingKey {
   Active, NGears, ShiftPoint, Gear1, Gear2, Gear3, Gear4, Gear5, Gear6, Final, TireDiam, Color1, Color2,
   Weight, Cd, Area, RollRes, DriveLoss, ShiftTime, LaunchRPM, Drive, DrivenShare, Grip, Inertia, ShiftMode,
-  CgRatio, Boost, Engine,
+  CgRatio, Boost, Trans, StallRPM, KFactor, Lockup, BrakeStall, Engine,
   Rollout, Altitude, AirTemp, Baro, Humidity, SpeedRPM, MaxGraphRPM, GraphMode, Units,
 };
 
@@ -57,9 +57,11 @@ struct TSettingDecl {
   const char* Meaning;
   const char* Unit;  // as the file holds it, whatever the window shows
   // What the reader takes, as its message says it; for Speed and Scaled the thing only, since
-  // the up-down's 16 bits give the range.
+  // the bounds give the range.
   const char* Rule;
-  double Lowest, Highest;  // the numeric bounds of Whole, Car, Number and Condition
+  // The numeric bounds of Whole, Scaled, Car, Number and Condition; a Speed's Lowest, when not 0,
+  // below which the runs mean nothing.
+  double Lowest, Highest;
   bool AboveLowest;        // Lowest itself is refused
   double Step;             // the up-down's step in the file's unit; 0 without an up-down
   const TPositionRange* Positions;  // the up-down, where start-up moves one
@@ -80,15 +82,15 @@ inline constexpr auto kSettingDeclTable = [] {
   return std::array{
       TSettingDecl{Active, "active", PerConfig, Flag, "whether the configuration is drawn", "", "a whole number: 0 for off, any other for on", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{NGears, "ngears", PerConfig, Whole, "forward gears", "", "4, 5 or 6", 4, 6, From, 0, nullptr, Default},
-      TSettingDecl{ShiftPoint, "shiftpt", PerConfig, Speed, "engine speed of the upshifts", "rpm", "a whole number of rpm", 0, 0, From, 1, &kShiftPositions, Default},
-      TSettingDecl{Gear1, "gear1", PerConfig, Scaled, "ratio of 1st gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[1], Default},
-      TSettingDecl{Gear2, "gear2", PerConfig, Scaled, "ratio of 2nd gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[2], Default},
-      TSettingDecl{Gear3, "gear3", PerConfig, Scaled, "ratio of 3rd gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[3], Default},
-      TSettingDecl{Gear4, "gear4", PerConfig, Scaled, "ratio of 4th gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[4], Default},
-      TSettingDecl{Gear5, "gear5", PerConfig, Scaled, "ratio of 5th gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[5], Default},
-      TSettingDecl{Gear6, "gear6", PerConfig, Scaled, "ratio of 6th gear", "", "a ratio", 0, 0, Above, 0.01, &kGearPositions[6], Default},
-      TSettingDecl{Final, "final", PerConfig, Scaled, "final drive ratio", "", "a ratio", 0, 0, Above, 0.01, &kFinalPositions, Default},
-      TSettingDecl{TireDiam, "tirediam", PerConfig, Scaled, "tire diameter", "in", "a diameter in inches", 0, 0, Above, 0.1, &kTirePositions, Default},
+      TSettingDecl{ShiftPoint, "shiftpt", PerConfig, Speed, "engine speed of the upshifts", "rpm", "a whole number of rpm", 1000, 0, From, 1, &kShiftPositions, Default},
+      TSettingDecl{Gear1, "gear1", PerConfig, Scaled, "ratio of 1st gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[1], Default},
+      TSettingDecl{Gear2, "gear2", PerConfig, Scaled, "ratio of 2nd gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[2], Default},
+      TSettingDecl{Gear3, "gear3", PerConfig, Scaled, "ratio of 3rd gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[3], Default},
+      TSettingDecl{Gear4, "gear4", PerConfig, Scaled, "ratio of 4th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[4], Default},
+      TSettingDecl{Gear5, "gear5", PerConfig, Scaled, "ratio of 5th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[5], Default},
+      TSettingDecl{Gear6, "gear6", PerConfig, Scaled, "ratio of 6th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[6], Default},
+      TSettingDecl{Final, "final", PerConfig, Scaled, "final drive ratio", "", "a ratio", 0.01, 327.67, From, 0.01, &kFinalPositions, Default},
+      TSettingDecl{TireDiam, "tirediam", PerConfig, Scaled, "tire diameter", "in", "a diameter in inches", 0.1, 1000, From, 0.1, &kTirePositions, Default},
       TSettingDecl{Color1, "color1", PerConfig, Colour, "colour of the primary traces", "$BBGGRR", "a colour as a whole number ($BBGGRR)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{Color2, "color2", PerConfig, Colour, "colour of the secondary traces", "$BBGGRR", "a colour as a whole number ($BBGGRR)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{Weight, "weight", PerConfig, Car, "weight with the driver", "lb", "a weight above 0 lb", 0, Largest, Above, 0, nullptr, Default},
@@ -105,6 +107,11 @@ inline constexpr auto kSettingDeclTable = [] {
       TSettingDecl{ShiftMode, "shiftmode", PerConfig, Car, "when to upshift", "", "0 (at the shift point) or 1 (best shift points)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{CgRatio, "cgratio", PerConfig, Car, "centre-of-gravity height over the wheelbase", "", "a centre-of-gravity height of 0 to 1 wheelbase", 0, 1, From, 0, nullptr, Default},
       TSettingDecl{Boost, "boost", PerConfig, Car, "whether the engine is turbo or supercharged", "", "0 (breathes the air) or 1 (turbo or supercharged)", 0, 0, From, 0, nullptr, Default},
+      TSettingDecl{Trans, "trans", PerConfig, Car, "transmission: manual, automatic with a torque converter, or dual-clutch", "", "manual, auto or dct", 0, 0, From, 0, nullptr, Default},
+      TSettingDecl{StallRPM, "stall", PerConfig, Car, "automatic: the converter's foot-brake stall speed with this engine", "rpm", "a stall speed from 500 to 20000 rpm", 500, 20000, From, 0, nullptr, Default},
+      TSettingDecl{KFactor, "kfactor", PerConfig, Car, "automatic: the converter's K-factor, which wins over the stall speed; 0: from the stall speed", "rpm/\xE2\x88\x9A(ft-lb)", "0, or a K-factor from 20 to 1000", 20, 1000, From, 0, nullptr, Default},
+      TSettingDecl{Lockup, "lockup", PerConfig, Car, "automatic: the lowest gear in which the converter locks; 9: never", "", "a gear from 1 to 9", 1, 9, From, 0, nullptr, Default},
+      TSettingDecl{BrakeStall, "brakestall", PerConfig, Car, "automatic: how it launches", "", "1 (from a foot-brake stall) or 0 (from idle)", 0, 0, From, 0, nullptr, Default},
       TSettingDecl{Engine, "engine", PerConfig, Text, "reference engine: a library item or the path of a dyno file", "", "an engine of the library or a dyno file", 0, 0, From, 0, nullptr, NoEngine},
       TSettingDecl{TSettingKey::Rollout, "rollout", Window, Number, "distance the car moves before the acceleration clock starts", "ft", "a rollout of 0 ft or more", 0, Largest, From, 0, nullptr, Default},
       TSettingDecl{Altitude, "altitude", Window, Condition, "altitude of the track", "ft", "an altitude from -2000 to 20000 ft", -2000, 20000, From, 0, nullptr, Unset},
@@ -135,8 +142,10 @@ TSettingKey GearSetting(int xxGear);
 // other number; xxN is not used for the window's keys.
 std::string SettingName(TSettingKey xxKey, int xxN = 1);
 // What the reader takes, for a message and the documentation: "a ratio from 0.01 to 327.67".
+// Its numbers are written with a point, as the settings file holds them.
 std::string SettingRule(TSettingKey xxKey);
-// The up-down position range of a Speed or Scaled key's values, in the file's unit.
+// The range of a Speed key's values, in the file's unit: what its up-down's 16-bit position holds,
+// from the key's Lowest where it has one.
 struct TValueRange {
   long long Lowest, Highest;
 };

@@ -11,8 +11,6 @@ namespace {
 
 using enum TSettingKey;
 
-bool Fits(long long xxPosition, long long xxMin) { return xxPosition >= xxMin && xxPosition <= kMaxPosition; }
-
 // Whether start-up moves an up-down from its design position to xxPosition.
 bool Moves(long long xxPosition, const TPositionRange& xxUD) {
   return xxPosition != std::clamp(xxUD.Design, xxUD.Min, xxUD.Max);
@@ -44,25 +42,17 @@ struct TReader {
   int Whole(TSettingKey xxKey, int xxN, int xxDefault) const {
     return Integer(xxKey, xxN, xxDefault, (long long)Decl(xxKey).Lowest, (long long)Decl(xxKey).Highest);
   }
-  // A ratio or diameter that its up-down can hold. A value that does not parse gives the
-  // default through the file's double precision.
+  // A ratio or diameter within the table's bounds, kept to the decimals a typed value keeps.
   long double Scaled(TSettingKey xxKey, int xxN, long double xxDefault) const {
-    const int scale = PositionsPerUnit(xxKey);
+    const TSettingDecl& d = Decl(xxKey);
     const std::string text = Lookup(SettingName(xxKey, xxN));
     double v;
-    const bool parsed = TryStrToFloat(text, v);
-    const bool taken = parsed && v > 0 && Fits(Round((long double)v * scale), 1);
-    const long double value = taken ? (long double)v : parsed ? xxDefault : (long double)double(xxDefault);
-    if (!taken) Refused(xxKey, xxN, text);
-    // A value finer than the up-down's step was typed so: it keeps its decimals.
-    const long double kept = KeepDecimals(value, kMostDecimals);
-    if (taken && kept != KeepDecimals(value, scale == 10 ? 1 : 2)) return kept;
-    return Moved(value, scale, *Decl(xxKey).Positions);
-  }
-  // The value as its up-down's handler leaves it when start-up moves the up-down.
-  static long double Moved(long double xxValue, int xxScale, const TPositionRange& xxUD) {
-    const long long position = Round(xxValue * xxScale);
-    return Moves(position, xxUD) ? (long double)position / xxScale : xxValue;
+    if (TryStrToFloat(text, v)) {
+      const long double kept = KeepDecimals(v, kMostDecimals);
+      if (kept >= KeepDecimals(d.Lowest, kMostDecimals) && kept <= KeepDecimals(d.Highest, kMostDecimals)) return kept;
+    }
+    Refused(xxKey, xxN, text);
+    return xxDefault;
   }
   // An engine speed whose up-down position fits 16 bits.
   int Speed(TSettingKey xxKey, int xxN, int xxDefault) const {

@@ -43,15 +43,14 @@ inline constexpr const char* kSettingsSection = "config";
 // The raw text of a key, or "" when the file does not hold it.
 using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 
-// The values as the main window holds them once start-up has shown them on its up-downs: an
-// up-down that moves stores its position's value (ratios at 0.01, the tire diameter at 0.1 in,
-// the engine speeds in hundreds), one that stays at its design position leaves the value as
-// read. A ratio or diameter read finer than its up-down's step (typed so) keeps three decimals
-// instead. Values that do not parse, or that the program cannot use, read as the default: a gear
-// count outside 4..6; a ratio, final ratio or tire diameter that is not positive or rounds to
-// 0; a value whose up-down position would not fit 16 bits; a graph mode outside 1..5; units other than "metric" (read
-// as imperial); a vehicle value, rollout or condition that
-// SetVehicleValue, SetRollout or SetCondition refuses (a condition refused is not set).
+// The values as the main window holds them once start-up has shown them: ratios and the tire
+// diameter as the file holds them, to three decimals; the engine speeds of the read-out and the
+// graph in whole hundreds, as their up-downs take them. Values that do not parse, or that the
+// program cannot use, read as the default: a gear count outside 4..6; a ratio, final ratio, tire
+// diameter or shift point outside the table's bounds; a speed whose up-down position would not
+// fit 16 bits; a graph mode outside 1..5; units other than "metric" (read as imperial); a vehicle
+// value, rollout or condition that SetVehicleValue, SetRollout or SetCondition refuses (a
+// condition refused is not set).
 Settings ReadSettings(const TSettingsLookup& xxLookup);
 
 // The text of a key's value in xxS, as the writer writes it; for a configuration's key, of

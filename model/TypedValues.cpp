@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "model/Numbers.h"
+#include "model/SettingKeys.h"
 #include "model/Units.h"
 
 namespace {
 
 long double Power10(int xxN) { return std::pow(10.0L, xxN); }
-
-constexpr long long kMostPosition = 32767;
 
 TTypedValue Refused(const std::string& xxWants) {
   TTypedValue wrk;
@@ -17,14 +16,21 @@ TTypedValue Refused(const std::string& xxWants) {
   return wrk;
 }
 
-// A value held at xxScale positions per unit, refused with xxWants when its up-down cannot
-// hold it.
-TTypedValue Held(long double xxValue, int xxScale, const std::string& xxWants) {
-  const long long position = Round(xxValue * xxScale);
-  if (!(xxValue > 0) || position < 1 || position > kMostPosition) return Refused(xxWants);
+// "3,91" where the locale writes 3.91 is a number in another locale's form: say what is needed.
+std::string Wanted(const std::string& xxText, const std::string& xxWants) {
+  if (DecimalSeparator() == '.' && xxText.find(',') != std::string::npos)
+    return xxWants + ", written with a decimal point";
+  return xxWants;
+}
+
+// A value within the bounds of xxKey's table entry, held at xxScale positions per unit.
+TTypedValue Held(long double xxValue, TSettingKey xxKey, int xxScale, const std::string& xxWants) {
+  const TSettingDecl& d = Decl(xxKey);
+  if (!(xxValue >= KeepDecimals(d.Lowest, kMostDecimals) && xxValue <= KeepDecimals(d.Highest, kMostDecimals)))
+    return Refused(xxWants);
   TTypedValue wrk;
   wrk.Value = xxValue;
-  wrk.Position = int(position);
+  wrk.Position = int(Round(xxValue * xxScale));
   return wrk;
 }
 
@@ -33,13 +39,6 @@ TTypedValue Held(long double xxValue, int xxScale, const std::string& xxWants) {
 long double KeepDecimals(long double xxV, int xxDecimals) {
   const long double scale = Power10(xxDecimals);
   return (long double)Round(xxV * scale) / scale;
-}
-
-int ShownDecimals(long double xxV, int xxDesign) {
-  const long long most = Round(xxV * Power10(kMostDecimals));
-  for (int d = xxDesign; d < kMostDecimals; ++d)
-    if (Round(xxV * Power10(d)) * (long long)Power10(kMostDecimals - d) == most) return d;
-  return std::max(xxDesign, kMostDecimals);
 }
 
 std::optional<long double> ReadTypedNumber(const std::string& xxText) {
@@ -52,25 +51,28 @@ std::optional<long double> ReadTypedNumber(const std::string& xxText) {
 }
 
 TTypedValue TypedRatio(const std::string& xxText) {
-  const char* wants = "a ratio above 0, up to 327.67";
+  const std::string wants = SettingRule(TSettingKey::Final);
   const std::optional<long double> v = ReadTypedNumber(xxText);
-  if (!v) return Refused(wants);
-  return Held(KeepDecimals(*v, kMostDecimals), 100, wants);
+  if (!v) return Refused(Wanted(xxText, wants));
+  return Held(KeepDecimals(*v, kMostDecimals), TSettingKey::Final, 100, wants);
 }
 
 TTypedValue TypedTireDiam(const std::string& xxText, bool xxMillimetres) {
-  const char* wants = xxMillimetres ? "a diameter above 0 mm, up to 83228 mm" : "a diameter above 0 in, up to 3276.7 in";
+  const TSettingDecl& d = Decl(TSettingKey::TireDiam);
+  const std::string wants = xxMillimetres ? "a diameter from " + IntToStr(Round(d.Lowest * kMmPerInch)) + " to " +
+                                                IntToStr(Round(d.Highest * kMmPerInch)) + " mm"
+                                          : SettingRule(TSettingKey::TireDiam);
   const std::optional<long double> v = ReadTypedNumber(xxText);
-  if (!v) return Refused(wants);
-  const long double inches = xxMillimetres ? KeepDecimals(Round(*v) / kMmPerInch, kMostDecimals) : KeepDecimals(*v, 1);
-  return Held(inches, 10, wants);
+  if (!v) return Refused(Wanted(xxText, wants));
+  const long double inches = KeepDecimals(xxMillimetres ? Round(*v) / kMmPerInch : *v, kMostDecimals);
+  return Held(inches, TSettingKey::TireDiam, 10, wants);
 }
 
 TTypedValue TypedEngineSpeed(const std::string& xxText, int xxPerPosition, int xxMin, int xxMax) {
   const std::string wants = "an engine speed from " + IntToStr((long long)xxMin * xxPerPosition) + " to " +
                             IntToStr((long long)xxMax * xxPerPosition) + " rpm";
   const std::optional<long double> v = ReadTypedNumber(xxText);
-  if (!v) return Refused(wants);
+  if (!v) return Refused(Wanted(xxText, wants));
   const long long position = Round(*v / xxPerPosition);
   if (position < xxMin || position > xxMax) return Refused(wants);
   TTypedValue wrk;

@@ -9,10 +9,6 @@ inline constexpr int kMostDecimals = 3;
 // xxV rounded to xxDecimals decimals, halves to even.
 long double KeepDecimals(long double xxV, int xxDecimals);
 
-// The decimals a value label shows: the design's xxDesign, or more, up to kMostDecimals, when
-// the value has them (4.227 shows as "4.227", 4.23 as "4.23").
-int ShownDecimals(long double xxV, int xxDesign);
-
 // A typed number: the locale's decimal separator or ".", blanks around it ignored; nothing else.
 std::optional<long double> ReadTypedNumber(const std::string& xxText);
 
@@ -23,10 +19,12 @@ struct TTypedValue {
   std::string Refusal;    // empty when the value is taken; otherwise what the field takes
 };
 
-// A ratio: kept to 3 decimals; its up-down holds position value x 100 from 1 to 32767.
+// The refusals name the bounds of the settings table, and a number written with "," where the
+// locale writes "." is told that a decimal point is needed.
+// A ratio: kept to 3 decimals; its up-down shows position value x 100.
 TTypedValue TypedRatio(const std::string& xxText);
-// A tire diameter typed in inches (kept to 0.1 in) or, xxMillimetres, in mm (kept to 1 mm, held
-// in inches to 3 decimals); its up-down holds position inches x 10 from 1 to 32767.
+// A tire diameter typed in inches or, xxMillimetres, in mm (kept to 1 mm), held in inches to 3
+// decimals; its up-down shows position inches x 10.
 TTypedValue TypedTireDiam(const std::string& xxText, bool xxMillimetres);
 // An engine speed in rpm whose up-down holds xxMin..xxMax positions of xxPerPosition rpm each:
 // a shift point takes any whole rpm in range, the two graph speeds whole hundreds (the

@@ -25,7 +25,8 @@ constexpr TNumberKey zzNumberKeys[] = {
     {DriveLoss, &Vehicle::DriveLoss}, {ShiftTime, &Vehicle::ShiftTime},
     {LaunchRPM, &Vehicle::LaunchRPM}, {DrivenShare, &Vehicle::DrivenShare},
     {Grip, &Vehicle::Grip},           {Inertia, &Vehicle::Inertia},
-    {CgRatio, &Vehicle::CgRatio},
+    {CgRatio, &Vehicle::CgRatio},     {StallRPM, &Vehicle::StallRPM},
+    {KFactor, &Vehicle::KFactor},
 };
 
 // The car's keys of the settings table, in its order.
@@ -44,9 +45,11 @@ constexpr std::array<const char*, zzCarKeys> zzSuffixes = [] {
 }();
 
 constexpr const char* zzDriveWords[] = {"rear", "front", "all"};  // in TDrive order
+constexpr const char* zzTransWords[] = {"manual", "auto", "dct"};  // in TTransmission order
 
 bool Fits(const TNumberKey& xxKey, double xxX) {
   const TSettingDecl& d = Decl(xxKey.Key);
+  if (xxKey.Key == KFactor && xxX == 0) return true;  // none: the stall speed sets the converter
   return (d.AboveLowest ? xxX > d.Lowest : xxX >= d.Lowest) && xxX <= d.Highest;
 }
 
@@ -70,16 +73,30 @@ std::string NumberText(double xxX) {
   return std::string(buf, end);
 }
 
-bool SetDrive(Vehicle& xxV, const std::string& xxText) {
+// The position of a word among xxWords, whatever its case and the blanks around it; -1 for none.
+int WordIndex(std::span<const char* const> xxWords, const std::string& xxText) {
   std::string wrk = Trim(xxText);
   for (char& c : wrk)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  for (int i = 0; i < 3; ++i)
-    if (wrk == zzDriveWords[i]) {
-      xxV.Drive = TDrive(i);
-      return true;
-    }
-  return false;
+  for (size_t i = 0; i < xxWords.size(); ++i)
+    if (wrk == xxWords[i]) return int(i);
+  return -1;
+}
+
+template <class E>
+bool SetWord(E& xxField, std::span<const char* const> xxWords, const std::string& xxText) {
+  const int i = WordIndex(xxWords, xxText);
+  if (i < 0) return false;
+  xxField = E(i);
+  return true;
+}
+
+bool SetLockup(Vehicle& xxV, const std::string& xxText) {
+  const TSettingDecl& d = Decl(Lockup);
+  double wrk;
+  if (!ParseNumber(xxText, wrk) || wrk != std::floor(wrk) || wrk < d.Lowest || wrk > d.Highest) return false;
+  xxV.Lockup = int(wrk);
+  return true;
 }
 
 bool ParseFlag(const std::string& xxText, bool& xxFlag) {
@@ -101,9 +118,12 @@ bool SetShiftMode(Vehicle& xxV, const std::string& xxText) {
 std::span<const char* const> VehicleKeySuffixes() { return zzSuffixes; }
 
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText) {
-  if (xxKeySuffix == Decl(Drive).Name) return SetDrive(xxV, xxText);
+  if (xxKeySuffix == Decl(Drive).Name) return SetWord(xxV.Drive, zzDriveWords, xxText);
+  if (xxKeySuffix == Decl(Trans).Name) return SetWord(xxV.Trans, zzTransWords, xxText);
   if (xxKeySuffix == Decl(ShiftMode).Name) return SetShiftMode(xxV, xxText);
   if (xxKeySuffix == Decl(Boost).Name) return ParseFlag(xxText, xxV.Boost);
+  if (xxKeySuffix == Decl(BrakeStall).Name) return ParseFlag(xxText, xxV.BrakeStall);
+  if (xxKeySuffix == Decl(Lockup).Name) return SetLockup(xxV, xxText);
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   double wrk;
   if (!key || !ParseNumber(xxText, wrk) || !Fits(*key, wrk)) return false;
@@ -115,6 +135,9 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
   if (xxKeySuffix == Decl(Drive).Name) return zzDriveWords[int(xxV.Drive)];
   if (xxKeySuffix == Decl(ShiftMode).Name) return xxV.ShiftMode == TShiftMode::AtShiftPoint ? "0" : "1";
   if (xxKeySuffix == Decl(Boost).Name) return xxV.Boost ? "1" : "0";
+  if (xxKeySuffix == Decl(Trans).Name) return zzTransWords[int(xxV.Trans)];
+  if (xxKeySuffix == Decl(BrakeStall).Name) return xxV.BrakeStall ? "1" : "0";
+  if (xxKeySuffix == Decl(Lockup).Name) return IntToStr(xxV.Lockup);
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   return key ? NumberText(xxV.*key->Field) : "";
 }
@@ -122,7 +145,8 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
 bool Valid(const Vehicle& xxV) {
   for (const TNumberKey& key : zzNumberKeys)
     if (!Fits(key, xxV.*key.Field)) return false;
-  return true;
+  const TSettingDecl& lockup = Decl(Lockup);
+  return int(xxV.Trans) >= 0 && int(xxV.Trans) < 3 && xxV.Lockup >= lockup.Lowest && xxV.Lockup <= lockup.Highest;
 }
 
 bool SetRollout(double& xxFeet, const std::string& xxText) {
@@ -168,7 +192,8 @@ std::string VehicleDifferences(const Vehicle& xxA, const Vehicle& xxB, TUnits xx
   constexpr const char* names[] = {"weight",      "drag coefficient", "frontal area",  "rolling resistance",
                                    "driveline loss %", "shift time s", "launch rpm", "driven wheels",
                                    "driven share %",   "grip",         "inertia",    "upshifts",
-                                   "centre of gravity", "boosted"};
+                                   "centre of gravity", "boosted",      "transmission", "stall rpm",
+                                   "K-factor",         "lock-up gear", "brake stall"};
   static_assert(std::size(names) == std::size(zzSuffixes));
   std::string wrk;
   for (size_t i = 0; i < std::size(zzSuffixes); ++i) {

@@ -9,6 +9,10 @@
 
 enum class TDrive { Rear, Front, All };
 enum class TShiftMode { AtShiftPoint, BestShiftPoints };
+// Manual: a clutch let in at the launch speed and a gap without drive at each upshift.
+// Automatic: a torque converter, locked from a chosen gear up, and upshifts that keep the drive.
+// Dual-clutch: a clutch launch, and upshifts that hand over with no gap.
+enum class TTransmission { Manual, Automatic, DualClutch };
 
 struct Vehicle {
   double Weight = 3100;     // lb, with the driver
@@ -29,16 +33,25 @@ struct Vehicle {
   // A turbocharged or supercharged engine keeps its power in thin or hot air; drag still
   // follows the air.
   bool Boost = false;
+  TTransmission Trans = TTransmission::Manual;
+  // The automatic's converter: its foot-brake stall speed with this engine, or its K-factor
+  // (rpm per square root of ft-lb at the pump), which wins when above 0.
+  double StallRPM = 2200;
+  double KFactor = 0;
+  int Lockup = 2;           // the lowest gear in which the converter locks
+  bool BrakeStall = true;   // the automatic launches from a foot-brake stall, or else from idle
 };
 
 // The key suffixes, in the order of the settings table.
 std::span<const char* const> VehicleKeySuffixes();
 
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
-// mode and boost: 0 or 1). False, and the vehicle unchanged, for an unknown suffix, text that does not
+// mode, boost and brake stall: 0 or 1; transmission: manual, auto or dct). False, and the vehicle unchanged, for an unknown suffix, text that does not
 // parse, or a value that makes no sense: weight or grip not above 0; a negative Cd, area,
-// rolling resistance, shift time, launch rpm or inertia; a share or loss outside 0..100; a
-// centre-of-gravity ratio outside 0..1; any number above a million.
+// rolling resistance, shift time, launch rpm or inertia; a stall speed outside 500..20000 rpm; a
+// K-factor other than 0 outside 20..1000; a share or loss
+// outside 0..100; a centre-of-gravity ratio outside 0..1; a lock-up gear that is not a whole
+// number from 1 to 9 (9: never); any number above a million.
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText);
 // The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
 // suffix. VehicleValueText(Vehicle{}, suffix) is the default.

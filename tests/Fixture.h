@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -104,17 +105,18 @@ class ProgramFixture : public ::testing::Test {
       return int(vcl::mrCancel);
     };
   }
+  // Every global that Create set is reset, so no test reaches a window of the one before.
   void TearDown() override {
     forms_.clear();
-    MainForm = nullptr;
-    VehicleForm = nullptr;
-    FinderForm = nullptr;
+    for (const std::function<void()>& reset : resets_) reset();
+    resets_.clear();
     Dialogs.reset();
   }
   template <class T>
   T* Create(T*& xxGlobal) {
     T* f = new T();
     xxGlobal = f;
+    resets_.emplace_back([&xxGlobal] { xxGlobal = nullptr; });
     forms_.emplace_back(f);
     vcl::Guard([f] { f->FormCreate(); });
     return f;
@@ -142,6 +144,7 @@ class ProgramFixture : public ::testing::Test {
 
  private:
   std::vector<std::unique_ptr<vcl::TForm>> forms_;
+  std::vector<std::function<void()>> resets_;
 };
 
 // The program started, its main window in m.

@@ -48,11 +48,15 @@ int main() {
                "<!-- Generated from model/SettingKeys.h by `make settings-doc`; edit the table there, not this file. -->\n\n"
                "Korvalt keeps its settings in `Korvalt.ini`, in the section `["
             << kSettingsSection
-            << "]`. Each change is written when it is made. A configuration's keys begin with `c1` or `c2`.\n\n"
+            << "]`. Each change is written when it is made; a start writes nothing. A configuration's keys begin "
+               "with `c1` or `c2`.\n\n"
                "A value the program cannot use is read as its fallback, and `korvalt-render` says so on stderr "
                "(`--strict` makes it an error). An empty value is the same as a missing key. Values are stored in "
                "the units below whatever units the window shows. Where a value has an up-down, the step is how far "
-               "one click moves it; a ratio or diameter typed finer keeps three decimals.\n\n"
+               "one click moves it; a ratio or diameter picked, found or typed finer keeps three decimals.\n\n"
+               "Decimal values are written with a point whatever the locale, and read with a point or with a "
+               "decimal comma, as a comma locale once wrote them. A byte order mark before the first line is "
+               "skipped.\n\n"
                "| Key | Meaning | Unit | Default | Limits | Step | Fallback |\n"
                "| --- | --- | --- | --- | --- | --- | --- |\n";
   for (const TSettingDecl& d : SettingDecls())

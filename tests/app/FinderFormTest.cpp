@@ -2,6 +2,8 @@
 // re-ranking without new runs, a new sweep when the car changes, and "Use" writing what a pick
 // from the gear-set list writes.
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "Fixture.h"
 #include "model/GearSets.h"
@@ -28,11 +30,12 @@ class FinderWindow : public ProgramFixture {
     (xxN == 1 ? m->C1FinderLbl : m->C2FinderLbl)->Click();
     f->WaitForSweep();
   }
-  // The table row of the first candidate of xxSet with its own final drive.
-  int RowOfOwnFinal(const std::string& xxSet) const {
+  // The table row of a gearing, which may go under another name too.
+  int RowOf(const std::string& xxSet, const TGearSetItem& xxG) const {
     for (size_t k = 0; k < f->Ranked().size(); ++k) {
       const TCandidate& c = f->Candidates()[f->Ranked()[k].Index];
-      if (c.Set == xxSet && c.OwnFinal) return int(k);
+      const bool named = c.Set == xxSet || std::find(c.Also.begin(), c.Also.end(), xxSet) != c.Also.end();
+      if (named && c.Gears.nGears == xxG.nGears && c.Gears.FinalRatio == xxG.FinalRatio) return int(k);
     }
     return -1;
   }
@@ -116,10 +119,10 @@ TEST_F(FinderWindow, AChangeOfTheCarRunsTheSweepAgainAndOneOfTheOtherConfigurati
   EXPECT_EQ(f->Sweeps(), 3);
   f->WaitForSweep();
   ASSERT_FALSE(f->Results().empty());
-  TFinderCar car{m->C1, m->Vehicle1, m->Engine1, m->RolloutFeet(), m->ShownUnits()};
+  TFinderCar car{m->C1, m->Vehicle1, m->Engine1, m->RolloutFeet(), m->TrackConditions(), m->ShownUnits()};
   const size_t i = f->Ranked().front().Index;
   const TTorqueTable table = MakeTorqueTable(car.E);
-  const TFinderResult again = RunCandidate(car, f->Candidates()[i].Gears, FinderOptions(car.Units, &table));
+  const TFinderResult again = RunCandidate(car, f->Candidates()[i].Gears, FinderOptions(car, &table));
   EXPECT_EQ(TargetTime(again, TFinderTarget::Quarter), TargetTime(f->Results()[i], TFinderTarget::Quarter))
       << "the results are those of the heavier car on the larger tire";
 }
@@ -170,7 +173,7 @@ TEST_F(FinderWindow, UseWritesWhatAPickFromTheGearSetListWrites) {
 
     restart();
     Open(1);
-    const int row = RowOfOwnFinal(set);
+    const int row = RowOf(set, *ReadGearSetItem(StandardGearSets()[item]));
     ASSERT_GE(row, 0);
     f->RankLB->Pick(row);
     (target == 1 ? f->UseThisBB : f->UseOtherBB)->Click();
@@ -188,10 +191,117 @@ TEST_F(FinderWindow, UseWithoutASelectedRowChangesNothing) {
   EXPECT_EQ(f->RefusedLbl->Caption(), "Select a gearing in the table first");
 }
 
-TEST_F(FinderWindow, AConfigurationWithoutAnEngineSaysItCannotRun) {
+// Without an engine the window names what is missing and offers the engine list, which the
+// default speed graph does not show.
+TEST_F(FinderWindow, AConfigurationWithoutAnEngineNamesItAndOffersTheEngineList) {
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    m->SpeedasFunctionofRPMandGearing1Click();
+    ASSERT_FALSE(m->C1RefEngCB->Visible());
+    Open(n);
+    EXPECT_EQ(f->ProgressLbl->Caption(), "Configuration #" + std::to_string(n) + " has no engine");
+    EXPECT_TRUE(f->EngineBB->Visible());
+    EXPECT_EQ(f->EngineBB->Caption(), "Choose an engine\xE2\x80\xA6");
+    EXPECT_EQ(f->RankLB->Count(), 0) << "no table of dashes";
+    EXPECT_TRUE(std::none_of(f->Results().begin(), f->Results().end(), [](const TFinderResult& r) { return r.Ran; }));
+    f->PicturePB->Update();
+    EXPECT_TRUE(f->Dots().empty());
+    f->EngineBB->Click();
+    EXPECT_TRUE((n == 1 ? m->C1RefEngCB : m->C2RefEngCB)->Visible());
+    EXPECT_EQ(m->GraphMode, GraphModeAcceleration);
+    PickEngine(n == 1 ? m->C1RefEngCB : m->C2RefEngCB, kZ3);
+    f->TickerTimer();
+    f->WaitForSweep();
+    EXPECT_FALSE(f->EngineBB->Visible());
+    EXPECT_EQ(f->ProgressLbl->Caption(), std::to_string(f->Results().size()) + " gearings");
+    f->CloseBBClick();
+  }
+}
+
+// One row for each gearing; a row that several sets share shows every name once selected.
+TEST_F(FinderWindow, EachGearingIsOneRowNamingEverySetThatHasIt) {
+  PickEngine(m->C1RefEngCB, kZ3);
   Open(1);
-  EXPECT_EQ(f->ProgressLbl->Caption(), "This car cannot run with these values");
-  EXPECT_TRUE(std::none_of(f->Results().begin(), f->Results().end(), [](const TFinderResult& r) { return r.Ran; }));
-  f->PicturePB->Update();
-  EXPECT_TRUE(f->Dots().empty());
+  std::set<std::vector<long long>> seen;
+  int shared = -1;
+  for (size_t k = 0; k < f->Ranked().size(); ++k) {
+    const TGearSetItem& g = f->Candidates()[f->Ranked()[k].Index].Gears;
+    std::vector<long long> key = {g.nGears, std::llround(g.FinalRatio * 10000)};
+    for (int i = 1; i <= g.nGears; ++i) key.push_back(std::llround(g.Ratios[i] * 10000));
+    EXPECT_TRUE(seen.insert(key).second) << f->RankLB->Items()[k];
+    if (shared < 0 && !f->Candidates()[f->Ranked()[k].Index].Also.empty()) shared = int(k);
+  }
+  ASSERT_GE(shared, 0);
+  EXPECT_EQ(f->NamesLbl->Caption(), "");
+  f->RankLB->Pick(shared);
+  const TCandidate& c = f->Candidates()[f->Ranked()[size_t(shared)].Index];
+  EXPECT_EQ(f->NamesLbl->Caption().rfind(c.Set + ", also: " + c.Also.front(), 0), 0u) << f->NamesLbl->Caption();
+  EXPECT_EQ(f->NamesLbl->Caption(), CandidateNames(c));
+}
+
+// The air at the track is part of the car: a change sweeps again, and the row of the
+// configuration's own gearing reads what the time slip reads.
+TEST_F(FinderWindow, TheAirAtTheTrackSweepsAgainAndTheOwnRowIsTheTimeSlip) {
+  PickEngine(m->C1RefEngCB, kZ3);
+  Open(1);
+  const TFinderResult seaLevel = *f->Now();
+  const struct {
+    TSettingKey Key;
+    const char* Text;
+  } zzChanges[] = {{TSettingKey::Altitude, "5280"}, {TSettingKey::AirTemp, "95"}, {TSettingKey::CgRatio, "0.3"},
+                   {TSettingKey::Boost, "1"}, {TSettingKey::Rollout, "0"}};
+  int sweeps = f->Sweeps();
+  for (const auto& x : zzChanges) {
+    SCOPED_TRACE(Decl(x.Key).Name);
+    if (Decl(x.Key).Kind == TSettingKind::Condition) ASSERT_TRUE(m->ChangeCondition(x.Key, x.Text));
+    else if (x.Key == TSettingKey::Rollout) ASSERT_TRUE(m->ChangeRollout(x.Text));
+    else ASSERT_TRUE(m->ChangeVehicleValue(1, x.Key, x.Text));
+    f->TickerTimer();
+    EXPECT_EQ(f->Sweeps(), ++sweeps);
+    f->WaitForSweep();
+    if (x.Key == TSettingKey::AirTemp) {
+      EXPECT_GT(f->Now()->Quarter->Time, seaLevel.Quarter->Time + 0.3) << "thin hot air";
+    }
+  }
+  const std::optional<AccelerationResult> slip = SimulateAcceleration(
+      m->C1, m->Vehicle1, m->Engine1, m->RolloutFeet(), RunOptions(m->ShownUnits(), m->TrackConditions()));
+  ASSERT_TRUE(slip && slip->QuarterMile && f->Now() && f->Now()->Quarter);
+  EXPECT_EQ(f->Now()->Quarter->Time, slip->QuarterMile->Time);
+  size_t own = 0;
+  for (size_t k = 0; k < f->Ranked().size(); ++k) {
+    const size_t i = f->Ranked()[k].Index;
+    const TGearSetItem& g = f->Candidates()[i].Gears;
+    if (g.nGears != m->C1.nGears || std::llround(g.FinalRatio * 100) != std::llround(m->C1.FinalRatio * 100)) continue;
+    bool same = true;
+    for (int r = 1; r <= g.nGears; ++r) same &= std::llround(g.Ratios[r] * 1000) == std::llround(m->C1.Ratios[r] * 1000);
+    if (!same) continue;
+    ++own;
+    EXPECT_EQ(f->Results()[i].Quarter->Time, slip->QuarterMile->Time);
+    EXPECT_EQ(f->Results()[i].T60, slip->ToSpeed[1]);
+    EXPECT_NE(f->RankLB->Items()[k].find("\t+0.00"), std::string::npos) << f->RankLB->Items()[k];
+  }
+  EXPECT_EQ(own, 1u);
+}
+
+// A line says which limit leaves nothing, once the sweep has ended; while it runs, no verdict.
+TEST_F(FinderWindow, WhenNoGearingKeepsTheLimitsALineNamesTheLimitThatExcludesTheMost) {
+  PickEngine(m->C1RefEngCB, kZ3);
+  Open(1);
+  EXPECT_EQ(f->VerdictLbl->Caption(), "");
+  const size_t all = f->Results().size();
+  f->MaxCruiseEd->Submit("1000");
+  EXPECT_EQ(f->VerdictLbl->Caption(),
+            "No gearing keeps the limits: the highest cruise rpm excludes " + std::to_string(all) + " of " + std::to_string(all));
+  f->MaxCruiseEd->Submit("3000");
+  f->MinTopEd->Submit("400");
+  EXPECT_EQ(f->VerdictLbl->Caption(),
+            "No gearing keeps the limits: the lowest top speed excludes " + std::to_string(all) + " of " + std::to_string(all));
+  m->SetTireDiam(1, 26.0L);
+  f->TickerTimer();
+  EXPECT_EQ(f->VerdictLbl->Caption(), "") << "no verdict while the sweep runs";
+  f->WaitForSweep();
+  EXPECT_NE(f->VerdictLbl->Caption(), "");
+  f->MinTopEd->Submit("");
+  f->MaxCruiseEd->Submit("");
+  EXPECT_EQ(f->VerdictLbl->Caption(), "");
 }

@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "Fixture.h"
 
 #include <functional>
@@ -8,6 +12,7 @@ using namespace vcl;
 
 namespace {
 
+// What an earlier version wrote at its first start.
 const char* kFirstStartIni =
     "[config]\r\nc1gear1=4.23\r\nc1gear2=2.52\r\nc1gear3=1.66\r\nc1gear4=1.22\r\nc1gear6=0.85\r\nc1ngears=5\r\n"
     "c2gear1=4.23\r\nc2gear2=2.52\r\nc2gear3=1.66\r\nc2gear4=1.22\r\nc2gear6=0.85\r\nc2ngears=5\r\n"
@@ -46,7 +51,7 @@ TEST_F(ProgramFixture, SpeedAndEngineSpeedRoundTripAndTwinsAgree) {
 
 // ---------------------------------------------------------------- first start
 
-TEST_F(ProgramFixture, FirstStartShowsTheDefaultsAndWritesTheStartUpKeys) {
+TEST_F(ProgramFixture, FirstStartShowsTheDefaultsAndWritesNothing) {
   TMainForm* m = Start();
   EXPECT_EQ(m->Caption(), "Korvalt  (v3.1)");
   EXPECT_TRUE(m->C1active);
@@ -56,8 +61,8 @@ TEST_F(ProgramFixture, FirstStartShowsTheDefaultsAndWritesTheStartUpKeys) {
   for (TLabel* l : {m->C1Gear1valLbl, m->C2gear1ValLbl}) EXPECT_EQ(l->Caption(), "4.23");
   EXPECT_EQ(m->C1Gear5ValLbl->Caption(), "1.00");
   EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
-  EXPECT_EQ(m->C1gear6Ratio, 0.85L);
-  EXPECT_EQ(m->C2gear6Ratio, 0.85L);
+  EXPECT_EQ(m->C1gear6Ratio, 0.848L);
+  EXPECT_EQ(m->C2gear6Ratio, 0.848L);
   EXPECT_EQ(m->C1gear5Ratio, 1.0L);
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.15");
   EXPECT_EQ(m->C1TireDiamValLbl->Caption(), "24.9");
@@ -73,11 +78,11 @@ TEST_F(ProgramFixture, FirstStartShowsTheDefaultsAndWritesTheStartUpKeys) {
   EXPECT_EQ(m->SpeedRPMud->Position(), 50);
   EXPECT_EQ(m->maxRPMud->Position(), 70);
   EXPECT_EQ(m->IniFN, Folder.File("Korvalt.ini"));
-  EXPECT_EQ(Ini(), kFirstStartIni);
+  EXPECT_FALSE(fs::exists(m->IniFN));
   EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(ProgramFixture, ASecondStartWritesOnlyTheGearCounts) {
+TEST_F(ProgramFixture, AStartWritesNothingToAFileOfAnEarlierVersion) {
   Start();
   TearDown();
   SetUp();
@@ -101,17 +106,17 @@ TEST_F(ProgramFixture, SettingsValuesAreReadOrFallBackToTheDefault) {
   EXPECT_EQ(m->C1shiftPoint, 6700);
   EXPECT_EQ(m->C1ShiftPointValueLbl->Caption(), "6700");
   // The default passes through the file's double precision.
-  EXPECT_EQ(m->C2finalRatio, (long double)3.15) << "another locale's separator yields the default";
+  EXPECT_EQ(m->C2finalRatio, 3.38L) << "a comma locale's separator reads too";
   EXPECT_EQ(m->C1nGears, 5) << "a gear count outside 4..6 yields the default";
   EXPECT_EQ(m->C2nGears, 4);
   EXPECT_FALSE(m->C2Gear5UD->Visible());
   EXPECT_EQ(m->C1tireDiam, 24.9L) << "a zero diameter yields the default";
   EXPECT_EQ(m->C2gear2Ratio, 2.52L) << "a negative ratio yields the default";
-  EXPECT_EQ(m->C1finalRatio, (long double)3.15);
+  EXPECT_EQ(m->C1finalRatio, 3.15L);
   EXPECT_EQ(m->C1color1, 0xFF0000u);
   EXPECT_EQ(m->SpeedRPM, 4300);
   EXPECT_EQ(IniValue(Ini(), "speedrpm"), "4300");
-  EXPECT_EQ(IniValue(Ini(), "c1ngears"), "5");
+  EXPECT_EQ(IniValue(Ini(), "c1ngears"), "9") << "start-up writes no default over a stored value";
   EXPECT_TRUE(Messages.empty());
 }
 
@@ -121,7 +126,7 @@ TEST_F(ProgramFixture, AValueTooLargeForItsUpDownFallsBackToTheDefault) {
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(m->C1gear2Ratio, 2.52L);
   EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85") << "start-up went to its end";
-  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.52");
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "1e30") << "start-up replaces no stored value";
 }
 
 // ---------------------------------------------------------------- editing
@@ -312,22 +317,23 @@ TEST_F(ProgramFixture, NumberOfGearsButtonsAndSetters) {
 TEST_F(ProgramFixture, SetGearRatiosAfterAFirstStart) {
   TMainForm* m = Start();
   m->SetGearRatios(1, 4.323L, 2.456L, 1.659L, 1.23L, 1.0L, 0.848L);
-  EXPECT_EQ(m->C1gear1Ratio, 4.32L);
-  EXPECT_EQ(m->C1gear2Ratio, 2.46L);
-  EXPECT_EQ(m->C1gear3Ratio, 1.659L);
-  EXPECT_EQ(m->C1gear4Ratio, 1.23L);
-  EXPECT_EQ(m->C1gear5Ratio, 1.0L);
-  EXPECT_EQ(m->C1gear6Ratio, 0.848L);
-  // A value kept finer than its up-down's step shows its decimals.
-  const std::vector<std::string> shown = {"4.32", "2.46", "1.659", "1.23", "1.00", "0.848"};
+  const long double held[] = {4.323L, 2.456L, 1.659L, 1.23L, 1.0L, 0.848L};
+  const long double fields[] = {m->C1gear1Ratio, m->C1gear2Ratio, m->C1gear3Ratio,
+                                m->C1gear4Ratio, m->C1gear5Ratio, m->C1gear6Ratio};
+  // The labels show the design's two decimals, their hints the rest.
+  const std::vector<std::string> shown = {"4.32", "2.46", "1.66", "1.23", "1.00", "0.85"};
   TLabel* labels[] = {m->C1Gear1valLbl, m->C1Gear2valLbl, m->C1Gear3valLbl,
                       m->C1Gear4valLbl, m->C1Gear5ValLbl, m->C1Gear6ValLbl};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i]->Caption(), shown[i]);
-  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "4.32");
-  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.46");
-  EXPECT_EQ(IniValue(Ini(), "c1gear3"), "1.66") << "not moved, not written";
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(fields[i], held[i]) << i + 1;
+    EXPECT_EQ(labels[i]->Caption(), shown[i]);
+  }
+  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "4.323");
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.456");
+  EXPECT_EQ(IniValue(Ini(), "c1gear3"), "1.659");
   EXPECT_EQ(IniValue(Ini(), "c1gear4"), "1.23");
-  EXPECT_EQ(IniValue(Ini(), "c1gear5"), "<absent>");
+  EXPECT_EQ(IniValue(Ini(), "c1gear5"), "<absent>") << "unchanged, not written";
+  EXPECT_EQ(IniValue(Ini(), "c1gear6"), "<absent>");
 }
 
 TEST_F(ProgramFixture, AFourSpeedSetLeavesGearsFiveAndSix) {
@@ -335,7 +341,7 @@ TEST_F(ProgramFixture, AFourSpeedSetLeavesGearsFiveAndSix) {
   m->SetGearRatios(2, 3.83L, 2.2L, 1.4L, 1.0L, 0, 0);
   m->SetNgears(2, 4);
   EXPECT_EQ(m->C2gear5Ratio, 1.0L);
-  EXPECT_EQ(m->C2gear6Ratio, 0.85L);
+  EXPECT_EQ(m->C2gear6Ratio, 0.848L);
   EXPECT_EQ(m->C2nGears, 4);
   EXPECT_FALSE(m->C2Gear5UD->Visible());
 }
@@ -358,9 +364,9 @@ TEST_F(ProgramFixture, FinalRatioAndTireFromOutsideKeepTheExactValue) {
   EXPECT_GT(m->graphPB->Invalidations(), before);
 
   m->SetFinalRatio(2, 3.727L);
-  EXPECT_EQ(m->C2finalRatio, 3.73L) << "the up-down moved, so its handler stored the position";
+  EXPECT_EQ(m->C2finalRatio, 3.727L) << "kept to its three decimals";
   EXPECT_EQ(m->C2FinalGearValLbl->Caption(), "3.73");
-  EXPECT_EQ(IniValue(Ini(), "c2final"), "3.73");
+  EXPECT_EQ(IniValue(Ini(), "c2final"), "3.727");
 }
 
 TEST_F(ProgramFixture, AnUnwritableSettingsFileIsReportedAndTheValueKeptInMemory) {
@@ -369,12 +375,12 @@ TEST_F(ProgramFixture, AnUnwritableSettingsFileIsReportedAndTheValueKeptInMemory
   m->IniFN = Folder.File("gone/Korvalt.ini");
   int before = m->graphPB->Invalidations();
   m->C1Gear2ud->Step(TUpDownDirection::updUp);
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0], "Unable to save Korvalt.ini: the folder is missing (" + Folder.File("gone") +
-                             "). Your change is shown but not saved.");
+  EXPECT_TRUE(Messages.empty()) << "told in the window's line, not in a box";
+  EXPECT_EQ(m->TypedValueMsgLbl->Caption(), "Unable to save Korvalt.ini: the folder is missing (" + Folder.File("gone") +
+                                                "). Your changes are shown but not saved.");
   EXPECT_EQ(m->C1gear2Ratio, 2.53L);
   EXPECT_EQ(m->C1Gear2valLbl->Caption(), "2.53");
-  EXPECT_EQ(m->graphPB->Invalidations(), before) << "the handler stopped at the write";
+  EXPECT_GT(m->graphPB->Invalidations(), before) << "the graph follows the change";
 }
 
 TEST_F(ProgramFixture, AProgramThatCannotWriteBesideItselfKeepsItsSettingsInTheUsersFolder) {
@@ -382,7 +388,6 @@ TEST_F(ProgramFixture, AProgramThatCannotWriteBesideItselfKeepsItsSettingsInTheU
   TMainForm* m = Start();
   EXPECT_TRUE(Messages.empty());
   EXPECT_EQ(m->IniFN, Folder.File("config/korvalt/Korvalt.ini"));
-  EXPECT_EQ(Folder.Read("config/korvalt/Korvalt.ini"), kFirstStartIni) << "start-up's one write";
   m->C1Gear1ud->Step(TUpDownDirection::updUp);
   EXPECT_EQ(IniValue(Folder.Read("config/korvalt/Korvalt.ini"), "c1gear1"), "4.24");
 }
@@ -573,4 +578,44 @@ TEST_F(ProgramFixture, PickListLinksOpenTheirListForTheirConfiguration) {
     int configN = c.list == KorvaltRatiosForm ? KorvaltRatiosForm->ConfigN : KorvaltTiresForm->ConfigN;
     EXPECT_EQ(configN, c.config);
   }
+}
+
+namespace {
+
+// A key pressed on the control that has the focus, as the user presses it.
+void PressKey(vcl::TControl* xxC, Qt::Key xxKey) {
+  QKeyEvent press(QEvent::KeyPress, xxKey, Qt::NoModifier), release(QEvent::KeyRelease, xxKey, Qt::NoModifier);
+  QApplication::sendEvent(xxC->Handle(), &press);
+  QApplication::sendEvent(xxC->Handle(), &release);
+}
+
+}  // namespace
+
+// The focus stays where the user put it: Down in an engine list picks the next engine and leaves
+// the focus there, so a second Down picks the one after, not the graph's upper rpm; Enter or a
+// click on a gear count leaves the focus on its button. The chosen count is bold as well as red.
+TEST_F(ProgramFixture, TheKeyboardKeepsTheFocusInTheEngineListAndOnTheGearCount) {
+  TMainForm* m = Start();
+  m->Show();
+  m->Acceleration1Click();
+  m->C1RefEngCB->SetFocus();
+  ASSERT_TRUE(m->C1RefEngCB->Focused());
+  const int top = m->maxRPMud->Position();
+  PressKey(m->C1RefEngCB, Qt::Key_Down);
+  const int first = m->C1RefEngCB->ItemIndex();
+  EXPECT_TRUE(m->C1RefEngCB->Focused());
+  PressKey(m->C1RefEngCB, Qt::Key_Down);
+  EXPECT_EQ(m->C1RefEngCB->ItemIndex(), first + 1);
+  EXPECT_TRUE(m->C1RefEngCB->Focused());
+  EXPECT_EQ(m->maxRPMud->Position(), top);
+  for (vcl::TBitBtn* b : {m->C14spBB, m->C16spBB, m->C25spBB}) {
+    b->SetFocus();
+    PressKey(b, Qt::Key_Return);
+    EXPECT_TRUE(b->Focused()) << b->Caption();
+    EXPECT_TRUE(b->Font().Bold) << b->Caption();
+  }
+  EXPECT_EQ(m->C1.nGears, 6);
+  EXPECT_FALSE(m->C14spBB->Font().Bold);
+  EXPECT_EQ(m->C16spBB->Font().Color, vcl::clRed);
+  EXPECT_FALSE(m->C24spBB->Font().Bold);
 }

@@ -71,10 +71,10 @@ TEST_F(MenuBar, ToolsOpenTheWindowsOfEachConfiguration) {
 TEST_F(MenuBar, HelpShowsTheManualTheShortcutsAndTheVersion) {
   EXPECT_NE(m->ManualText().find("The manual is not installed"), std::string::npos);
   fs::create_directory(Folder.File("doc"));
-  ASSERT_TRUE(fs::copy_file(std::string(KORVALT_SOURCE_DIR) + "/README.md", Folder.File("doc/README.md")));
+  ASSERT_TRUE(fs::copy_file(std::string(KORVALT_SOURCE_DIR) + "/docs/USER.md", Folder.File("doc/USER.md")));
   const std::string manual = m->ManualText();
-  EXPECT_EQ(manual.rfind("# Korvalt", 0), 0u) << manual.substr(0, 200);
-  EXPECT_NE(vcl::ShowDocument("Korvalt Manual", manual).find("gearing calculator"), std::string::npos);
+  EXPECT_EQ(manual.rfind("# Korvalt: the user's manual", 0), 0u) << manual.substr(0, 200);
+  EXPECT_NE(vcl::ShowDocument("Korvalt Manual", manual).find("Ctrl+Shift+Z"), std::string::npos);
   ASSERT_TRUE(m->MainMenu1.Press("F1"));
   ASSERT_TRUE(m->MainMenu1.Choose("KeyboardShortcuts1"));
   ASSERT_TRUE(m->MainMenu1.Choose("About1"));

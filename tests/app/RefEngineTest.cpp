@@ -47,9 +47,25 @@ TEST_F(RefEngine, ChoosingB10AlpinaReadsItsThirteenPoints) {
   EXPECT_EQ(m->C1datarangeLbl->Left() + m->C1datarangeLbl->Width(), 346 + 340) << "right edge on the list's";
   EXPECT_EQ(m->C1datarangeLbl->Height(), 11) << "room for the descenders of g and p";
   EXPECT_EQ(m->graphPB->Invalidations(), before + 1);
-  EXPECT_TRUE(m->maxRPMud->Focused());
+  EXPECT_FALSE(m->maxRPMud->Focused()) << "the focus stays where the user put it";
   EXPECT_EQ(m->C2engRawDataPtsN, 0) << "configuration 2 is left alone";
   EXPECT_EQ(m->C2datarangeLbl->Caption(), "");
+}
+
+TEST_F(RefEngine, ThePeaksStandBesideTheRangeInTheUnitsShown) {
+  m->Show();
+  m->C1RefEngCB->Pick(IndexOf(m->C1RefEngCB, kB10));
+  // 304.1 ft-lb at 4498 rpm and 297.9 hp at 5704 rpm are the file's highest.
+  EXPECT_EQ(m->C1peaksLbl->Caption(), "304 ft-lb at 4,498 \xC2\xB7 298 hp at 5,704 rpm");
+  EXPECT_TRUE(m->C1peaksLbl->Visible());
+  EXPECT_EQ(m->C1peaksLbl->Left(), m->C1RefEngCB->Left());
+  EXPECT_EQ(m->C1peaksLbl->Top(), m->C1datarangeLbl->Top());
+  EXPECT_LT(m->C1peaksLbl->Left() + m->C1peaksLbl->Width(), m->C1datarangeLbl->Left()) << "no overlap";
+  m->ChooseUnits(TUnits::Metric);
+  EXPECT_EQ(m->C1peaksLbl->Caption(), "412 N\xC2\xB7m at 4,498 \xC2\xB7 222 kW at 5,704 rpm");
+  EXPECT_EQ(m->C2peaksLbl->Caption(), "") << "no engine, no peaks";
+  m->SpeedasFunctionofRPMandGearing1Click();
+  EXPECT_FALSE(m->C1peaksLbl->Visible()) << "shown with the lists only";
 }
 
 TEST_F(RefEngine, ABrokenLineIsSkippedAndTheOrderKept) {

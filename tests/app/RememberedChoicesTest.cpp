@@ -93,7 +93,7 @@ TEST_F(RememberedChoices, ARememberedFileThatIsGoneOrUnusableLeavesNoEngineQuiet
     std::string Path, Label;
   } cases[] = {
       {Folder.File("gone.csv"), "file not found"},
-      {Folder.Path, "file not found"},
+      {Folder.Path, "Cannot open file \"" + Folder.Path + "\": it is a folder"},
       {"Not In The Library.dynodata", "file not found"},
       // a file that is there but cannot be used: the reader's message, not "file not found"
       {Folder.File("binary.csv"), "binary.csv: not a text file"},

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <set>
 
 #include "EnvScope.h"
 #include "Fixture.h"
@@ -250,7 +251,7 @@ TEST_F(Render, TheSettingsFileIsReadAndLeftAsItWas) {
   EXPECT_EQ(Folder.Read("k.ini"), ini);
   // 3000 rpm in first gear: 24.9 in tire, 4.23 x 3.64 against 4.23 x 3.15.
   EXPECT_NE(r.Out.find("1,14.4,16.7\n"), std::string::npos) << r.Out;
-  EXPECT_NE(r.Out.find("6,,83.0\n"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("6,,83.2\n"), std::string::npos) << r.Out << "the 6th gear's 0.848 as it is";
 }
 
 TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
@@ -258,8 +259,8 @@ TEST_F(Render, BadArgumentsAndFailuresExitWithTwo) {
     std::string args, message;
   } cases[] = {
       {"--bogus", "unknown option \"--bogus\""},
-      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap or finder"},
-      {"--accel --shifts", "--table, --accel, --shifts and --rank go one at a time"},
+      {"--mode fast --out x.png", "--mode wants speed, torque, wheel, accel, gap, finder or design"},
+      {"--accel --shifts", "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
       {"--rank --accel", "go one at a time"},
       {"--rank --target fastest", "--target wants t60, eighth, quarter or t50_70, not \"fastest\""},
       {"--rank --config 3", "--config wants a whole number from 1 to 2"},
@@ -364,6 +365,51 @@ TEST_F(Render, AnEngineFileRunsLikeTheLibraryEngineItHolds) {
   EXPECT_NE(thin.Err.find("thin.csv: "), std::string::npos) << "the note on stderr";
 }
 
+TEST_F(Render, TheCurveIsPrintedAsTheProgramUsesIt) {
+  // A library engine by name: its lines as they are, in ft-lb and hp.
+  TRun b10 = Run(std::string("--curve --engine1 ") + kB10Arg);
+  ASSERT_EQ(b10.Code, 0) << b10.Err;
+  EXPECT_EQ(b10.Err, "");
+  const std::vector<std::string> lines = Split(b10.Out, '\n');
+  ASSERT_EQ(lines.size(), 15u) << b10.Out;  // header, 13 points, the last line's end
+  EXPECT_EQ(lines[0], "rpm,torque,power");
+  EXPECT_EQ(lines[1], "1514,233.7000,67.4000");
+  EXPECT_EQ(lines[13], "6110,250.6000,291.5000");
+  TRun metric = Run(std::string("--curve --units metric --engine1 ") + kB10Arg);
+  ASSERT_EQ(metric.Code, 0) << metric.Err;
+  EXPECT_EQ(Split(metric.Out, '\n')[1], "1514,316.8547,50.2602") << "233.7 ft-lb, 67.4 hp";
+
+  // A file of two runs: the note on stderr, the run and the unit picked by options.
+  Folder.Write("runs.csv", "RPM,Torque\n$Run 1\n1000,100\n2000,110\n$Run 2\n1000,200\n2000,210\n");
+  TRun first = Run("--curve --engine1 '" + Folder.File("runs.csv") + "'");
+  ASSERT_EQ(first.Code, 0) << first.Err;
+  EXPECT_EQ(first.Out, "rpm,torque,power\n1000,100.0000,19.0404\n2000,110.0000,41.8888\n");
+  EXPECT_EQ(first.Err, "korvalt-render: runs.csv: run 1 of 2 read, \"Run 1\" (runs: \"Run 1\", \"Run 2\"); no unit in "
+                       "\"Torque\": read as ft-lb; power worked out from torque and rpm\n");
+  TRun second = Run("--curve --engine1 '" + Folder.File("runs.csv") + "' --run 2 --torque-unit Nm --units metric");
+  ASSERT_EQ(second.Code, 0) << second.Err;
+  EXPECT_EQ(Split(second.Out, '\n')[1], "1000,200.0000,20.9444") << "200 N\xC2\xB7m at 1000 rpm is 20.94 kW";
+  TRun column = Run("--curve --engine1 '" + Folder.File("runs.csv") + "' --torque-column 3");
+  EXPECT_EQ(column.Code, 2);
+  EXPECT_EQ(column.Err, "korvalt-render: runs.csv: no column \"3\" (found: RPM, Torque)\n");
+
+  // Unusable files and missing engines exit with 2 and the reason.
+  Folder.Write("log.csv", "Time,Engine Speed,Vehicle Speed\n0.05,2000,30\n");
+  TRun log = Run("--curve --engine1 '" + Folder.File("log.csv") + "'");
+  EXPECT_EQ(log.Code, 2);
+  EXPECT_EQ(log.Out, "");
+  EXPECT_EQ(log.Err,
+            "korvalt-render: log.csv: no torque or power column (found: Time, Engine Speed, Vehicle Speed)\n");
+  TRun none = Run("--curve");
+  EXPECT_EQ(none.Code, 2);
+  EXPECT_NE(none.Err.find("--curve wants --engine1 FILE or NAME"), std::string::npos) << none.Err;
+  TRun two = Run(std::string("--curve --table --engine1 ") + kB10Arg);
+  EXPECT_EQ(two.Code, 2);
+  TRun run0 = Run(std::string("--curve --run 0 --engine1 ") + kB10Arg);
+  EXPECT_EQ(run0.Code, 2);
+  EXPECT_NE(run0.Err.find("--run wants a whole number from 1"), std::string::npos) << run0.Err;
+}
+
 namespace {
 
 struct TRankCsvRow {
@@ -373,13 +419,27 @@ struct TRankCsvRow {
   bool Front, Within;
 };
 
+// The fields of a CSV line, a quoted one unquoted.
+std::vector<std::string> CsvFields(const std::string& xxLine) {
+  std::vector<std::string> wrk(1);
+  bool quoted = false;
+  for (size_t i = 0; i < xxLine.size(); ++i) {
+    const char c = xxLine[i];
+    if (c == '"' && quoted && i + 1 < xxLine.size() && xxLine[i + 1] == '"') wrk.back() += xxLine[++i];
+    else if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) wrk.emplace_back();
+    else wrk.back() += c;
+  }
+  return wrk;
+}
+
 // The rows of a --rank CSV; a field that is empty reads as infinity.
 std::vector<TRankCsvRow> RankRows(const std::string& xxOut) {
   std::vector<TRankCsvRow> wrk;
   std::vector<std::string> lines = Split(xxOut, '\n');
   auto number = [](const std::string& s) { return s.empty() ? 1e300 : std::stod(s); };
   for (size_t k = 1; k + 1 < lines.size(); ++k) {
-    const std::vector<std::string> f = Split(lines[k], ',');
+    const std::vector<std::string> f = CsvFields(lines[k]);
     EXPECT_EQ(f.size(), 13u) << lines[k];
     if (f.size() != 13) continue;
     wrk.push_back({std::stoi(f[0]), f[1], number(f[5]), number(f[6]), number(f[9]), number(f[10]), f[11] == "1",
@@ -398,7 +458,12 @@ TEST_F(Render, RankIsOneRowPerCandidateInRankOrderWithConsistentFrontAndLimits) 
   const std::vector<TRankCsvRow> rows = RankRows(r.Out);
   ASSERT_EQ(rows.size(), FinderCandidates(Configuration{}).size());
   EXPECT_NE(r.Out.find("\n1,"), std::string::npos);
-  EXPECT_NE(r.Out.find(",this gearbox,5,4.23/2.52/1.66/1.22/1.00,3.15,"), std::string::npos);
+  // The configuration's own gearing is a factory set's: one row under both names.
+  const size_t own = r.Out.find(",5,4.23/2.52/1.66/1.22/1.00,3.15,");
+  ASSERT_NE(own, std::string::npos);
+  const std::string ownRow = r.Out.substr(r.Out.rfind('\n', own) + 1, r.Out.find('\n', own) - r.Out.rfind('\n', own) - 1);
+  EXPECT_NE(ownRow.find(", also: "), std::string::npos) << ownRow;
+  EXPECT_NE(ownRow.find("this gearbox"), std::string::npos) << ownRow;
   EXPECT_NE(r.Out.find(",128i 6sp man,6,4.323/2.456/1.659/1.23/1.00/0.848,3.23,"), std::string::npos);
   size_t within = 0, front = 0;
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -438,10 +503,54 @@ TEST_F(Render, RankInMetricWithItsOwnFinalsAndConfiguration) {
   EXPECT_EQ(Split(r.Out, '\n')[0],
             "rank,set,gears,ratios,final,t100,t_quarter,v_quarter,t80_120,cruise_rpm,vmax,front,within_limits");
   const std::vector<TRankCsvRow> rows = RankRows(r.Out);
-  EXPECT_EQ(rows.size(), 19u + 19u * 6u + 6u) << "finals 3.00 to 3.50 by 0.1, the gear sets too";
+  Configuration c2 = DefaultConfiguration(2);
+  c2.nGears = 4;
+  c2.FinalRatio = 3.64L;
+  EXPECT_EQ(rows.size(), FinderCandidates(c2, {3.0, 3.5, 0.1, 0.1}).size()) << "finals 3.00 to 3.50 by 0.1, the gear sets too";
+  EXPECT_LT(rows.size(), 19u + 19u * 6u + 6u + 1u) << "each gearing once";
   const auto own = std::count_if(rows.begin(), rows.end(), [](const TRankCsvRow& x) { return x.Set == "this gearbox"; });
-  EXPECT_EQ(own, 6);
+  EXPECT_EQ(own, 7) << "six finals and its own 3.64";
   EXPECT_NE(r.Out.find(",this gearbox,4,4.23/2.52/1.66/1.22,3.50,"), std::string::npos) << r.Out;
+}
+
+// Each gearing once, its names in one field; the row of the configuration's own gearing reads
+// what --accel reads, in the air of the settings file.
+TEST_F(Render, RankListsEachGearingOnceAndItsOwnRowIsTheAccelerationRun) {
+  Folder.Write("high.ini", "[config]\r\naltitude=5280\r\nairtemp=95\r\nc1cgratio=0.3\r\nc1final=3.62\r\n");
+  const std::string ini = " --ini '" + Folder.File("high.ini") + "' --engine1 " + kZ3Arg;
+  TRun rank = Run("--rank" + ini), accel = Run("--accel" + ini);
+  ASSERT_EQ(rank.Code, 0) << rank.Err;
+  ASSERT_EQ(accel.Code, 0) << accel.Err;
+  const std::vector<std::string> a = Split(Split(accel.Out, '\n')[1], ',');
+  std::set<std::string> gearings;
+  const std::vector<std::string> lines = Split(rank.Out, '\n');
+  size_t own = 0, shared = 0;
+  for (size_t k = 1; k + 1 < lines.size(); ++k) {
+    const std::vector<std::string> f = CsvFields(lines[k]);
+    ASSERT_EQ(f.size(), 13u) << lines[k];
+    EXPECT_TRUE(gearings.insert(f[2] + " " + f[3] + " " + f[4]).second) << lines[k];
+    shared += f[1].find(", also: ") != std::string::npos;
+    if (f[3] != "4.23/2.52/1.66/1.22/1.00" || f[4] != "3.62") continue;
+    ++own;
+    EXPECT_NE(f[1].find("this gearbox"), std::string::npos) << lines[k];
+    EXPECT_EQ(f[5], a[2]) << "t60, as --accel";
+    EXPECT_EQ(f[6], a[6]) << "the quarter mile's time";
+    EXPECT_EQ(f[7], a[7]) << "and speed";
+    EXPECT_EQ(f[8], a[8]) << "the roll-on";
+  }
+  EXPECT_EQ(own, 1u);
+  EXPECT_GT(shared, 0u) << "gearings that several sets share name them all";
+  // The air counts: at sea level the same gearing is quicker.
+  Folder.Write("sea.ini", "[config]\r\nc1cgratio=0.3\r\nc1final=3.62\r\n");
+  TRun sea = Run("--rank --finals 3.62:3.62:0.01 --engine1 " + std::string(kZ3Arg) + " --ini '" + Folder.File("sea.ini") + "'");
+  ASSERT_EQ(sea.Code, 0) << sea.Err;
+  size_t seen = 0;
+  for (const TRankCsvRow& x : RankRows(sea.Out)) {
+    if (x.Set.find("this gearbox") == std::string::npos) continue;
+    EXPECT_LT(x.TQuarter, std::stod(a[6]) - 0.3);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 1u);
 }
 
 TEST_F(Render, TheFinderPictureIsDrawn) {
@@ -476,8 +585,8 @@ TEST_F(Render, EachValueOfTheFileReplacedByItsDefaultIsNamedOnStandardError) {
        {"c2cgratio=2 is not usable (a centre-of-gravity height of 0 to 1 wheelbase); using 0.2",
         "altitude=99999 is not usable (an altitude from -2000 to 20000 ft); using none"}},
       {"c1tirediam=abc\r\nc1shiftpt=99999\r\n",
-       {"c1shiftpt=99999 is not usable (a whole number of rpm from -32768 to 32767); using 6500",
-        "c1tirediam=abc is not usable (a diameter in inches from 0.1 to 3276.7); using 24.9"}},
+       {"c1shiftpt=99999 is not usable (a whole number of rpm from 1000 to 32767); using 6500",
+        "c1tirediam=abc is not usable (a diameter in inches from 0.1 to 1000); using 24.9"}},
       // an empty value is no value; a long one is cut
       {"c1weight=\r\nc1color1=" + junk + "\r\nc2color2=12ab\r\n",
        {"c1color1=" + junk.substr(0, 255) + "... is not usable (a colour as a whole number ($BBGGRR)); using 255",
@@ -591,4 +700,50 @@ TEST_F(Render, TheWheelTorqueGraphWithoutAnEngineWritesNoPictureAndSaysWhich) {
       EXPECT_EQ(r.Err, "");
     }
   }
+}
+
+// The design's row: its ratios as --accel takes them from a settings file give its own figures,
+// and its teeth are the fractions of its ratios.
+TEST_F(Render, DesignPrintsOneRowThatAccelGivesAgainFromItsRatios) {
+  TRun r = Run(std::string("--design --gears 6 --teeth --target t60 --max-cruise-rpm 3000 --max-drop 1800 --engine1 ") +
+               kZ3Arg);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const std::vector<std::string> lines = Split(r.Out, '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "gears,ratios,teeth,final,final_teeth,t60,t_quarter,v_quarter,t50_70,cruise_rpm,vmax,ideal,share");
+  const std::vector<std::string> f = Split(lines[1], ',');
+  ASSERT_EQ(f.size(), 13u);
+  EXPECT_EQ(f[0], "6");
+  const std::vector<std::string> ratios = Split(f[1], '/'), teeth = Split(f[2], ' ');
+  ASSERT_EQ(ratios.size(), 6u);
+  ASSERT_EQ(teeth.size(), 6u);
+  std::string ini = "[config]\r\nc1active=1\r\nc2active=0\r\nc1ngears=6\r\nc1final=" + f[3] + "\r\n";
+  for (size_t g = 0; g < 6; ++g) {
+    const std::vector<std::string> pair = Split(teeth[g], '/');
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_NEAR(std::stod(pair[0]) / std::stod(pair[1]), std::stod(ratios[g]), 0.0005) << g;
+    if (g > 0) {
+      EXPECT_LT(std::stod(ratios[g]), std::stod(ratios[g - 1])) << g;
+    }
+    ini += "c1gear" + std::to_string(g + 1) + "=" + ratios[g] + "\r\n";
+  }
+  EXPECT_LE(std::stod(f[9]), 3000);
+  EXPECT_GT(std::stod(f[12]), 50);
+  EXPECT_LT(std::stod(f[12]), 100);
+  EXPECT_LT(std::stod(f[11]), std::stod(f[5])) << "the ideal is quicker";
+  Folder.Write("design.ini", ini);
+  TRun accel = Run("--accel --strict --ini '" + Folder.File("design.ini") + "' --engine1 " + kZ3Arg);
+  ASSERT_EQ(accel.Code, 0) << accel.Err;
+  const std::vector<std::string> a = Split(Split(accel.Out, '\n')[1], ',');
+  EXPECT_NEAR(std::stod(a[2]), std::stod(f[5]), 0.01);  // 0-60
+  EXPECT_NEAR(std::stod(a[6]), std::stod(f[6]), 0.01);  // quarter
+  EXPECT_NEAR(std::stod(a[8]), std::stod(f[8]), 0.01);  // 50-70
+
+  TRun none = Run(std::string("--design --max-drop 5 --max-cruise-rpm 500 --min-top-speed 120 --engine1 ") + kZ3Arg);
+  EXPECT_EQ(none.Code, 2);
+  EXPECT_EQ(none.Out, "");
+  EXPECT_NE(none.Err.find("no 5-speed gearing of configuration 1 runs within these limits"), std::string::npos);
+  TRun picture = Run(std::string("--mode design --out '") + Folder.File("d.png") + "' --engine1 " + kZ3Arg);
+  ASSERT_EQ(picture.Code, 0) << picture.Err;
+  EXPECT_EQ(Folder.Read("d.png").substr(1, 3), "PNG");
 }

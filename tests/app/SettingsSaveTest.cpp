@@ -1,26 +1,16 @@
 // What the main window does when its settings file cannot be saved or is no settings file at all.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "Fixture.h"
+#include "support/MessageLoop.h"
 #include "support/FullDisk.h"
 
 namespace {
-
-// Runs the message loop for a while, as it runs while the user holds a button or looks.
-void Spin(int xxMilliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(xxMilliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    vcl::TApplication::ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 std::string SaveFailure(const std::string& xxFolder, const std::string& xxReason,
                         const std::string& xxWhat = "Your change is shown but") {
@@ -57,39 +47,35 @@ class SettingsSave : public ProgramFixture {
 
 }  // namespace
 
-TEST_F(SettingsSave, AnArrowHeldOnAReadOnlyFileStopsAtOneMessage) {
-  TMainForm* m = Start();
+TEST_F(SettingsSave, AnArrowHeldOnAReadOnlyFileKeepsSteppingAndTellsOnce) {
+  Folder.Write("Korvalt.ini", "[config]\r\nc1gear1=3.5\r\n");
   const std::string saved = Ini();
   fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0444));
+  TMainForm* m = Start();
   CountSteps(m->C1Gear2ud);
   ReportsRunTheLoop();
-  const std::string readOnly = SaveFailure(Folder.Path, "the file is read-only");
+  const std::string readOnly = SaveFailure(Folder.Path, "the file is read-only", "Your changes are shown but");
 
   m->C1Gear2ud->Hold(TUpDownDirection::updUp);
   Spin(1200);
   m->C1Gear2ud->Release();
-  EXPECT_EQ(Steps, 1);
+  EXPECT_GT(Steps, 3) << "the hold goes on";
   EXPECT_EQ(StepsUnderAReport, 0);
-  EXPECT_EQ(Messages, std::vector<std::string>{readOnly});
-  EXPECT_EQ(m->C1Gear2valLbl->Caption(), "2.53") << "the change is shown";
+  EXPECT_TRUE(Messages.empty()) << "no box during a hold";
+  EXPECT_EQ(m->TypedValueMsgLbl->Caption(), readOnly);
+  EXPECT_EQ(m->C1gear2Ratio, 2.52L + Steps / 100.0L) << "every step reached the model";
   EXPECT_EQ(Ini(), saved);
   EXPECT_EQ(fs::status(Folder.File("Korvalt.ini")).permissions(), fs::perms(0444));
 
-  // Pressed again, it tries once more; the same failure is not told twice.
-  m->C1Gear2ud->Hold(TUpDownDirection::updUp);
-  Spin(700);
-  m->C1Gear2ud->Release();
-  m->C1Gear3ud->Step(TUpDownDirection::updUp);
-  EXPECT_EQ(Steps, 2);
-  EXPECT_EQ(Messages.size(), 1u);
-
-  // Once a save succeeds, the next failure is told again.
+  // Once a save succeeds the line goes, and the next failure is told again.
   fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0644));
-  m->C1Gear2ud->Step(TUpDownDirection::updUp);
-  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.53");
+  m->C1Gear3ud->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(IniValue(Ini(), "c1gear3"), "1.67");
+  EXPECT_FALSE(m->TypedValueMsgLbl->Visible());
   fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0444));
   m->C1Gear2ud->Step(TUpDownDirection::updUp);
-  EXPECT_EQ(Messages, (std::vector<std::string>{readOnly, readOnly}));
+  EXPECT_EQ(m->TypedValueMsgLbl->Caption(), readOnly);
+  EXPECT_TRUE(m->TypedValueMsgLbl->Visible());
 }
 
 TEST_F(SettingsSave, AFailedSaveNamesItsCauseOncePerFile) {
@@ -132,35 +118,20 @@ TEST_F(SettingsSave, AFailedSaveNamesItsCauseOncePerFile) {
     const int invalidations = m->graphPB->Invalidations();
     for (int i = 0; i < 3; ++i) m->C1Gear1ud->Step(TUpDownDirection::updUp);
     m->C1ActiveCB->Click();
-    EXPECT_EQ(Messages, std::vector<std::string>{SaveFailure(folder, c.reason)});
-    EXPECT_EQ(m->graphPB->Invalidations(), invalidations) << "the handlers stopped at the write";
+    const std::string told = SaveFailure(folder, c.reason, "Your changes are shown but");
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(m->TypedValueMsgLbl->Caption(), told);
+    EXPECT_GE(m->graphPB->Invalidations(), invalidations + 4) << "the handlers went on past the write";
+    EXPECT_EQ(m->C1gear1Ratio, 4.26L);
     // Another file is another failure.
     m->IniFN = Folder.File("gone-too/Korvalt.ini");
     m->C1Gear1ud->Step(TUpDownDirection::updUp);
-    EXPECT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(m->TypedValueMsgLbl->Caption(),
+              SaveFailure(Folder.File("gone-too"), "the folder is missing", "Your changes are shown but"));
     if (disk) {
       EXPECT_EQ(IniValue(Folder.Read("full/Korvalt.ini"), "c2gear2"), "2.53") << "the old file is whole";
     }
   }
-}
-
-TEST_F(SettingsSave, AStartUpSaveThatFailsIsToldOnceTheWindowShows) {
-  vcl::SetExeName(Folder.File("missing/korvalt"));
-  Folder.Write("not-a-folder", "");
-  setenv("XDG_CONFIG_HOME", Folder.File("not-a-folder").c_str(), 1);
-  TMainForm* m = Start();
-  EXPECT_TRUE(Messages.empty()) << "nothing is told before the window is there";
-  bool shownWhenTold = false;
-  Dialogs->WhileShown = [&] { shownWhenTold = m->Visible(); };
-  m->Show();
-  Spin(100);
-  EXPECT_EQ(Messages,
-            std::vector<std::string>{
-                SaveFailure(Folder.File("not-a-folder/korvalt"), "the folder is missing", "The values shown are")});
-  EXPECT_TRUE(shownWhenTold);
-  EXPECT_EQ(m->C1Gear6ValLbl->Caption(), "0.85");
-  m->C1Gear1ud->Step(TUpDownDirection::updUp);
-  EXPECT_EQ(Messages.size(), 1u) << "the same failure again";
 }
 
 TEST_F(SettingsSave, ASettingsFileThatIsNotAFileStartsOnTheDefaultsAndSaysSoOnce) {

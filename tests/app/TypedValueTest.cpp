@@ -47,12 +47,12 @@ TEST_F(TypedValueFixture, EnterAppliesATypedValueEverywhereAtOnce) {
     const char* Written;
     const char* AfterUp;
   } zzCases[] = {
-      {"gear 1", m->C1Gear1valLbl, m->C1Gear1ud, "4.23", "4.227", [m] { return m->C1gear1Ratio; }, 4.227L, "4.227",
+      {"gear 1", m->C1Gear1valLbl, m->C1Gear1ud, "4.23", "4.227", [m] { return m->C1gear1Ratio; }, 4.227L, "4.23",
        "c1gear1", "4.227", "4.24"},
       {"final", m->C1FinalGearValLbl, m->C1FinalGearUD, "3.15", "3.64", [m] { return m->C1finalRatio; }, 3.64L,
        "3.64", "c1final", "3.64", "3.65"},
-      {"tire", m->C1TireDiamValLbl, m->C1TireDiamUD, "24.9", "25.37", [m] { return m->C1tireDiam; }, 25.4L, "25.4",
-       "c1tirediam", "25.4", "25.5"},
+      {"tire", m->C1TireDiamValLbl, m->C1TireDiamUD, "24.9", "25.37", [m] { return m->C1tireDiam; }, 25.37L, "25.4",
+       "c1tirediam", "25.37", "25.5"},
       {"below its range", m->C1Gear3valLbl, m->C1Gear3ud, "1.66", "0.3", [m] { return m->C1gear3Ratio; }, 0.3L,
        "0.30", "c1gear3", "0.3", "0.31"},
       {"shift point", m->C1ShiftPointValueLbl, m->C1ShiftPointUD, "6500", "6550",
@@ -151,11 +151,12 @@ TEST_F(TypedValueFixture, AValueThatCannotBeUsedIsRefusedInOneLine) {
     const char* Kept;
     const char* Says;
   } zzCases[] = {
-      {m->C1Gear1valLbl, "abc", "4.23", "1st Gear Ratio: \"abc\" refused, it takes a ratio above 0, up to 327.67; kept 4.23."},
-      {m->C1Gear1valLbl, "0", "4.23", "it takes a ratio above 0"},
+      {m->C1Gear1valLbl, "abc", "4.23", "1st Gear Ratio: \"abc\" refused, it takes a ratio from 0.01 to 327.67; kept 4.23."},
+      {m->C1Gear1valLbl, "0", "4.23", "it takes a ratio from 0.01"},
       {m->C2FinalGearValLbl, "-3.15", "3.15", "Final Drive Ratio: \"-3.15\" refused"},
-      {m->C2Gear4valLbl, "400", "1.22", "up to 327.67"},
-      {m->C1TireDiamValLbl, "0", "24.9", "Tire Diameter: \"0\" refused, it takes a diameter above 0 in"},
+      {m->C2Gear4valLbl, "400", "1.22", "to 327.67"},
+      {m->C1TireDiamValLbl, "0", "24.9", "Tire Diameter: \"0\" refused, it takes a diameter in inches from 0.1 to 1000"},
+      {m->C1Gear1valLbl, "3,91", "4.23", "a ratio from 0.01 to 327.67, written with a decimal point"},
       {m->C2ShiftPointValueLbl, "9000", "6500", "Shift Point RPM: \"9000\" refused, it takes an engine speed from 3000 to 8500 rpm"},
       {m->C1Gear2valLbl, "\x01\xff", "2.52", "it takes a ratio"},
       {m->C1Gear2valLbl, "12345678901234567890", "2.52", "2nd Gear Ratio: \"1234567890123456\xE2\x80\xA6\" refused"},
@@ -189,11 +190,13 @@ TEST_F(TypedValueFixture, TypedDecimalsSurviveARestartAndMetricTakesMillimetres)
   SetUp();
   m = StartShown();
   EXPECT_EQ(m->C1gear1Ratio, 4.227L);
-  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "4.227");
+  EXPECT_EQ(m->C1Gear1valLbl->Caption(), "4.23");
+  EXPECT_EQ(m->C1Gear1valLbl->Hint(), "4.227");
   EXPECT_EQ(m->C2tireDiam, 25.197L);
   EXPECT_EQ(m->C2TireDiamValLbl->Caption(), "640 mm");
   m->ChooseUnits(TUnits::Imperial);
-  EXPECT_EQ(m->C2TireDiamValLbl->Caption(), "25.197");
+  EXPECT_EQ(m->C2TireDiamValLbl->Caption(), "25.2");
+  EXPECT_EQ(m->C2TireDiamValLbl->Hint(), "25.197");
   m->C1Gear1ud->Step(TUpDownDirection::updDown);
   EXPECT_EQ(m->C1Gear1valLbl->Caption(), "4.22");
 }
@@ -230,7 +233,8 @@ TEST_F(TypedValueFixture, TabReachesEveryLinkAndEnterOrSpaceFollowsIt) {
   const std::vector<TControl*> links = {m->C14spBB,       m->C15spBB,        m->C16spBB,         m->C1color1PB,
                                         m->C1color2PB,    m->C1VehicleLbl,   m->Z3C1RatiosLbl,   m->C1TireDiamsLbl,
                                         m->C1OpenEngineLbl, m->C26spBB,      m->C2color2PB,      m->Z3C2RatiosLbl,
-                                        m->C2TireDiamsLbl, m->C2VehicleLbl,  m->C2OpenEngineLbl, m->GraphModeLbl};
+                                        m->C2TireDiamsLbl, m->C2VehicleLbl,  m->C2OpenEngineLbl, m->GraphModeLbl,
+                                        m->C1FinderLbl,   m->C2FinderLbl};
   for (int i = 0; i < 120; ++i) {
     m->TypeKey('\t');
     for (TControl* c : links)
@@ -252,6 +256,7 @@ TEST_F(TypedValueFixture, TabReachesEveryLinkAndEnterOrSpaceFollowsIt) {
       {m->C1color2PB, ' ', [&] { return colours == 2; }},
       {m->C14spBB, '\r', [&] { return m->C1nGears == 4; }},
       {m->C26spBB, ' ', [&] { return m->C2nGears == 6; }},
+      {m->C2FinderLbl, '\r', [&] { return FinderForm->Visible() && FinderForm->ConfigN == 2; }},
   };
   for (const auto& c : zzCases) {
     c.Link->SetFocus();
@@ -259,6 +264,7 @@ TEST_F(TypedValueFixture, TabReachesEveryLinkAndEnterOrSpaceFollowsIt) {
     m->TypeKey(c.Key);
     EXPECT_TRUE(c.Followed()) << int(c.Key);
   }
+  FinderForm->CloseBBClick();
 }
 
 // A new code replaces the old one: the field selects its text on entry and after Enter.

@@ -1,21 +1,12 @@
 // Undo and redo in the main window: every kind of change goes back on the controls, in the
 // settings file and on the graph, and forward again.
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "Fixture.h"
 #include "model/PickItems.h"
+#include "support/MessageLoop.h"
 
 namespace {
-
-void Spin(int xxMilliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(xxMilliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    vcl::TApplication::ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 // The handlers' steps are taken once the message loop runs, as after every user event.
 void Handled() { vcl::TApplication::ProcessMessages(); }
@@ -80,8 +71,9 @@ TEST_F(Undo, EveryChangeGoesBackAndForwardOnTheControlsAndInTheFile) {
     SCOPED_TRACE(c.Name);
     TearDown();
     SetUp();
-    // The other car differs, so that Same as the other configuration changes it.
+    // The other car differs, so that Same as the other configuration changes it, once asked.
     m->ChangeVehicleValue(1, TSettingKey::Weight, "2500");
+    Dialogs->Modal = [](vcl::TForm&) { return int(vcl::mrOk); };
     Handled();
     const TState before = State();
     c.Do(m);
@@ -146,20 +138,22 @@ TEST_F(Undo, AHeldArrowIsOneStep) {
 
 TEST_F(Undo, AfterAFailedSaveTheValuesStillGoBack) {
   m->IniFN = Folder.File("gone/Korvalt.ini");
-  vcl::Guard([&] { m->C1FinalGearUD->Step(TUpDownDirection::updUp); });
+  m->C1FinalGearUD->Step(TUpDownDirection::updUp);
   Handled();
-  ASSERT_EQ(Messages.size(), 1u);
+  const std::string told = m->TypedValueMsgLbl->Caption();
+  ASSERT_NE(told.find("not saved"), std::string::npos) << told;
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.16");
-  vcl::Guard([&] { m->Undo1Click(); });
+  m->Undo1Click();
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.15");
   EXPECT_EQ(SettingValueText(m->CurrentSettings(), TSettingKey::Final, 1), "3.15");
-  EXPECT_EQ(Messages.size(), 1u) << "the same failure is told once";
-  // Told anew once the file is another.
-  m->IniFN = Folder.File("gone-too/Korvalt.ini");
-  vcl::Guard([&] { m->Redo1Click(); });
+  EXPECT_EQ(m->TypedValueMsgLbl->Caption(), told) << "the failure stays told, once";
+  // Saved once the file may be written again, and the line goes.
+  m->IniFN = Folder.File("Korvalt.ini");
+  m->Redo1Click();
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), "3.16");
-  ASSERT_EQ(Messages.size(), 2u);
-  EXPECT_NE(Messages[1].find("The values are back but not saved."), std::string::npos) << Messages[1];
+  EXPECT_EQ(IniValue(Ini(), "c1final"), "3.16");
+  EXPECT_FALSE(m->TypedValueMsgLbl->Visible());
+  EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(Undo, AnOwnEngineComesBackFromItsKeptCurve) {

@@ -21,11 +21,14 @@ class VehicleWindow : public StartedProgram {
   void Open(int xxN, const std::function<void()>& xxAct = [] {}) {
     Dialogs->Modal = [this, xxAct](TForm& f) {
       ModalShown.push_back(&f);
+      if (&f != VehicleForm) return Answer(f);  // a question the window asks
       xxAct();
       return int(mrOk);
     };
     (xxN == 1 ? m->C1VehicleLbl : m->C2VehicleLbl)->Click();
   }
+  // How the user answers a question of the window.
+  std::function<int(TForm&)> Answer = [](TForm&) { return int(mrOk); };
 };
 
 }  // namespace
@@ -191,7 +194,19 @@ TEST_F(VehicleWindow, SameAsTheOtherConfigurationCopiesEveryVehicleValue) {
   const Vehicle first = m->Vehicle1;
   Open(2, [&] {
     EXPECT_EQ(v->WeightEd->Text(), "3100");
+    EXPECT_EQ(v->SameBB->Caption(), "Copy configuration #1's vehicle") << "which way it copies";
     const int before = m->graphPB->Invalidations();
+    // Asked first; a cancel keeps what this window holds.
+    std::vector<std::string> asked;
+    Answer = [&](TForm& f) {
+      asked.push_back(f.Caption());
+      return int(mrCancel);
+    };
+    v->SameBB->Click();
+    EXPECT_EQ(asked, std::vector<std::string>{"Copy configuration #1's vehicle"});
+    EXPECT_EQ(v->WeightEd->Text(), "3100");
+    EXPECT_EQ(VehicleValueText(m->Vehicle2, "weight"), "3100");
+    Answer = [](TForm&) { return int(mrOk); };
     v->SameBB->Click();
     EXPECT_EQ(v->WeightEd->Text(), "2900") << "the window shows the copied values";
     EXPECT_EQ(v->CgRatioEd->Text(), "0.3");
@@ -199,6 +214,7 @@ TEST_F(VehicleWindow, SameAsTheOtherConfigurationCopiesEveryVehicleValue) {
     EXPECT_EQ(v->ShiftModeCB->ItemIndex(), 1);
     EXPECT_GT(m->graphPB->Invalidations(), before);
   });
+  Open(1, [&] { EXPECT_EQ(v->SameBB->Caption(), "Copy configuration #2's vehicle"); });
   for (const char* suffix : VehicleKeySuffixes()) {
     EXPECT_EQ(VehicleValueText(m->Vehicle2, suffix), VehicleValueText(first, suffix)) << suffix;
     EXPECT_EQ(VehicleValueText(m->Vehicle1, suffix), VehicleValueText(first, suffix)) << suffix;
@@ -207,6 +223,12 @@ TEST_F(VehicleWindow, SameAsTheOtherConfigurationCopiesEveryVehicleValue) {
   EXPECT_EQ(IniValue(Ini(), "c2drive"), "front");
   EXPECT_EQ(IniValue(Ini(), "c2cgratio"), "0.3");
   EXPECT_EQ(VehicleDifferences(m->Vehicle1, m->Vehicle2, TUnits::Imperial), "");
+  // With nothing to lose, nothing is asked.
+  Answer = [](TForm&) {
+    ADD_FAILURE() << "asked with the same values";
+    return int(mrCancel);
+  };
+  Open(2, [&] { v->SameBB->Click(); });
 }
 
 // The conditions are shared: set from either configuration's window, each key written only once

@@ -1,4 +1,4 @@
-// The shipped engine curves against the figures in their file names, as the README gives them.
+// The shipped engine curves against the figures in their file names, as the manual gives them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,8 +25,8 @@ struct TShare {
 }  // namespace
 
 // Each curve peaks at about 80-89 % of its rated power and torque, as wheel figures from a
-// chassis dyno do; the README states the two means.
-TEST(ShippedEngines, PeaksAreAShareOfTheRatedFiguresThatTheReadmeStates) {
+// chassis dyno do; the manual states the two means.
+TEST(ShippedEngines, PeaksAreAShareOfTheRatedFiguresThatTheManualStates) {
   const std::regex zzPower("([0-9]+(\\.[0-9]+)?)hp"), zzTorque("([0-9]+(\\.[0-9]+)?)(ftlb|fp)\\b");
   TShare power, torque;
   for (const TDynoFile& f : ShippedDynoFiles()) {
@@ -46,12 +46,12 @@ TEST(ShippedEngines, PeaksAreAShareOfTheRatedFiguresThatTheReadmeStates) {
     EXPECT_LT(s->Max, 0.895);
   }
 
-  std::ifstream f(SourceFile("README.md"));
+  std::ifstream f(SourceFile("docs/USER.md"));
   std::stringstream ss;
   ss << f.rdbuf();
-  std::string readme = std::regex_replace(ss.str(), std::regex("\\s+"), " ");
+  std::string manual = std::regex_replace(ss.str(), std::regex("\\s+"), " ");
   for (const std::string& said :
        {std::string("80–89 % of the rated figures"), "on average " + power.Mean() + " of the rated horsepower (over the 72 files",
         torque.Mean() + " of the rated torque (the 71 that name it"})
-    EXPECT_NE(readme.find(said), std::string::npos) << said;
+    EXPECT_NE(manual.find(said), std::string::npos) << said;
 }

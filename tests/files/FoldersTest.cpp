@@ -163,7 +163,7 @@ TEST_F(Folders, AnUnwritableHomeGivesTheWriteErrorNotACrash) {
                      DynoFolder();
                      TIniFile(SettingsFolder() + "Korvalt.ini").WriteInteger("config", "c1ngears", 5);
                    }),
-            "Unable to write to " + ini);
+            "Unable to write to " + ini + ": the folder is missing");
   fs::permissions(dir.File("home"), fs::perms(0755));
   EXPECT_EQ(Names(dir.File("home")), std::set<std::string>{});
 }

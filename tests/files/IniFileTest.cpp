@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -58,9 +60,23 @@ TEST(TIniFile, ReadsDefaultsForWhatDoesNotParse) {
   EXPECT_EQ(ini.ReadInteger("config", "i2", 7), 7);
   EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f1", 0), 1.7);
   EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f2", 9), 9);
-  EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f3", 9), 9);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "f3", 9), 1.7) << "as a comma locale wrote it";
   EXPECT_EQ(ini.ReadInteger("config", "absent", 11), 11);
   EXPECT_EQ(ini.ReadInteger("nosection", "i1", 12), 12);
+}
+
+// Notepad puts a byte order mark before "[config]": the section is read, and a write keeps every
+// value of it, with a point whatever the locale.
+TEST(TIniFile, AByteOrderMarkHidesNothingAndFloatsAreWrittenWithAPoint) {
+  TempFolder dir;
+  dir.Write("k.ini", "\xEF\xBB\xBF[config]\r\nc1gear1=3.5\r\n");
+  const char old = DecimalSeparator();
+  SetDecimalSeparator(',');
+  TIniFile ini(dir.File("k.ini"));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("config", "c1gear1", 0), 3.5);
+  ini.WriteFloat("config", "c1final", 3.91);
+  SetDecimalSeparator(old);
+  EXPECT_EQ(dir.Read("k.ini"), "[config]\r\nc1gear1=3.5\r\nc1final=3.91\r\n");
 }
 
 TEST(TIniFile, AFailedWriteNamesTheFileAndItsCauseAndLeavesTheOldOneWhole) {
@@ -93,7 +109,7 @@ TEST(TIniFile, AFailedWriteNamesTheFileAndItsCauseAndLeavesTheOldOneWhole) {
       ini.WriteInteger("config", "x", 1);
       ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
-      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": " + c.reason);
       EXPECT_EQ(e.Cause, c.cause);
       EXPECT_EQ(e.Reason, c.reason);
     }
@@ -131,13 +147,13 @@ TEST(TIniFileWrite, AReadOnlyFileIsRefusedAndLeftAsItIs) {
   fs::permissions(dir.File("Korvalt.ini"), fs::perms(0444));
   const std::string path = dir.File("Korvalt.ini");
   EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(path).WriteInteger("config", "c1ngears", 4); }),
-            "Unable to write to " + path);
+            "Unable to write to " + path + ": the file is read-only");
   EXPECT_EQ(AsUser(dir.Path, [&] {
               TMemIniFile ini(path);
               ini.WriteInteger("config", "c1ngears", 4);
               ini.UpdateFile();
             }),
-            "Unable to write to " + path);
+            "Unable to write to " + path + ": the file is read-only");
   EXPECT_EQ(dir.Read("Korvalt.ini"), kOld);
   EXPECT_EQ(Mode(path), fs::perms(0444));
   EXPECT_EQ(Leftovers(dir.Path, {"Korvalt.ini"}), std::vector<std::string>{});
@@ -152,11 +168,7 @@ TEST(TIniFileWrite, AReadOnlyFolderIsRefusedAndTheFileKept) {
   EXPECT_EQ(AsUser(dir.Path,
                    [&] {
                      fs::permissions(dir.File("ro"), fs::perms(0555));
-                     try {
-                       TIniFile(path).WriteInteger("config", "c1ngears", 4);
-                     } catch (const EWriteError& e) {
-                       throw std::runtime_error(std::string(e.what()) + ": " + e.Reason);
-                     }
+                     TIniFile(path).WriteInteger("config", "c1ngears", 4);
                    }),
             "Unable to write to " + path + ": the folder is not writable");
   fs::permissions(dir.File("ro"), fs::perms(0755));
@@ -177,7 +189,7 @@ TEST(TIniFileWrite, AFailedUpdateKeepsTheChangesForAnotherTry) {
                        ini.UpdateFile();
                        throw std::runtime_error("the first update went through");
                      } catch (const std::runtime_error& e) {
-                       if (std::string(e.what()) != "Unable to write to " + path) throw;
+                       if (std::string(e.what()) != "Unable to write to " + path + ": the folder is not writable") throw;
                      }
                      fs::permissions(dir.File("cfg"), fs::perms(0755));
                      ini.UpdateFile();
@@ -224,8 +236,10 @@ TEST(TIniFileWrite, ALinkToAReadOnlyFileOrALoopIsRefused) {
   fs::create_symlink("loop2.ini", dir.File("loop1.ini"));
   fs::create_symlink("loop1.ini", dir.File("loop2.ini"));
   const std::string link = dir.File("Korvalt.ini"), loop = dir.File("loop1.ini");
-  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(link).WriteInteger("config", "c1ngears", 4); }), "Unable to write to " + link);
-  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(loop).WriteInteger("config", "c1ngears", 4); }), "Unable to write to " + loop);
+  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(link).WriteInteger("config", "c1ngears", 4); }),
+            "Unable to write to " + link + ": the file is read-only");
+  EXPECT_EQ(AsUser(dir.Path, [&] { TIniFile(loop).WriteInteger("config", "c1ngears", 4); }),
+            "Unable to write to " + loop + ": it cannot be read (" + std::strerror(ELOOP) + ")");
   EXPECT_EQ(dir.Read("target.ini"), kOld);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::is_symlink(loop));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "Fixture.h"
 
@@ -17,13 +20,13 @@ TEST(TStringList, ReadsEveryLineEndAndWritesCrLf) {
   EXPECT_EQ(l.Strings, (std::vector<std::string>{"x", "", "y"}));
 }
 
-TEST(TStringList, LoadingAMissingFileNamesIt) {
+TEST(TStringList, LoadingAMissingFileNamesItAndTheCause) {
   TStringList l;
   try {
     l.LoadFromFile("/nonexistent/folder/x.dynodata");
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/folder/x.dynodata"), std::string::npos);
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"/nonexistent/folder/x.dynodata\": No such file or directory");
   }
 }
 
@@ -37,16 +40,46 @@ TEST(ReadFileBytes, ReadsTheBytesAsStoredUpToTheLimit) {
   EXPECT_EQ(ReadFileBytes(folder.File("empty.csv"), 100), "");
 }
 
-TEST(ReadFileBytes, AGoneFileOrAFolderIsAnErrorNamingIt) {
+TEST(ReadFileBytes, AGoneFileIsAnErrorNamingItAndTheCause) {
   TempFolder folder;
-  for (const std::string& path : {folder.File("gone.csv"), folder.Path}) {
+  const std::pair<std::string, std::string> cases[] = {{folder.File("gone.csv"), "No such file or directory"}};
+  for (const auto& [path, cause] : cases) {
     try {
       ReadFileBytes(path, 100);
       ADD_FAILURE() << "no error for " << path;
     } catch (const std::exception& e) {
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\": " + cause);
     }
   }
+}
+
+// Neither waits: a FIFO would block open() and /dev/zero never ends.
+TEST(ReadFileBytes, AFifoADeviceOrAFolderIsNamedForWhatItIs) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo(folder.File("engine.fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder.File("zero.csv"));
+  const struct {
+    std::string path;
+    const char* what;
+  } cases[] = {{folder.File("engine.fifo"), "it is a FIFO, not a file"},
+               {folder.File("zero.csv"), "it is a device, not a file"},
+               {folder.Path, "it is a folder"}};
+  for (const auto& c : cases)
+    for (bool list : {false, true}) {
+      try {
+        if (list) TStringList().LoadFromFile(c.path);
+        else ReadFileBytes(c.path, 100);
+        ADD_FAILURE() << "no error for " << c.path;
+      } catch (const std::exception& e) {
+        EXPECT_EQ(e.what(), "Cannot open file \"" + c.path + "\": " + c.what);
+      }
+    }
+}
+
+TEST(TStringList, SkipsAByteOrderMark) {
+  TStringList l;
+  l.SetText("\xEF\xBB\xBF* engine\r\n1000 50 200\r\n");
+  EXPECT_EQ(l.Strings, (std::vector<std::string>{"* engine", "1000 50 200"}));
 }
 
 TEST(FindFiles, MasksMatchWhateverTheLetterCase) {

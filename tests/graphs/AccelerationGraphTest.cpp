@@ -162,7 +162,7 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
   s.Paint();
   for (const char* label : {"Times after a 1 ft rollout", "0\xE2\x80\x93" "30 mph", "0\xE2\x80\x93" "60 mph",
                             "0\xE2\x80\x93" "100 mph", "60 ft", "330 ft", "1/8 mile", "1000 ft", "1/4 mile",
-                            "50\xE2\x80\x93" "70 mph in top gear", "Top speed", "Top speed set by", "#1 ahead by"})
+                            "50\xE2\x80\x93" "70 mph in top gear", "Top speed", "Top speed set by", "Ahead"})
     EXPECT_TRUE(s.Has(label)) << label;
   for (int n : {1, 2}) {
     const AccelerationResult r = s.Run(n);
@@ -188,26 +188,30 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
   EXPECT_TRUE(s.Paint().Has("Times from standstill"));
 }
 
-// The last column: how far configuration 1 is ahead at each mark, the other's time less its own,
-// and in trap speed its own less the other's, with a sign.
-TEST(AccelerationGraph, TheBlockGivesConfigurationOnesLeadAtEachMark) {
+// The last column: which configuration is ahead at each mark and by how much, with no sign to
+// read: the Alpina's engine leads everywhere, so every lead is #2's.
+TEST(AccelerationGraph, TheBlockSaysWhichConfigurationLeadsAtEachMarkWithoutASign) {
   TScene s = ZThreeAgainstAlpina();
   s.Paint();
   const AccelerationResult r1 = s.Run(1), r2 = s.Run(2);
-  auto lead = [](double xxX, int xxDecimals) {
-    const std::string shown = FloatToStrF(std::fabs(xxX), xxDecimals);
-    return (xxX < 0 ? "\xE2\x88\x92" : "+") + shown;
+  auto lead = [](double xxX, int xxDecimals, const std::string& xxUnit) {
+    return std::string(xxX < 0 ? "#2" : "#1") + " by " + FloatToStrF(std::fabs(xxX), xxDecimals) + " " + xxUnit;
   };
   for (const auto& [t1, t2] : {std::pair{r1.Feet60, r2.Feet60}, {r1.Feet330, r2.Feet330}, {r1.Feet1000, r2.Feet1000},
-                               {r1.ToSpeed[1], r2.ToSpeed[1]}})
-    EXPECT_TRUE(s.Has(lead(*t2 - *t1, 2) + " s")) << lead(*t2 - *t1, 2);
-  const std::string quarter = lead(r2.QuarterMile->Time - r1.QuarterMile->Time, 2) + " s @ " +
-                              lead(r1.QuarterMile->Speed - r2.QuarterMile->Speed, 1) + " mph";
-  EXPECT_TRUE(s.Has(quarter)) << quarter;
-  EXPECT_NE(quarter.find("\xE2\x88\x92"), std::string::npos) << "the Z3 is behind and slower";
+                               {r1.ToSpeed[1], r2.ToSpeed[1]}, {std::optional<double>(r1.QuarterMile->Time),
+                                                                 std::optional<double>(r2.QuarterMile->Time)}})
+    EXPECT_TRUE(s.Has(lead(*t2 - *t1, 2, "s"))) << lead(*t2 - *t1, 2, "s");
+  const std::string quarter = lead(r2.QuarterMile->Time - r1.QuarterMile->Time, 2, "s");
+  EXPECT_EQ(quarter.rfind("#2 by ", 0), 0u) << "the Z3 is behind";
+  EXPECT_TRUE(s.Has(lead(r1.TopSpeed - r2.TopSpeed, 1, "mph")));
+  EXPECT_TRUE(s.Has("Ahead"));
+  for (const std::string& t : s.Rec.Texts()) {
+    EXPECT_EQ(t.find("\xE2\x88\x92"), std::string::npos) << t;
+    EXPECT_EQ(t.find("ahead by -"), std::string::npos) << t;
+  }
   s.C2.Active = false;
   s.Paint();
-  EXPECT_FALSE(s.Has("#1 ahead by")) << "no column with one run";
+  EXPECT_FALSE(s.Has("Ahead")) << "no column with one run";
 }
 
 // What the reader must know before taking the gap for the gearing's doing: cars that differ,
@@ -554,4 +558,37 @@ TEST_F(ProgramFixture, TheAccelerationModeRunsTheWindowsVehiclesAndEngines) {
   const AccelerationResult heavy = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout);
   EXPECT_NE(PaintGraph(m).FindText(FloatToStrF(*heavy.ToSpeed[1], 2) + " s"), nullptr);
   EXPECT_EQ(PaintGraph(m).FindText("6.08 s"), nullptr);
+}
+
+// The gear numbers on the gap line keep off the slip marks' names, in either units, for a range
+// of gaps that puts the shifts at the top of the plot; in metric the distance axis is in metres
+// and the line ends at 402 m, the marks still named in feet as on every slip.
+TEST(TimeGapGraph, GearNumbersKeepOffTheSlipMarksAndMetricIsInMetres) {
+  for (TUnits units : {TUnits::Imperial, TUnits::Metric})
+    for (long double final2 : {3.15L, 3.46L, 3.91L, 4.44L}) {
+      SCOPED_TRACE(testing::Message() << (units == TUnits::Metric ? "metric " : "imperial ") << double(final2));
+      TScene s = ZThreeAgainstAlpina();
+      s.Units = units;
+      s.C2.FinalRatio = final2;
+      s.Paint(GraphModeTimeGap);
+      ASSERT_TRUE(s.Edges);
+      std::vector<Call> names, gears;
+      for (const Call& t : s.Rec.Of(Op::Text)) {
+        if (t.Text.size() > 3 && t.Text.substr(t.Text.size() - 3) == " ft") names.push_back(t);
+        if (TScene::IsGearNumber(t.Text)) gears.push_back(t);
+      }
+      ASSERT_EQ(names.size(), 5u);
+      ASSERT_FALSE(gears.empty());
+      for (const Call& g : gears)
+        for (const Call& n : names)
+          EXPECT_FALSE(g.X1 < n.X1 + n.X2 && n.X1 < g.X1 + g.X2 && g.Y1 < n.Y1 + n.Y2 && n.Y1 < g.Y1 + g.Y2)
+              << "gear " << g.Text << " on " << n.Text;
+      const bool metric = units == TUnits::Metric;
+      EXPECT_TRUE(s.Has(std::string("D i s t a n c e   f r o m   t h e   s t a r t   (") + (metric ? "m" : "ft") + ")"));
+      int right = 0;
+      for (const Call& l : LinesIn(s.Rec, s.C2.Color1)) right = std::max(right, l.X2);
+      for (const Call& l : LinesIn(s.Rec, s.C1.Color1)) right = std::max(right, l.X2);
+      EXPECT_NEAR(right, s.Edges->pxlDR / 1.02, 3) << "the strip's end at the axis' end";
+      EXPECT_EQ(s.Has("1200"), !metric) << "a tick at 1200 ft, beyond the strip in metres";
+    }
 }

@@ -153,7 +153,7 @@ TEST_F(SpeedGraph, ReadOutCases) {
         {"5th Gear", "117.6", ""}}},
       {"4 and 6 gears", true, true, 4, 6,
        {{"1st Gear", "27.8", "27.8"}, {"2nd Gear", "46.7", "46.7"}, {"3rd Gear", "70.8", "70.8"},
-        {"4th Gear", "96.4", "96.4"}, {"5th Gear", "", "117.6"}, {"6th Gear", "", "138.3"}}},
+        {"4th Gear", "96.4", "96.4"}, {"5th Gear", "", "117.6"}, {"6th Gear", "", "138.7"}}},
       {"lone 5th gear label", true, false, 4, 5,
        {{"1st Gear", "27.8", ""}, {"2nd Gear", "46.7", ""}, {"3rd Gear", "70.8", ""}, {"4th Gear", "96.4", ""},
         {"5th Gear", "", ""}}},

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,6 @@ const char* const zzS54 = "S54B32 euro - BMW M3 2001 3246cc 338hp 269ftlb";
 EngineCurve Scaled(EngineCurve xxE, double xxFactor) {
   for (int i = 1; i <= xxE.N; ++i) xxE.Torque[i] *= xxFactor;
   return xxE;
-}
-
-EngineCurve Straight(int xxFromRPM, double xxFromTorque, int xxToRPM, double xxToTorque) {
-  EngineCurve wrk;
-  wrk.N = 2;
-  wrk.RPM[1] = xxFromRPM, wrk.RPM[2] = xxToRPM;
-  wrk.Torque[1] = xxFromTorque, wrk.Torque[2] = xxToTorque;
-  return wrk;
-}
-
-AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
-                            double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
-  std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, xxRollout, xxO);
-  EXPECT_TRUE(wrk.has_value());
-  return wrk.value_or(AccelerationResult{});
 }
 
 // Every time of a result, by name, for comparisons that go over all of them.
@@ -59,14 +45,14 @@ std::vector<std::pair<const char*, std::optional<double>>> Times(const Accelerat
 constexpr double zzNoise = 1e-9;
 
 void ExpectNotQuicker(const AccelerationResult& xxSlower, const AccelerationResult& xxQuicker,
-                      const std::string& xxWhat) {
+                      const std::string& xxWhat, double xxSlack = zzNoise) {
   auto slower = Times(xxSlower), quicker = Times(xxQuicker);
   for (size_t i = 0; i < slower.size(); ++i) {
     SCOPED_TRACE(xxWhat + ", " + slower[i].first);
     if (!quicker[i].second) {
       EXPECT_FALSE(slower[i].second);
     } else if (slower[i].second) {
-      EXPECT_GE(*slower[i].second, *quicker[i].second - zzNoise);
+      EXPECT_GE(*slower[i].second, *quicker[i].second - xxSlack);
     }
   }
 }
@@ -743,6 +729,26 @@ TEST(Acceleration, OddSettingsStayFinite) {
   }
 }
 
+// Geared so tall that no steady speed holds, the car still covers the quarter mile
+// on its slipping clutch: its top speed is the speed it reached, never 0 beside that distance.
+TEST(Acceleration, AReachedQuarterMileHasATopSpeed) {
+  std::vector<std::function<void(Configuration&, Vehicle&)>> tall = {
+      [](Configuration& c, Vehicle&) { c.FinalRatio = 0.1L; },
+  };
+  for (size_t i = 0; i < tall.size(); ++i) {
+    SCOPED_TRACE(i);
+    Configuration c = DefaultConfiguration(1);
+    Vehicle v;
+    tall[i](c, v);
+    const AccelerationResult r = Simulate(c, v, LibraryCurve(zzZ3));
+    double reached = 0;
+    for (const TTraceSample& t : r.Trace) reached = std::max(reached, t.Speed);
+    ASSERT_GT(reached, 1) << "the car moved";
+    EXPECT_GE(r.TopSpeed + 1, reached);
+    EXPECT_GT(r.TopSpeed, 1);
+  }
+}
+
 // ---- best shift points ---------------------------------------------------------------------
 
 // A torque line falling to nothing at 10000 rpm: gear g and the next (ratio q times g's) give
@@ -917,7 +923,8 @@ TEST(VehicleSettings, DefaultsAreWrittenAsTheSettingsFileHasThem) {
       {"weight", "3100"},    {"cd", "0.4"},        {"area", "19.5"},   {"rollres", "0.015"},
       {"driveloss", "0"},    {"shifttime", "0.3"}, {"launchrpm", "0"}, {"drive", "rear"},
       {"drivenshare", "50"}, {"grip", "1.1"},      {"inertia", "3.5"}, {"shiftmode", "0"},
-      {"cgratio", "0.2"},    {"boost", "0"},
+      {"cgratio", "0.2"},    {"boost", "0"},       {"trans", "manual"}, {"stall", "2200"},
+      {"kfactor", "0"},      {"lockup", "2"},      {"brakestall", "1"},
   };
   std::span<const char* const> suffixes = VehicleKeySuffixes();
   ASSERT_EQ(suffixes.size(), std::size(defaults));
@@ -964,6 +971,19 @@ const TSettingCase zzSettingCases[] = {
     {"cgratio", "1", "1"},           {"cgratio", "1.2", nullptr},
     {"cgratio", "-0.1", nullptr},    {"boost", "1", "1"},
     {"boost", "yes", nullptr},       {"boost", "2", nullptr},
+    {"trans", "auto", "auto"},       {"trans", " DCT ", "dct"},
+    {"trans", "cvt", nullptr},       {"trans", "1", nullptr},
+    {"stall", "2800", "2800"},       {"stall", "500", "500"},
+    {"stall", "20000", "20000"},     {"stall", "499", nullptr},
+    {"stall", "20001", nullptr},     {"stall", "-2000", nullptr},
+    {"kfactor", "110.5", "110.5"},   {"kfactor", "0", "0"},
+    {"kfactor", "20", "20"},         {"kfactor", "1000", "1000"},
+    {"kfactor", "19.9", nullptr},    {"kfactor", "1001", nullptr},
+    {"kfactor", "-1", nullptr},
+    {"lockup", "1", "1"},            {"lockup", "9", "9"},
+    {"lockup", "0", nullptr},        {"lockup", "10", nullptr},
+    {"lockup", "2.5", nullptr},      {"lockup", "third", nullptr},
+    {"brakestall", "0", "0"},        {"brakestall", "on", nullptr},
     {"colour", "1", nullptr},
 };
 
@@ -1040,6 +1060,143 @@ TEST(VehicleSettings, DifferencesNameEveryValueThatDiffers) {
     k.Change(a);
     EXPECT_EQ(VehicleDifferences(a, b, k.Units), k.Says);
   }
+}
+
+}  // namespace
+
+// ---- the ideal transmission -----------------------------------------------------------------
+
+TEST(IdealTransmission, PeakPowerIsAtAPointInsideASegmentOrAtTheRevLimit) {
+  const struct {
+    const char* What;
+    EngineCurve Curve;
+    int ShiftPoint;
+    double RPM, TorqueRPM;
+  } cases[] = {
+      // r × (400 - r / 20) tops at 4000 rpm, inside the one segment.
+      {"inside a falling segment", Straight(2000, 300, 6000, 100), 8000, 4000, 4000 * 200},
+      {"the rev limit cuts it short", Straight(2000, 300, 6000, 100), 3000, 3000, 3000 * 250},
+      {"rising torque: the last rpm", Straight(2000, 100, 6000, 200), 8000, 6000, 6000 * 200},
+      {"a shift point below the data", Straight(2000, 100, 6000, 200), 1000, 1000, 1000 * 50},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.What);
+    const std::optional<TPeakPower> p = PeakPower(OneGear(1, 1, k.ShiftPoint), k.Curve);
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->RPM, k.RPM, 1e-6);
+    EXPECT_NEAR(p->TorqueRPM, k.TorqueRPM, 1e-6);
+  }
+  EXPECT_FALSE(PeakPower(OneGear(1, 1, 6000), EngineCurve{}));
+}
+
+// Power held at its peak from standstill, a traction limit and nothing else: up to the speed
+// where power over speed falls below the tires' force the car gains at the tires' rate, beyond
+// it m·v·dv/dt = P, so t = m (v² - v*²) / 2P and x = m (v³ - v*³) / 3P after that point.
+TEST(IdealTransmission, AFlatPowerSourceGivesTheConstantPowerSolution) {
+  for (double grip : {1.1, 0.6}) {
+    SCOPED_TRACE(grip);
+    Vehicle v;
+    v.Weight = 3100;  // 775 lb a tire: the grip as it is
+    v.Cd = 0;
+    v.RollRes = 0;
+    v.Drive = TDrive::All;
+    v.Grip = grip;
+    SimulationOptions o;
+    o.WheelInertia = 0;
+    // A flat torque curve cut at 6000 rpm: its peak power, held, is the whole engine.
+    std::optional<AccelerationResult> r = SimulateIdeal(OneGear(0, 0, 6000), v, Straight(1000, 200, 8000, 200), 0, o);
+    ASSERT_TRUE(r);
+    const double m = 3100 * zzKg, power = 200 * 1.3558179483314004 * 6000 * 2 * std::numbers::pi / 60;
+    const double a = grip * zzGravity, vStar = power / (m * a), xStar = vStar * vStar / (2 * a);
+    auto timeTo = [&](double xxV) { return xxV <= vStar ? xxV / a : vStar / a + m * (xxV * xxV - vStar * vStar) / (2 * power); };
+    auto speedAt = [&](double xxX) { return xxX <= xStar ? std::sqrt(2 * a * xxX) : std::cbrt(std::pow(vStar, 3) + 3 * power * (xxX - xStar) / m); };
+    const double ft = 0.3048;
+    for (size_t k = 0; k < 3; ++k) {
+      ASSERT_TRUE(r->ToSpeed[k]);
+      EXPECT_NEAR(*r->ToSpeed[k], timeTo(TMilestones{}.ToSpeed[k] * zzMsPerMph), 0.002) << k;
+    }
+    ASSERT_TRUE(r->QuarterMile && r->EighthMile && r->RollOn);
+    EXPECT_NEAR(r->QuarterMile->Time, timeTo(speedAt(1320 * ft)), 0.002);
+    EXPECT_NEAR(r->EighthMile->Time, timeTo(speedAt(660 * ft)), 0.002);
+    const double trap = 66 * ft / (timeTo(speedAt(1320 * ft)) - timeTo(speedAt(1254 * ft))) / zzMsPerMph;
+    EXPECT_NEAR(r->QuarterMile->Speed, trap, 0.1);
+    EXPECT_NEAR(*r->RollOn, timeTo(70 * zzMsPerMph) - timeTo(50 * zzMsPerMph), 0.002);
+  }
+}
+
+TEST(IdealTransmission, NoGearingOfTheCarIsQuicker) {
+  for (const char* engine : {zzZ3, zzLS7, zzF20C, zzS54}) {
+    SCOPED_TRACE(engine);
+    const EngineCurve e = LibraryCurve(engine);
+    Configuration c;
+    c.ShiftPoint = e.RPM[e.N];
+    for (TShiftMode mode : {TShiftMode::AtShiftPoint, TShiftMode::BestShiftPoints}) {
+      Vehicle v;
+      v.ShiftMode = mode;
+      const std::optional<AccelerationResult> ideal = SimulateIdeal(c, v, e, DefaultRollout);
+      ASSERT_TRUE(ideal);
+      for (long double final : {2.5L, 3.15L, 3.9L, 4.8L}) {
+        c.FinalRatio = final;
+        // Both at the tires' limit from the start, they part by the steps' rounding alone.
+        ExpectNotQuicker(Simulate(c, v, e), *ideal, "final " + std::to_string(double(final)), 1e-6);
+        EXPECT_GE(ideal->TopSpeed, Simulate(c, v, e).TopSpeed);
+      }
+    }
+  }
+}
+
+TEST(IdealTransmission, RefusesWhatTheRunRefusesButNotTheGears) {
+  const EngineCurve e = LibraryCurve(zzZ3);
+  Configuration noGears;
+  noGears.nGears = 0;
+  noGears.FinalRatio = 0;
+  EXPECT_TRUE(SimulateIdeal(noGears, Vehicle{}, e, DefaultRollout));
+  Vehicle heavy;
+  heavy.Weight = -1;
+  EXPECT_FALSE(SimulateIdeal(Configuration{}, heavy, e, DefaultRollout));
+  EXPECT_FALSE(SimulateIdeal(Configuration{}, Vehicle{}, EngineCurve{}, DefaultRollout));
+  EXPECT_FALSE(SimulateIdeal(Configuration{}, Vehicle{}, e, -1));
+  Configuration flatTire;
+  flatTire.TireDiam = 0;
+  EXPECT_FALSE(SimulateIdeal(flatTire, Vehicle{}, e, DefaultRollout));
+}
+
+namespace {
+
+// The ideal's force at a speed, read off its samples.
+double IdealForceAt(const TTractiveForces& xxF, double xxMPH) {
+  auto above = std::lower_bound(xxF.Ideal.begin(), xxF.Ideal.end(), xxMPH,
+                                [](const TForceSample& s, double v) { return s.Speed < v; });
+  if (above == xxF.Ideal.begin()) return above->Force;
+  if (above == xxF.Ideal.end()) return xxF.Ideal.back().Force;
+  const TForceSample& a = *(above - 1);
+  const double f = (xxMPH - a.Speed) / (above->Speed - a.Speed);
+  return a.Force + f * (above->Force - a.Force);
+}
+
+TEST(IdealTransmission, EachGearsForceStaysUnderTheIdealsAndLosesAShareOfIt) {
+  const EngineCurve e = LibraryCurve(zzZ3);
+  Configuration c;
+  c.ShiftPoint = e.RPM[e.N];
+  const std::optional<TTractiveForces> f = TractiveForces(c, Vehicle{}, e);
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->Gears.size(), size_t(c.nGears));
+  double from = 0;
+  for (size_t g = 0; g < f->Gears.size(); ++g) {
+    SCOPED_TRACE(g + 1);
+    const TGearForce& gear = f->Gears[g];
+    EXPECT_DOUBLE_EQ(gear.From, from);
+    EXPECT_GT(gear.To, gear.From);
+    from = gear.To;
+    EXPECT_GT(gear.Lost, 0);
+    EXPECT_LT(gear.Lost, 0.5);
+    for (const TForceSample& s : gear.Curve) {
+      EXPECT_LE(s.Force, f->GripLimit + 1e-9);
+      // The ideal's samples are a chord of a convex curve: above it between samples.
+      EXPECT_LE(s.Force, IdealForceAt(*f, s.Speed) * 1.0001 + 1e-9) << s.Speed;
+    }
+  }
+  EXPECT_FALSE(TractiveForces(c, Vehicle{}, EngineCurve{}));
 }
 
 }  // namespace

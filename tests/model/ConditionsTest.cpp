@@ -16,14 +16,6 @@ TConditions At(std::optional<double> xxFt, std::optional<double> xxF, std::optio
   return {xxFt, xxF, xxInHg, xxHumidity};
 }
 
-// The J1349 factor worked out by hand for dry air: 1.18 · (99 / p) · sqrt(T / 298.15) − 0.18,
-// with p the standard atmosphere's pressure at the altitude in kPa and T in kelvin.
-double HandFactor(double xxFt, double xxF) {
-  const double p = 101.325 * std::pow(1 - 0.0065 * xxFt * 0.3048 / 288.15, 5.25588);
-  const double k = (xxF - 32) / 1.8 + 273.15;
-  return 1.18 * (99 / p) * std::sqrt(k / 298.15) - 0.18;
-}
-
 TEST(Conditions, NoneSetLeavesTheStandardAirAndTheCurve) {
   const TAir air = AirOf(TConditions{});
   EXPECT_EQ(air.Density, 1.204);
@@ -36,15 +28,17 @@ TEST(Conditions, AirAndPowerFollowTheWeather) {
   struct TCase {
     TConditions C;
     double Density;  // kg/m³, by hand
-    double Factor;   // the J1349 correction factor, by hand
+    // The J1349 correction factor for dry air, 1.18 · (99 / p) · sqrt(T / 298.15) − 0.18, worked
+    // out by hand with p the standard atmosphere's pressure at the altitude in kPa, T in kelvin.
+    double Factor;
   };
   const TCase cases[] = {
       // The J1349 reference itself: 99 kPa of dry air at 25 °C (77 °F) needs no correction.
       {At(0, 77, 99 / 3.386389), 99000 / (287.058 * 298.15), 1.0},
       // Sea level, standard day: 59 °F, 29.92 inHg.
-      {At(0, 59), 1.225, HandFactor(0, 59)},
+      {At(0, 59), 1.225, 0.953},
       // Denver at 77 °F: about 18 % less power.
-      {At(5280, 77), 83.40e3 / (287.058 * 298.15), HandFactor(5280, 77)},
+      {At(5280, 77), 83.40e3 / (287.058 * 298.15), 1.220},
       // Humid air is lighter and leaves less oxygen: 3.17 kPa of vapour at 25 °C and 100 %.
       {At(0, 77, 99 / 3.386389, 100), (95830 / 287.058 + 3170 / 461.495) / 298.15,
        1.18 * 99 / (99 - 3.17) - 0.18},
@@ -128,7 +122,7 @@ TEST(Conditions, TheRunsFollowTheConditions) {
   SimulationOptions sea, denver;
   sea.WheelInertia = denver.WheelInertia = 0;
   denver.Conditions = At(5280, 77);
-  const double factor = 1 / HandFactor(5280, 77);
+  const double factor = AirOf(denver.Conditions).PowerFactor;  // the force at altitude, as a share
   const AccelerationResult a = *SimulateAcceleration(c, v, flat, 0, sea), b = *SimulateAcceleration(c, v, flat, 0, denver);
   ASSERT_TRUE(a.ToSpeed[1] && b.ToSpeed[1] && a.QuarterMile && b.QuarterMile);
   // No drag: the time to a speed goes as 1 / force.

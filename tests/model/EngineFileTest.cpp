@@ -134,7 +134,7 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
        ',',
        '.',
        ""},
-      // the first column of a kind is the one read
+      // of columns alike the first is read, and the choice is said
       {{{"RPM", 'r'},
         {"Torque (Nm)", 't'},
         {"Power (kW)", 'p'},
@@ -145,7 +145,28 @@ TEST(EngineFile, EveryUnitSetAndSeparatorGivesTheSameCurve) {
        1 / zzHpPerKW,
        ',',
        '.',
-       ""},
+       "engine speed from \"RPM\" (not \"Engine RPM\"); torque from \"Torque (Nm)\" (not \"Wheel Torque (Nm)\"); "
+       "power from \"Power (kW)\" (not \"Power SAE (kW)\")"},
+      // the engine's and the corrected column win wherever they stand
+      {{{"Roller RPM", 'x'},
+        {"Loss Torque (Nm)", 'x'},
+        {"Torque uncorrected (Nm)", 'x'},
+        {"Engine RPM", 'r'},
+        {"Torque corrected (Nm)", 't'},
+        {"Power (kW)", 'p'}},
+       1 / zzFtLbPerNm,
+       1 / zzHpPerKW,
+       ';',
+       ',',
+       "engine speed from \"Engine RPM\" (not \"Roller RPM\"); torque from \"Torque corrected (Nm)\" (not "
+       "\"Loss Torque (Nm)\", \"Torque uncorrected (Nm)\")"},
+      // German and French names, bracketed and "in" units
+      {{{"Drehzahl [U/min]", 'r'}, {"Drehmoment [Nm]", 't'}, {"Leistung [kW]", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ';', ',', ""},
+      {{{"R\xC3\xA9gime (tr/min)", 'r'}, {"Couple (Nm)", 't'}, {"Puissance (ch)", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerPS, ';', ',', ""},
+      {{{"n [1/min]", 'r'}, {"Mfull [Nm]", 't'}, {"P [kW]", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, '\t', '.', ""},
+      {{{"n in rpm", 'r'}, {"M_max in Nm", 't'}, {"P in kW", 'p'}}, 1 / zzFtLbPerNm, 1 / zzHpPerKW, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (ft-lbs)", 't'}, {"Power (cv)", 'p'}}, 1, 1 / zzHpPerPS, ',', '.', ""},
+      {{{"RPM", 'r'}, {"Torque (Nm)", 't'}, {"Power (W)", 'p'}}, 1 / zzFtLbPerNm, 1000 / zzHpPerKW, ',', '.', ""},
       {{{"RPM", 'r'}, {"Torque", 't'}, {"Power", 'p'}},
        1,
        1,
@@ -307,9 +328,11 @@ TEST(EngineFile, LinesAboveTheColumnNamesAreSkippedWithANote) {
     EXPECT_EQ(f.Curve.RPM[1], 2000);
     EXPECT_DOUBLE_EQ(f.Curve.Torque[2], 160);
   }
-  // The search stops after ten lines that are not blank: a header further down is not looked for.
-  const TEngineFile late = ReadEngineFile("run.csv", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n" + header + rows);
-  EXPECT_EQ(late.Error, "run.csv: no rpm column (looked for rpm, engine speed)");
+  // The header is found however far down it is.
+  const TEngineFile late = ReadEngineFile("run.csv", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\n" + header + rows);
+  EXPECT_EQ(late.Error, "");
+  EXPECT_EQ(late.Note, "11 lines above the column names skipped");
+  EXPECT_EQ(late.Curve.N, 2);
 }
 
 TEST(EngineFile, AMissingTorqueOrPowerColumnIsWorkedOutFromTheOther) {
@@ -389,10 +412,14 @@ TEST(EngineFile, RowsWhoseEngineSpeedDoesNotRiseAreSkippedWithANote) {
       {"1000,100\n2000,110\n2000,999\n1500,999\n2000.5,999\n2001.5,115\n3000,120\n",
        {1000, 2000, 2002, 3000},
        "3 rows whose engine speed does not rise skipped (first: line 4)"},
-      // a coast-down after the pull
-      {"1000,100\n2000,110\n3000,120\n2500,999\n1500,999\n",
+      // a coast-down after the pull, its torque below 0
+      {"1000,100\n2000,110\n3000,120\n2500,-18.7\n1500,-20\n",
        {1000, 2000, 3000},
-       "2 rows whose engine speed does not rise skipped (first: line 5)"},
+       "the pull ends at line 4: 2 rows after it (the coast-down) left out"},
+      {"1000,100\n999,999\n2000,110\n3000,120\n2999,-1\n",
+       {1000, 2000, 3000},
+       "1 row whose engine speed does not rise skipped (line 3); the pull ends at line 5: 1 row after it (the "
+       "coast-down) left out"},
       {"1000,100\n999,999\n2000,110\n", {1000, 2000}, "1 row whose engine speed does not rise skipped (line 3)"},
   };
   for (const auto& c : cases) {
@@ -460,20 +487,28 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"/home/me/runs/engine.csv", "RPM,Torque\n1000,100\n2000,abc\n", "engine.csv, line 3: \"abc\" is not a number"},
       {"engine.csv", "RPM,Torque\r\n1000,100\r\n\r\n2000,abc\r\n", "engine.csv, line 4: \"abc\" is not a number"},
       {"C:\\runs\\engine.csv", "RPM,Torque\n1000,100\n", "engine.csv: fewer than 2 points with rising engine speed"},
-      {"engine.csv", "Speed (km/h),Torque\n50,100\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
-      {"engine.csv", "2000,100,150\n3000,110,160\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
-      {"engine.csv", "RPM;AFR\n1000;14,7\n",
-       "engine.csv: no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"},
+      {"engine.csv", "Speed (km/h),Torque\n50,100\n", "engine.csv: no engine speed column (found: Speed (km/h), Torque)"},
+      {"engine.csv", "2000,100,150\n3000,110,160\n", "engine.csv: no header line naming the columns"},
+      {"engine.csv", "RPM;AFR\n1000;14,7\n", "engine.csv: no torque or power column (found: RPM, AFR)"},
+      {"engine.csv", "Time,Engine Speed,Vehicle Speed\n0.05,2000,30\n",
+       "engine.csv: no torque or power column (found: Time, Engine Speed, Vehicle Speed)"},
+      {"engine.csv", "Engine Speed (km/h),Torque\n50,100\n",
+       "engine.csv, line 1: the engine speed unit \"km/h\" in \"Engine Speed (km/h)\" is not one the program knows "
+       "(rpm, 1/min, U/min, rpm x1000, rad/s)"},
       {"engine.csv", "RPM,Torque,Power\n", "engine.csv: fewer than 2 points with rising engine speed"},
-      {"engine.csv", "RPM,Torque,Power\n1000,100\n", "engine.csv, line 2: no value in the \"Power\" column"},
-      {"engine.csv", "RPM,Torque,Power\n1000,,150\n", "engine.csv, line 2: no value in the \"Torque\" column"},
-      {"engine.csv", "RPM;\"Torque \"\"corr; SAE\"\" (Nm)\"\n1000;\n",
-       "engine.csv, line 2: no value in the \"Torque \"corr; SAE\" (Nm)\" column"},
+      // rows without a value are skipped and counted
+      {"engine.csv", "RPM,Torque,Power\n1000,100\n",
+       "engine.csv: fewer than 2 points with rising engine speed; 1 row with an empty cell in a column read skipped "
+       "(line 2)"},
+      {"engine.csv", "RPM,Torque,Power\n1000,,150\n2000,,160\n",
+       "engine.csv: fewer than 2 points with rising engine speed; 2 rows with an empty cell in a column read skipped "
+       "(first: line 2)"},
       {"engine.csv", "RPM,Torque\n3000,100\n2000,100\n1000,100\n",
        "engine.csv: fewer than 2 points with rising engine speed; "
-       "2 rows whose engine speed does not rise skipped (first: line 3)"},
+       "the pull ends at line 2: 2 rows after it (the coast-down) left out"},
       {"engine.csv", "RPM,Torque\n1000,\"1,5\"\n", "engine.csv, line 2: \"1,5\" is not a number"},
-      {"engine.csv", "RPM;Torque\n1000;1.234,5\n", "engine.csv, line 2: \"1.234,5\" is not a number"},
+      {"engine.csv", "RPM;Torque\n1000;1.23,5\n", "engine.csv, line 2: \"1.23,5\" is not a number"},
+      {"engine.csv", "RPM;Torque\n1.000;200,5\n1.50;210,5\n", "engine.csv, line 3: \"1.50\" is not a number"},
       {"engine.csv", "RPM,Torque\n1000,1e5000\n", "engine.csv, line 2: \"1e5000\" is not a number"},
       {"engine.csv", "RPM,Torque\n1000,nan\n", "engine.csv, line 2: \"nan\" is not a number"},
       {"engine.csv", "RPM,Torque (Nm)\n1000,100\n2000,-20\n", "engine.csv, line 3: torque -20 N\xC2\xB7m is outside 0..100000"},
@@ -492,14 +527,13 @@ TEST(EngineFile, FilesThatCannotBeUsedSayWhyWithTheFileAndLine) {
       {"engine.csv", "RPM,Power (kW)\n1000,0\n2000,0\n", "engine.csv: the torque is 0 at every point"},
       {"engine.csv", "RPM,Torque,Power\n1000,0,0\n2000,0,0\n", "engine.csv: the torque is 0 at every point"},
       {"mine.dynodata", "1000 10 0\n2000 20 0\n3000 30 0\n", "mine.dynodata: the torque is 0 at every point"},
-      // a title with no columns under it reports the title's fault, as it comes first
-      {"engine.csv", "Dyno run 3\n1000,100\n2000,110\n", "engine.csv: no rpm column (looked for rpm, engine speed)"},
-      {"engine.csv", "Engine RPM\n1000,100\n2000,110\n",
-       "engine.csv: no torque or power column (looked for torque, power, hp, bhp, whp, PS, kW)"},
+      // a title with no columns under it
+      {"engine.csv", "Dyno run 3\n1000,100\n2000,110\n", "engine.csv: no header line naming the columns"},
+      {"engine.csv", "Engine RPM\n1000,100\n2000,110\n", "engine.csv: no torque or power column (found: Engine RPM)"},
       {"engine.csv", "RPM,Torque\n1000,-5\n", "engine.csv, line 2: torque -5 ft-lb is outside 0..100000"},
       {"engine.csv", "RPM,Power (kW)\n1000,100001\n", "engine.csv, line 2: power 100001 kW is outside 0..100000"},
       {"engine.csv", "RPM,Torque\n1000,1e300\n", "engine.csv, line 2: torque 1E300 ft-lb is outside 0..100000"},
-      {"engine.csv", "RPM,Torque\n0.4,100\n", "engine.csv, line 2: engine speed 0.4 rpm is outside 1..100000"},
+      {"engine.csv", "RPM,Torque\n0,100\n", "engine.csv, line 2: engine speed 0 rpm is outside 1..100000"},
       {"engine.csv", "RPM,Torque\n-2000,100\n", "engine.csv, line 2: engine speed -2000 rpm is outside 1..100000"},
       {"engine.csv", "RPM,Torque\n100000.6,100\n", "engine.csv, line 2: engine speed 100000.6 rpm is outside 1..100000"},
       {"mine.dynodata", "1000 100 200\n-5 1 1\n", "mine.dynodata, line 2: engine speed -5 rpm is outside 1..100000"},
@@ -566,4 +600,288 @@ TEST(EngineFile, TheDisplayNameIsTheFileNameWithoutFoldersOrExtension) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(EngineDisplayName(c.Path), c.Name) << c.Path;
+}
+
+// ---- Exports as real programs write them ----
+
+namespace {
+
+// A smooth engine: 250 ft-lb at 4500 rpm, falling off either side.
+double ModelTorque(double xxRPM) { return 250 - 20e-6 * (xxRPM - 4500) * (xxRPM - 4500); }
+double ModelPower(double xxRPM) { return ModelTorque(xxRPM) * xxRPM / 5252; }
+
+std::string Num(double xxV, int xxDigits = 2) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", xxDigits, xxV);
+  return buf;
+}
+
+// The highest power of the model at the engine speeds from xxFrom to xxTo by xxStep.
+std::pair<double, int> PowerPeak(int xxFrom, int xxTo, int xxStep) {
+  std::pair<double, int> wrk{0, 0};
+  for (int r = xxFrom; r <= xxTo; r += xxStep)
+    if (ModelPower(r) > wrk.first) wrk = {ModelPower(r), r};
+  return wrk;
+}
+
+// The peaks of a curve read, to compare with the model's.
+void ExpectPeaks(const EngineCurve& xxE, double xxTorque, int xxTorqueRPM, double xxPower, int xxPowerRPM,
+                 double xxTolerance, int xxRPMTolerance) {
+  const TEnginePeaks p = EnginePeaks(xxE);
+  EXPECT_NEAR(p.Torque, xxTorque, xxTolerance);
+  EXPECT_NEAR(p.TorqueRPM, xxTorqueRPM, xxRPMTolerance);
+  EXPECT_NEAR(p.Power, xxPower, xxTolerance);
+  EXPECT_NEAR(p.PowerRPM, xxPowerRPM, xxRPMTolerance);
+}
+
+}  // namespace
+
+TEST(EngineFile, ATimeBasedDynoExportReadsFromItsPullAlone) {
+  // One row every 0.05 s: no values before the run starts, engine speed in thousands, five
+  // torque columns, and a coast-down of negative torque after the pull.
+  std::string text =
+      "Time (s),(ABCD CPU) Engine RPM,(ABCD CPU) Torque Drum 1,(ABCD CPU) Torque (uncorrected),(ABCD CPU) Torque,"
+      "(ABCD CPU) Power,(ABCD CPU) Speed,AFR\n";
+  double t = 0;
+  auto row = [&](const std::string& xxCells) { text += Num(t, 2) + "," + xxCells + "\n", t += 0.05; };
+  for (int i = 0; i < 4; ++i) row(",,,,,,14.7");
+  for (int r = 2000; r <= 7000; r += 100)
+    row(Num(r / 1000.0) + "," + Num(0.8 * ModelTorque(r)) + "," + Num(0.95 * ModelTorque(r)) + "," +
+        Num(ModelTorque(r)) + "," + Num(ModelPower(r)) + "," + Num(r / 80.0) + ",12.5");
+  for (int r = 6900; r >= 3000; r -= 300) row(Num(r / 1000.0) + ",-15,-17.8,-18.7,-10,40,16");
+  const TEngineFile f = ReadEngineFile("abcd.csv", text);
+  ASSERT_EQ(f.Error, "");
+  EXPECT_TRUE(f.Chose);
+  EXPECT_EQ(f.Note,
+            "torque from \"(ABCD CPU) Torque\" (not \"(ABCD CPU) Torque Drum 1\", \"(ABCD CPU) Torque "
+            "(uncorrected)\"); the engine speed in \"(ABCD CPU) Engine RPM\" read as thousands of rpm, as power and "
+            "torque fit so; no unit in \"(ABCD CPU) Torque\": read as ft-lb; no unit in \"(ABCD CPU) Power\": read as "
+            "hp; 4 rows with an empty cell in a column read skipped (first: line 2); the pull ends at line 56: 14 "
+            "rows after it (the coast-down) left out");
+  ASSERT_EQ(f.Curve.N, 51);
+  EXPECT_EQ(f.Curve.RPM[1], 2000);
+  EXPECT_EQ(f.Curve.RPM[51], 7000);
+  const auto [power, powerRPM] = PowerPeak(2000, 7000, 100);
+  ExpectPeaks(f.Curve, 250, 4500, power, powerRPM, 0.01, 0);
+  EXPECT_EQ(PeaksText(f.Curve, TUnits::Imperial), "250 ft-lb at 4,500 \xC2\xB7 241 hp at 5,500 rpm");
+  EXPECT_EQ(PeaksText(f.Curve, TUnits::Metric), "339 N\xC2\xB7m at 4,500 \xC2\xB7 180 kW at 5,500 rpm");
+}
+
+TEST(EngineFile, AFixedWidthFileOfTwoRunsOffersEachRun) {
+  // A title above the header, bracketed units, runs of blanks, each run under its "$" line.
+  std::string text = "Engine bench export 2024-03-01, engine 4711\n\n  n [U/min]    Mfull [Nm]    P [kW]\n";
+  for (int run = 1; run <= 2; ++run) {
+    text += "$Run " + std::to_string(run) + "\n";
+    for (int r = 1000; r <= 6000; r += 500) {
+      const double nm = ModelTorque(r) / zzFtLbPerNm * (run == 2 ? 1.1 : 1);
+      text += "  " + std::to_string(r) + "      " + Num(nm, 1) + "      " + Num(nm * r / 9549.3, 2) + "\n";
+    }
+  }
+  const TEngineFile first = ReadEngineFile("bench.txt", text);
+  ASSERT_EQ(first.Error, "");
+  EXPECT_TRUE(first.Chose);
+  EXPECT_EQ(first.Note,
+            "1 line above the column names skipped; run 1 of 2 read, \"Run 1\" (runs: \"Run 1\", \"Run 2\")");
+  ASSERT_EQ(first.Curve.N, 11);
+  const auto [power, powerRPM] = PowerPeak(1000, 6000, 500);
+  ExpectPeaks(first.Curve, 250, 4500, power, powerRPM, 0.2, 0);
+
+  TEngineChoices second;
+  second.Run = 2;
+  const TEngineFile f2 = ReadEngineFile("bench.txt", text, second);
+  ASSERT_EQ(f2.Error, "");
+  EXPECT_FALSE(f2.Chose) << "the user chose";
+  EXPECT_EQ(f2.Note,
+            "1 line above the column names skipped; run 2 of 2 read, \"Run 2\" (runs: \"Run 1\", \"Run 2\")");
+  ExpectPeaks(f2.Curve, 275, 4500, 1.1 * power, powerRPM, 0.2, 0);
+
+  second.Run = 3;
+  EXPECT_EQ(ReadEngineFile("bench.txt", text, second).Error, "bench.txt: no run 3 (the file holds 2 runs)");
+  // The header written again starts the next run too.
+  const TEngineFile again = ReadEngineFile("again.csv", "RPM,Torque\n1000,100\n2000,110\nRPM,Torque\n1000,120\n2000,130\n");
+  ASSERT_EQ(again.Error, "");
+  EXPECT_EQ(again.Note, "run 1 of 2 read, \"Run 1\" (runs: \"Run 1\", \"Run 2\"); no unit in \"Torque\": read as ft-lb; "
+                        "power worked out from torque and rpm");
+}
+
+TEST(EngineFile, AUnitsLineUnderTheHeaderGivesTheUnits) {
+  const struct {
+    const char* Text;
+    const char* Note;
+  } cases[] = {
+      {"Drehzahl;Drehmoment;Leistung\n1/min;Nm;kW\n2000;203,37;42,59\n4500;339,0;159,74\n", ""},
+      {"n\tM\tP\n/min\tNm\tkW\n2000\t203.37\t42.59\n4500\t339.0\t159.74\n", ""},
+      {"rpm  torque  power\n[min-1]  [N.m]  [kW]\n2000  203.37  42.59\n4500  339.0  159.74\n", ""},
+      {"Engine Speed,Torque,Power\nrpm,Nm,\n2000,203.37,57.11\n4500,339.0,214.22\n",
+       "no unit in \"Power\": read as hp"},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("units.csv", c.Text);
+    ASSERT_EQ(f.Error, "") << c.Text;
+    EXPECT_EQ(f.Note, c.Note) << c.Text;
+    ASSERT_EQ(f.Curve.N, 2) << c.Text;
+    EXPECT_EQ(f.Curve.RPM[1], 2000);
+    EXPECT_NEAR(f.Curve.Torque[2], 339.0 * zzFtLbPerNm, 1e-3) << c.Text;
+  }
+}
+
+TEST(EngineFile, ALogOfManySweepsBecomesAFullLoadCurveInBands) {
+  // 12,000 rows: eight sweeps up at full load and down on the overrun, with noise on the engine
+  // speed and the torque. Only the first rise would give 1 of 8 sweeps and a low, noisy peak.
+  std::mt19937 random(33);
+  std::uniform_real_distribution<double> noise(-1, 1);
+  std::string text = "Time;Engine Speed;Torque (ft-lb);Throttle\n";
+  const int rows = 12000, perSweep = rows / 8;
+  for (int i = 0; i < rows; ++i) {
+    const int k = i % perSweep;
+    const bool up = k < perSweep / 2;
+    const double phase = up ? double(k) / (perSweep / 2) : 1 - double(k - perSweep / 2) / (perSweep / 2);
+    const double rpm = 1500 + 5000 * phase + 20 * noise(random);
+    const double torque = up ? ModelTorque(rpm) * (1 + 0.03 * noise(random)) : -20;
+    text += Num(i * 0.05, 2) + ";" + Num(rpm, 0) + ";" + Num(torque, 1) + ";" + (up ? "100" : "0") + "\n";
+  }
+  const TEngineFile f = ReadEngineFile("log.csv", text);
+  ASSERT_EQ(f.Error, "");
+  EXPECT_TRUE(f.Chose);
+  EXPECT_EQ(f.Note,
+            "power worked out from torque and rpm; 12,000 rows in 8 sweeps made into a full-load curve: the 90th "
+            "percentile of each 100-rpm band (bands of fewer than 3 rows left out)");
+  EXPECT_GE(f.Curve.N, 45);
+  EXPECT_LE(f.Curve.N, 51);
+  EXPECT_NEAR(f.Curve.RPM[1], 1500, 60);
+  EXPECT_NEAR(f.Curve.RPM[f.Curve.N], 6500, 60);
+  const TEnginePeaks p = EnginePeaks(f.Curve);
+  EXPECT_NEAR(p.Torque, 250 * 1.024, 250 * 0.01) << "the 90th percentile of ±3 % noise";
+  EXPECT_NEAR(p.TorqueRPM, 4500, 300);
+  for (int i = 1; i <= f.Curve.N; ++i)
+    EXPECT_NEAR(f.Curve.Torque[i], ModelTorque(f.Curve.RPM[i]), 0.04 * 250) << f.Curve.RPM[i];
+}
+
+TEST(EngineFile, ThousandsSeparatorsAreToldByTheColumnsShape) {
+  const struct {
+    const char* Text;
+    const char* Note;
+    int RPM2;
+    double Torque2;
+  } cases[] = {
+      // a decimal comma in the file makes the point a thousands separator
+      {"Drehzahl;Drehmoment (Nm)\n1.000;203,37\n1.500;210,5\n", "\".\" read as a thousands separator in \"Drehzahl\"",
+       1500, 210.5 * zzFtLbPerNm},
+      {"RPM;Torque (Nm)\n1.000;1.203,37\n1.500;1.210,5\n",
+       "\".\" read as a thousands separator in \"RPM\"; \".\" read as a thousands separator in \"Torque (Nm)\"", 1500,
+       1210.5 * zzFtLbPerNm},
+      // in a comma-separated file a quoted comma groups thousands
+      {"RPM,Torque (ft-lb)\n\"1,000\",200.5\n\"1,500\",210.25\n", "\",\" read as a thousands separator in \"RPM\"",
+       1500, 210.25},
+      // two points in one number group thousands
+      {"RPM;Torque (ft-lb)\n1.000.000;200\n1.500.000;210\n", "", 0, 0},
+      // without a decimal comma the point is the decimal point
+      {"RPM;Torque (ft-lb)\n1000.5;200.25\n1500;210.5\n", "", 1500, 210.5},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("sep.csv", c.Text);
+    if (c.RPM2 == 0) {
+      EXPECT_EQ(f.Error, "sep.csv, line 2: engine speed 1000000 rpm is outside 1..100000") << c.Text;
+      continue;
+    }
+    ASSERT_EQ(f.Error, "") << c.Text;
+    EXPECT_EQ(f.Note, std::string(c.Note) + (*c.Note ? "; " : "") + "power worked out from torque and rpm") << c.Text;
+    ASSERT_EQ(f.Curve.N, 2);
+    EXPECT_EQ(f.Curve.RPM[2], c.RPM2) << c.Text;
+    EXPECT_NEAR(f.Curve.Torque[2], c.Torque2, 1e-6) << c.Text;
+  }
+}
+
+TEST(EngineFile, AnEngineSpeedUnitIsConvertedOrRefusedNeverReadAsRpm) {
+  const struct {
+    const char* Text;
+    const char* Note;
+  } cases[] = {
+      {"RPM (x1000),Torque (ft-lb)\n2.5,200\n4.5,250\n",
+       "the engine speed in \"RPM (x1000)\" converted from rpm \xC3\x97 1000 to rpm"},
+      {"Engine Speed (krpm),Torque (ft-lb)\n2.5,200\n4.5,250\n",
+       "the engine speed in \"Engine Speed (krpm)\" converted from rpm \xC3\x97 1000 to rpm"},
+      {"Engine Speed (rad/s),Torque (ft-lb)\n261.799,200\n471.239,250\n",
+       "the engine speed in \"Engine Speed (rad/s)\" converted from rad/s to rpm"},
+      // the magnitude alone: no engine tops out under 30 rpm
+      {"RPM,Torque (ft-lb)\n2.5,200\n4.5,250\n",
+       "the engine speed in \"RPM\" read as thousands of rpm (4.5 rpm is no engine's top speed)"},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("speed.csv", c.Text);
+    ASSERT_EQ(f.Error, "") << c.Text;
+    EXPECT_EQ(f.Note, std::string(c.Note) + "; power worked out from torque and rpm");
+    ASSERT_EQ(f.Curve.N, 2);
+    EXPECT_EQ(f.Curve.RPM[1], 2500) << c.Text;
+    EXPECT_EQ(f.Curve.RPM[2], 4500) << c.Text;
+  }
+  EXPECT_EQ(ReadEngineFile("speed.csv", "Engine Speed (rev/s),Torque\n40,200\n").Error,
+            "speed.csv, line 1: the engine speed unit \"rev/s\" in \"Engine Speed (rev/s)\" is not one the program "
+            "knows (rpm, 1/min, U/min, rpm x1000, rad/s)");
+}
+
+TEST(EngineFile, PowerAndTorqueAreCheckedAgainstEachOtherInEveryFormat) {
+  // The example in hp and ft-lb, then swapped, then with its torque in N·m.
+  std::string swapped, nm;
+  for (const TExampleRow& r : zzExample) {
+    const double hp = r.KW * zzHpPerKW, ftlb = r.Nm * zzFtLbPerNm;
+    swapped += std::to_string(r.RPM) + " " + Fixed(ftlb) + " " + Fixed(hp) + "\n";
+    nm += std::to_string(r.RPM) + " " + Fixed(hp) + " " + Fixed(r.Nm) + "\n";
+  }
+  EXPECT_EQ(ReadEngineFile("mine.dynodata", swapped).Error,
+            "mine.dynodata: the hp column and the ft-lb column look swapped: only swapped do they fit hp = ft-lb "
+            "\xC3\x97 rpm / 5252 (15 of 15 lines)");
+  EXPECT_EQ(ReadEngineFile("mine.dynodata", nm).Error,
+            "mine.dynodata: the hp column looks like N\xC2\xB7m, not ft-lb: only as N\xC2\xB7m does it fit the power "
+            "(15 of 15 lines)");
+  // A table with its units stated is held to them.
+  EXPECT_EQ(ReadEngineFile("t.csv", "RPM,Torque (ft-lb),Power (hp)\n2000,57.1,150\n3000,91.4,160\n").Error,
+            "t.csv: \"Torque (ft-lb)\" and \"Power (hp)\" look swapped: only swapped do they fit hp = ft-lb \xC3\x97 "
+            "rpm / 5252 (2 of 2 rows)");
+  // A unit not stated is the one under which they fit, and the reader says so.
+  const TEngineFile metric = ReadEngineFile("m.csv", "RPM,Torque,Power\n1000,142,14.9\n8000,156,130.7\n");
+  ASSERT_EQ(metric.Error, "");
+  EXPECT_EQ(metric.Note, "no unit in \"Torque\": read as N\xC2\xB7m, as it fits the power so; no unit in \"Power\": "
+                         "read as kW, as it fits the torque so");
+  EXPECT_NEAR(metric.Curve.Torque[1], 142 * zzFtLbPerNm, 1e-4);
+  // A wheel power beside a crank torque is neither: read, with the note it always had.
+  const TEngineFile wheel = ReadEngineFile("w.dynodata", "5252 85 100\n6000 97.1 100\n7000 113.3 100\n");
+  ASSERT_EQ(wheel.Error, "");
+  EXPECT_EQ(wheel.Curve.N, 3);
+}
+
+TEST(EngineFile, TheUserPicksTheColumnsTheRunAndTheTorqueUnit) {
+  const std::string text = "RPM,Roller RPM,Torque,Torque 2,Power\n2000,500,200,150,76.2\n4000,1000,250,180,190.4\n";
+  TEngineChoices c;
+  c.RPMColumn = "RPM";
+  c.TorqueColumn = "torque 2";
+  c.PowerColumn = "none";
+  c.TorqueUnit = "Nm";
+  const TEngineFile f = ReadEngineFile("pick.csv", text, c);
+  ASSERT_EQ(f.Error, "");
+  EXPECT_FALSE(f.Chose);
+  EXPECT_NEAR(f.Curve.Torque[2], 180 * zzFtLbPerNm, 1e-6);
+  EXPECT_EQ(f.Note, "power worked out from torque and rpm");
+
+  c = {};
+  c.RPMColumn = "2";
+  c.TorqueColumn = "3";
+  const TEngineFile roller = ReadEngineFile("pick.csv", text, c);
+  ASSERT_EQ(roller.Error, "");
+  EXPECT_EQ(roller.Curve.RPM[1], 500);
+
+  const struct {
+    TEngineChoices Choices;
+    const char* Error;
+  } refused[] = {
+      {{0, "Crank RPM", "", "", ""},
+       "pick.csv: no column \"Crank RPM\" (found: RPM, Roller RPM, Torque, Torque 2, Power)"},
+      {{0, "", "6", "", ""}, "pick.csv: no column \"6\" (found: RPM, Roller RPM, Torque, Torque 2, Power)"},
+      {{0, "", "none", "none", ""}, "pick.csv: no torque or power column (found: RPM, Roller RPM, Torque, Torque 2, Power)"},
+      {{0, "", "", "", "oz-in"},
+       "pick.csv: the torque unit \"oz-in\" is not one the program knows (ft-lb or lb-ft, lb-in or in-lb, "
+       "N\xC2\xB7m or Nm, kgf\xC2\xB7m or kgm, daN\xC2\xB7m or daNm)"},
+      {{2, "", "", "", ""}, "pick.csv: no run 2 (the file holds 1 run)"},
+  };
+  for (const auto& r : refused) EXPECT_EQ(ReadEngineFile("pick.csv", text, r.Choices).Error, r.Error);
 }

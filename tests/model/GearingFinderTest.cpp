@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,26 +43,62 @@ std::vector<TFinderResult> Sweep(const TFinderCar& xxCar, const std::vector<TCan
 constexpr TFinderTarget zzTargets[] = {TFinderTarget::T60, TFinderTarget::Eighth, TFinderTarget::Quarter,
                                        TFinderTarget::RollOn};
 
+// The gears as the finder tells them apart: count, ratios used and final, to 0.0001.
+std::vector<long long> GearsOf(const TGearSetItem& xxG) {
+  std::vector<long long> wrk = {xxG.nGears, std::llround(xxG.FinalRatio * 10000)};
+  for (int g = 1; g <= xxG.nGears; ++g) wrk.push_back(std::llround(xxG.Ratios[g] * 10000));
+  return wrk;
+}
+
+bool Names(const TCandidate& xxC, const std::string& xxName) {
+  return xxC.Set == xxName || std::find(xxC.Also.begin(), xxC.Also.end(), xxName) != xxC.Also.end();
+}
+
+// The candidate with the configuration's own gearing.
+const TCandidate* OwnCandidate(const std::vector<TCandidate>& xxAll, const Configuration& xxC) {
+  for (const TCandidate& c : xxAll)
+    if (GearsOf(c.Gears) == GearsOf(OwnGears(xxC))) return &c;
+  return nullptr;
+}
+
 TEST(GearingFinder, CandidatesAreEverySetWithItsOwnFinalThenTheRangeThenThisGearbox) {
   Configuration c;
   c.nGears = 4;
   c.Ratios = {0, 3.5L, 2.1L, 1.4L, 1.0L, 0.9L, 0.8L};
+  c.FinalRatio = 3.147L;  // off the grid
   const std::vector<TCandidate> all = FinderCandidates(c);
   const size_t sets = StandardGearSets().size();
   ASSERT_EQ(sets, 19u);
-  ASSERT_EQ(all.size(), sets + sets * 51 + 251);
-  for (size_t i = 0; i < sets; ++i) {
-    const std::optional<TGearSetItem> item = ReadGearSetItem(StandardGearSets()[i]);
+  // Every gearing once, under every name it comes under.
+  std::set<std::vector<long long>> seen;
+  for (const TCandidate& x : all) EXPECT_TRUE(seen.insert(GearsOf(x.Gears)).second) << CandidateNames(x);
+  auto find = [&](const std::string& xxName, TGearSetItem xxG) -> const TCandidate* {
+    for (const TCandidate& x : all)
+      if (GearsOf(x.Gears) == GearsOf(xxG)) return Names(x, xxName) ? &x : nullptr;
+    return nullptr;
+  };
+  size_t i = 0;
+  for (const std::string& line : StandardGearSets()) {
+    const std::optional<TGearSetItem> item = ReadGearSetItem(line);
     ASSERT_TRUE(item);
-    EXPECT_TRUE(all[i].OwnFinal);
-    EXPECT_EQ(all[i].Gears.FinalRatio, item->FinalRatio);
-    EXPECT_EQ(all[i].Gears.nGears, item->nGears);
-    EXPECT_EQ(all[i].Set, GearSetName(StandardGearSets()[i]));
-    EXPECT_EQ(all[sets + i * 51].Set, all[i].Set);
+    const std::string name = GearSetName(line);
+    ASSERT_TRUE(find(name, *item)) << name << " with its own final";
+    if (all[i].Set == name) {
+      EXPECT_TRUE(all[i++].OwnFinal) << name;
+    }
+    // The swept finals are the grid itself, with no drift from adding steps up.
+    for (int k = 0; k <= 50; ++k) {
+      TGearSetItem g = *item;
+      g.FinalRatio = (long double)std::round(250 + 5.0 * k) / 100;
+      EXPECT_TRUE(find(name, g)) << name << " at " << double(g.FinalRatio);
+    }
   }
   EXPECT_EQ(all[0].Set, "Z3 1.9 '96-'98 5sp man");
-  // The swept finals are the grid itself, with no drift from adding steps up.
-  for (size_t k = 0; k < 51; ++k) EXPECT_EQ(double(all[sets + k].Gears.FinalRatio), std::round(250 + 5.0 * k) / 100);
+  EXPECT_LT(all.size(), sets + sets * 51 + 252) << "a set at its own final is not swept again";
+  const TCandidate* own = OwnCandidate(all, c);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->Set, kThisGearbox);
+  EXPECT_TRUE(own->OwnFinal);
   const TCandidate& last = all.back();
   EXPECT_EQ(last.Set, kThisGearbox);
   EXPECT_EQ(double(last.Gears.FinalRatio), 5.0);
@@ -73,6 +110,103 @@ TEST(GearingFinder, CandidatesAreEverySetWithItsOwnFinalThenTheRangeThenThisGear
   EXPECT_EQ(double(all[all.size() - 250].Gears.FinalRatio), 2.51);
 }
 
+// A gearing that several sets share is one candidate with all their names; this gearbox on a
+// set's gearing is that set's candidate.
+TEST(GearingFinder, AGearingSharedBySetsIsOneCandidateNamingThemAll) {
+  const std::optional<TGearSetItem> z3 = ReadGearSetItem(StandardGearSets()[0]);
+  ASSERT_TRUE(z3);
+  Configuration c = WithGears(Configuration{}, *z3);
+  const std::vector<TCandidate> all = FinderCandidates(c);
+  const TCandidate* own = OwnCandidate(all, c);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->Set, "Z3 1.9 '96-'98 5sp man");
+  EXPECT_TRUE(Names(*own, kThisGearbox));
+  EXPECT_EQ(CandidateNames(*own).rfind("Z3 1.9 '96-'98 5sp man, also: ", 0), 0u) << CandidateNames(*own);
+  size_t shared = 0;
+  for (const TCandidate& x : all) shared += !x.Also.empty();
+  EXPECT_GT(shared, 0u);
+  TCandidate plain{"A", {}, false, {}};
+  EXPECT_EQ(CandidateNames(plain), "A");
+  plain.Also = {"B", "C"};
+  EXPECT_EQ(CandidateNames(plain), "A, also: B, C");
+}
+
+// Every key that shapes a run, a value other than the default, on a car at 5,280 ft and 95 °F.
+// A key added to the settings table that ShapesRun counts has to join this table.
+const std::map<TSettingKey, const char*> zzRunValues = {
+    {TSettingKey::NGears, "4"},         {TSettingKey::ShiftPoint, "6000"}, {TSettingKey::Gear1, "3.9"},
+    {TSettingKey::Gear2, "2.3"},        {TSettingKey::Gear3, "1.5"},       {TSettingKey::Gear4, "1.1"},
+    {TSettingKey::Gear5, "0.9"},        {TSettingKey::Gear6, "0.7"},       {TSettingKey::Final, "3.46"},
+    {TSettingKey::TireDiam, "25.5"},    {TSettingKey::Weight, "3500"},     {TSettingKey::Cd, "0.3"},
+    {TSettingKey::Area, "22"},          {TSettingKey::RollRes, "0.02"},    {TSettingKey::DriveLoss, "15"},
+    {TSettingKey::ShiftTime, "0.5"},    {TSettingKey::LaunchRPM, "4000"},  {TSettingKey::Drive, "all"},
+    {TSettingKey::DrivenShare, "55"},   {TSettingKey::Grip, "0.9"},        {TSettingKey::Inertia, "5"},
+    {TSettingKey::ShiftMode, "1"},      {TSettingKey::CgRatio, "0.3"},     {TSettingKey::Boost, "1"},
+    {TSettingKey::Rollout, "0"},        {TSettingKey::Altitude, "8000"},   {TSettingKey::AirTemp, "60"},
+    {TSettingKey::Baro, "25"},          {TSettingKey::Humidity, "60"},     {TSettingKey::Units, "metric"},
+    {TSettingKey::Trans, "auto"},       {TSettingKey::StallRPM, "3000"},   {TSettingKey::KFactor, "150"},
+    {TSettingKey::Lockup, "3"},         {TSettingKey::BrakeStall, "0"},
+};
+
+Settings SettingsWith(const std::map<std::string, std::string>& xxValues) {
+  return ReadSettings([&](const std::string& xxKey) {
+    const auto at = xxValues.find(xxKey);
+    return at == xxValues.end() ? std::string() : at->second;
+  });
+}
+
+TEST(GearingFinder, TheFindersCarIsEveryKeyThatShapesARunAndItsOwnRowIsTheTimeSlip) {
+  for (const TSettingDecl& d : SettingDecls())
+    EXPECT_EQ(ShapesRun(d.Key), zzRunValues.contains(d.Key)) << d.Name;
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  for (int n : {1, 2}) {
+    const std::map<std::string, std::string> high = {{"altitude", "5280"}, {"airtemp", "95"}};
+    const TFinderCar base = FinderCar(SettingsWith(high), n, z3);
+    for (const auto& [key, text] : zzRunValues) {
+      SCOPED_TRACE(testing::Message() << SettingName(key, n) << "=" << text);
+      std::map<std::string, std::string> values = high;
+      values[SettingName(key, n)] = text;
+      const Settings s = SettingsWith(values);
+      ASSERT_EQ(SettingValueText(s, key, n), text) << "the table's value is read as it is";
+      const TFinderCar car = FinderCar(s, n, z3);
+      EXPECT_FALSE(SameCar(base, car)) << "a change of the key sweeps again";
+      EXPECT_FALSE(SameCar(car, base));
+      EXPECT_TRUE(SameCar(car, FinderCar(s, n, z3)));
+      const std::vector<TCandidate> all = FinderCandidates(car.C);
+      const TCandidate* own = OwnCandidate(all, car.C);
+      ASSERT_TRUE(own);
+      const std::vector<TFinderResult> r = Sweep(car, {all.front(), *own});
+      const std::optional<AccelerationResult> slip =
+          SimulateAcceleration(s.Config(n), s.VehicleOf(n), z3, s.Rollout, RunOptions(s.Units, s.Conditions));
+      ASSERT_TRUE(slip);
+      ASSERT_TRUE(r[1].Ran);
+      EXPECT_EQ(r[1].T60, slip->ToSpeed[1]);
+      ASSERT_TRUE(r[1].Quarter && slip->QuarterMile);
+      EXPECT_EQ(r[1].Quarter->Time, slip->QuarterMile->Time);
+      EXPECT_EQ(r[1].Quarter->Speed, slip->QuarterMile->Speed);
+      EXPECT_EQ(r[1].RollOn, slip->RollOn);
+      EXPECT_EQ(r[1].TopSpeed, slip->TopSpeed);
+      EXPECT_EQ(OwnRun(car).T60, slip->ToSpeed[1]);
+    }
+  }
+}
+
+// The colours, the active tick and the window's read-out and graph settings leave the car as it is.
+TEST(GearingFinder, KeysThatDoNotShapeARunLeaveTheCarTheSame) {
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  const std::map<TSettingKey, const char*> others = {
+      {TSettingKey::Active, "0"},        {TSettingKey::Color1, "255"},      {TSettingKey::Color2, "65280"},
+      {TSettingKey::SpeedRPM, "3000"},   {TSettingKey::MaxGraphRPM, "9000"}, {TSettingKey::GraphMode, "4"}};
+  const TFinderCar base = FinderCar(SettingsWith({}), 1, z3);
+  for (const auto& [key, text] : others) {
+    EXPECT_FALSE(ShapesRun(key)) << Decl(key).Name;
+    const Settings s = SettingsWith({{SettingName(key, 1), text}});
+    ASSERT_EQ(SettingValueText(s, key, 1), text) << Decl(key).Name;
+    EXPECT_TRUE(SameCar(base, FinderCar(s, 1, z3))) << Decl(key).Name;
+  }
+  EXPECT_FALSE(SameCar(base, FinderCar(SettingsWith({}), 1, LibraryCurve(zzMX5)))) << "another engine";
+}
+
 TEST(GearingFinder, FinalRangesOutsideReasonAreRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
@@ -80,9 +214,9 @@ TEST(GearingFinder, FinalRangesOutsideReasonAreRefused) {
     bool Valid;
     size_t OwnFinals;
   } cases[] = {
-      {{3.0, 3.0, 0.05, 0.01}, true, 1},
-      {{3.0, 3.1, 0.05, 0.02}, true, 6},
-      {{3.0, 3.09, 0.05, 0.03}, true, 4},  // 3.00 .. 3.09: the range's end need not be on the grid
+      {{3.0, 3.0, 0.05, 0.01}, true, 1 + 1},  // and the configuration's own 3.15
+      {{3.0, 3.1, 0.05, 0.02}, true, 6 + 1},
+      {{3.0, 3.09, 0.05, 0.03}, true, 4 + 1},  // 3.00 .. 3.09: the range's end need not be on the grid
       {{0, 3.0, 0.05, 0.01}, false, 0},
       {{-1, 3.0, 0.05, 0.01}, false, 0},
       {{4.0, 3.0, 0.05, 0.01}, false, 0},
@@ -101,7 +235,7 @@ TEST(GearingFinder, FinalRangesOutsideReasonAreRefused) {
     SCOPED_TRACE(testing::Message() << t.Range.From << ":" << t.Range.To << ":" << t.Range.OwnStep);
     EXPECT_EQ(Valid(t.Range), t.Valid);
     const std::vector<TCandidate> all = FinderCandidates(c, t.Range);
-    const auto own = std::count_if(all.begin(), all.end(), [](const TCandidate& x) { return x.Set == kThisGearbox; });
+    const auto own = std::count_if(all.begin(), all.end(), [](const TCandidate& x) { return Names(x, kThisGearbox); });
     EXPECT_EQ(size_t(own), t.OwnFinals);
     if (!t.Valid) {
       EXPECT_TRUE(all.empty());
@@ -249,7 +383,7 @@ TEST(GearingFinder, BestFinalOfThisGearboxIsTheBruteForceBest) {
     const TFinderCar car = CarWith(engine);
     std::vector<TCandidate> own;
     for (const TCandidate& c : FinderCandidates(car.C))
-      if (c.Set == kThisGearbox) own.push_back(c);
+      if (Names(c, kThisGearbox)) own.push_back(c);
     ASSERT_EQ(own.size(), 251u);
     const std::vector<TFinderResult> quick = Sweep(car, own);
     std::vector<TFinderResult> full;
@@ -276,14 +410,17 @@ TEST(GearingFinder, SweepGivesEachCandidateTheRunOfItsOwnGearsOnOneThreadOrMany)
   const std::vector<TCandidate> all = FinderCandidates(car.C);
   std::vector<TCandidate> some;
   for (size_t i = 0; i < all.size(); i += 5) some.push_back(all[i]);
-  some.push_back(all[19]);                 // Z3 1.9 5sp man at 2.50 ...
-  some.push_back(all[all.size() - 251]);   // ... is this gearbox at 2.50
+  some.push_back(all[19]);  // Z3 1.9 5sp man at 2.50 ...
+  some.push_back(all[19]);  // ... twice
+  some.back().Set = kThisGearbox;
+  some.push_back(*OwnCandidate(all, car.C));  // runs as the time slip does
   const std::vector<TFinderResult> one = Sweep(car, some, 1), many = Sweep(car, some, 4);
   ASSERT_EQ(one.size(), some.size());
   ASSERT_EQ(many.size(), some.size());
   const TTorqueTable table = MakeTorqueTable(car.E);
   for (size_t i = 0; i < some.size(); ++i) {
-    const TFinderResult own = RunCandidate(car, some[i].Gears, FinderOptions(car.Units, &table));
+    const bool isOwn = GearsOf(some[i].Gears) == GearsOf(OwnGears(car.C));
+    const TFinderResult own = isOwn ? OwnRun(car) : RunCandidate(car, some[i].Gears, FinderOptions(car, &table));
     for (TFinderTarget target : zzTargets) {
       EXPECT_EQ(TargetTime(one[i], target), TargetTime(own, target)) << i;
       EXPECT_EQ(TargetTime(many[i], target), TargetTime(own, target)) << i;
@@ -327,11 +464,50 @@ TEST(GearingFinder, CruiseRPMIsTopGearAtSeventyMphOrAHundredAndTenKmh) {
     g.nGears = 5;
     g.Ratios[1] = 4.2L, g.Ratios[2] = 2.5L, g.Ratios[3] = 1.7L, g.Ratios[4] = 1.2L, g.Ratios[5] = 0.8L;
     g.FinalRatio = 3.5L;
-    const TFinderResult r = RunCandidate(car, g, FinderOptions(units, nullptr));
+    const TFinderResult r = RunCandidate(car, g, FinderOptions(car, nullptr));
     const double mph = units == TUnits::Imperial ? 70 : 110 / 1.609344;
     const double expected = mph * 5280 * 12 / 60 / (24.9 * M_PI) * 0.8 * 3.5;
     EXPECT_NEAR(r.CruiseRPM, expected, 1e-6);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// No candidate of the whole sweep reaches a target before the ideal transmission does, and each
+// reaches a share of it below 1.
+TEST(GearingFinder, NoRowOfTheSweepBeatsTheIdealTransmission) {
+  for (const auto& [engine, units] : {std::pair{zzZ3, TUnits::Imperial}, std::pair{zzF20C, TUnits::Imperial},
+                                      std::pair{zzLS7, TUnits::Imperial}, std::pair{zzDiesel, TUnits::Metric}}) {
+    SCOPED_TRACE(engine);
+    const TFinderCar car = CarWith(engine, units);
+    const TFinderResult ideal = IdealResult(car);
+    ASSERT_TRUE(ideal.Ran);
+    const std::vector<TFinderResult> r = Sweep(car, FinderCandidates(car.C));
+    for (TFinderTarget target : zzTargets) {
+      ASSERT_TRUE(TargetTime(ideal, target)) << int(target);
+      double closest = 0;
+      for (const TFinderResult& row : r) {
+        const std::optional<double> share = ShareOfIdeal(row, ideal, target);
+        if (!share) continue;
+        EXPECT_LT(*share, 1) << int(target);
+        closest = std::max(closest, *share);
+      }
+      EXPECT_GT(closest, 0.2) << int(target);  // a roll-on in a tall top gear is far from it
+    }
+  }
+}
+
+TEST(GearingFinder, ShareOfTheIdealIsItsTimeOverTheRows) {
+  TFinderResult ideal, row, missed;
+  ideal.Ran = row.Ran = missed.Ran = true;
+  ideal.T60 = 4.0;
+  row.T60 = 5.0;
+  EXPECT_DOUBLE_EQ(ShareOfIdeal(row, ideal, TFinderTarget::T60).value_or(0), 0.8);
+  EXPECT_FALSE(ShareOfIdeal(missed, ideal, TFinderTarget::T60));
+  EXPECT_FALSE(ShareOfIdeal(row, missed, TFinderTarget::T60));
+  EXPECT_FALSE(ShareOfIdeal(row, ideal, TFinderTarget::Quarter));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Engines of the library that the model's tests run, read from the shipped files, and the
-// one-gear car whose closed forms the physics tests compare with.
+// one-gear car whose closed forms the physics tests compare with, and the runs they make.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Acceleration.h"
 #include "model/Configuration.h"
 #include "model/EngineCurve.h"
 
@@ -25,6 +26,23 @@ inline EngineCurve LibraryCurve(const std::string& xxName) {
   EngineCurve wrk = ReadEngineCurve(lines);
   EXPECT_TRUE(Usable(wrk)) << xxName;
   return wrk;
+}
+
+// A curve of two points, straight between them.
+inline EngineCurve Straight(int xxFromRPM, double xxFromTorque, int xxToRPM, double xxToTorque) {
+  EngineCurve wrk;
+  wrk.N = 2;
+  wrk.RPM[1] = xxFromRPM, wrk.RPM[2] = xxToRPM;
+  wrk.Torque[1] = xxFromTorque, wrk.Torque[2] = xxToTorque;
+  return wrk;
+}
+
+// A run the test expects the model to make.
+inline AccelerationResult Simulate(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xxE,
+                            double xxRollout = DefaultRollout, const SimulationOptions& xxO = {}) {
+  std::optional<AccelerationResult> wrk = SimulateAcceleration(xxC, xxV, xxE, xxRollout, xxO);
+  EXPECT_TRUE(wrk.has_value());
+  return wrk.value_or(AccelerationResult{});
 }
 
 inline Configuration OneGear(long double xxRatio, long double xxFinal, int xxShiftPoint) {

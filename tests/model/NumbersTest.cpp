@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -50,29 +52,46 @@ TEST(FloatToStr, GeneralFifteenDigits) {
   for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.v), c.shown) << c.v;
 }
 
-TEST(FloatToStr, RoundTripsThroughTheLocaleParser) {
+// The settings file holds a point in every locale, and a file written with a comma still reads.
+TEST(FloatToStr, TheSettingsFileRoundTripsInEveryLocale) {
   for (char sep : {'.', ','}) {
     SeparatorScope scope(sep);
     for (double v : {4.23, 0.848, 24.9, 3.15, 32.8, 5.01, 1e-7}) {
+      const std::string text = FloatToStr(v, '.');
+      EXPECT_EQ(text.find(','), std::string::npos) << text;
       double back = 0;
-      ASSERT_TRUE(TryStrToFloat(FloatToStr(v), back)) << FloatToStr(v);
+      ASSERT_TRUE(TryStrToFloat(text, back)) << text;
       EXPECT_DOUBLE_EQ(back, v);
+    }
+    EXPECT_EQ(FloatToStr(3.91), sep == ',' ? "3,91" : "3.91") << "labels keep the locale's separator";
+  }
+}
+
+TEST(TryStrToFloat, TakesAPointOrAComma) {
+  for (char sep : {'.', ','}) {
+    SeparatorScope scope(sep);
+    const struct {
+      const char* text;
+      bool ok;
+      double value;
+    } cases[] = {
+        {" 1.7 ", true, 1.7}, {"1,7", true, 1.7}, {"-3,5", true, -3.5}, {"4", true, 4},   {"", false, 0},
+        {"abc", false, 0},    {"1e999", false, 0}, {"1,7.2", false, 0}, {"1.7,2", false, 0}, {"1,,7", false, 0},
+        {"--5", false, 0},    {"+-5", false, 0},  {"1 7", false, 0},
+    };
+    for (const auto& c : cases) {
+      double v = 0;
+      EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << c.text << " with " << sep;
+      if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
     }
   }
 }
 
-TEST(TryStrToFloat, FollowsTheLocaleSeparator) {
-  double v = 0;
-  EXPECT_TRUE(TryStrToFloat(" 1.7 ", v));
-  EXPECT_DOUBLE_EQ(v, 1.7);
-  EXPECT_FALSE(TryStrToFloat("1,7", v));  // another locale's separator
-  EXPECT_FALSE(TryStrToFloat("", v));
-  EXPECT_FALSE(TryStrToFloat("abc", v));
-  EXPECT_FALSE(TryStrToFloat("1e999", v));
-  SeparatorScope comma(',');
-  EXPECT_TRUE(TryStrToFloat("1,7", v));
-  EXPECT_DOUBLE_EQ(v, 1.7);
-  EXPECT_FALSE(TryStrToFloat("1.7", v));
+TEST(WithoutBOM, SkipsOnlyALeadingByteOrderMark) {
+  EXPECT_EQ(WithoutBOM("\xEF\xBB\xBF[config]"), "[config]");
+  EXPECT_EQ(WithoutBOM("[config]"), "[config]");
+  EXPECT_EQ(WithoutBOM("\xEF\xBB"), "\xEF\xBB");
+  EXPECT_EQ(WithoutBOM("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
 }
 
 TEST(TryStrToInt, DecimalAndHexadecimal) {
@@ -84,7 +103,10 @@ TEST(TryStrToInt, DecimalAndHexadecimal) {
       {"6500", true, 6500},  {"-12", true, -12},      {"0x1A2C", true, 6700}, {"0X1a2c", true, 6700},
       {"$1A2C", true, 6700}, {" 42 ", true, 42},      {"yes", false, 0},      {"", false, 0},
       {"12.5", false, 0},    {"99999999999", false, 0}, {"0x", false, 0},     {"$FFFFFFFF", true, -1},
-      {"2147483647", true, 2147483647},
+      {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
+      {"--5", false, 0}, {"+-5", false, 0}, {"-+5", false, 0}, {"- 5", false, 0}, {"$-5", false, 0},
+      {"0x-5", false, 0}, {"--9223372036854775808", false, 0}, {"-9223372036854775808", false, 0},
+      {"9223372036854775807", false, 0}, {"18446744073709551616", false, 0}, {"-0", true, 0}, {"+7", true, 7},
   };
   for (const Case& c : cases) {
     int v = 0;

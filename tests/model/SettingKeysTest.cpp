@@ -45,7 +45,8 @@ Settings Changed() {
   const auto car = [](double xxD) {
     return Vehicle{2800 + xxD,     0.31 + xxD / 100, 21 + xxD,    0.012 + xxD / 1000,          12 + xxD,
                    0.4 + xxD / 10, 3500 + xxD,       TDrive::All, 60 + xxD,                    0.8 + xxD / 10,
-                   2.5 + xxD / 10, TShiftMode::BestShiftPoints,   0.25 + xxD / 100, true};
+                   2.5 + xxD / 10, TShiftMode::BestShiftPoints,   0.25 + xxD / 100, true,
+                   TTransmission::Automatic, 2600 + xxD, 90 + xxD,    3 + int(xxD),                false};
   };
   s.Vehicle1 = car(1);
   s.Vehicle2 = car(2);
@@ -137,7 +138,8 @@ TEST(SettingKeys, FallbacksAndRulesComeFromTheTable) {
   EXPECT_EQ(SettingFallbackText(TSettingKey::Baro), "none");
   EXPECT_EQ(SettingFallbackText(TSettingKey::Units), "imperial");
   EXPECT_EQ(SettingFallbackText(TSettingKey::Engine, 2), "no engine");
-  EXPECT_EQ(SettingRule(TSettingKey::TireDiam), "a diameter in inches from 0.1 to 3276.7");
+  EXPECT_EQ(SettingRule(TSettingKey::TireDiam), "a diameter in inches from 0.1 to 1000") << "the runs' own limit";
   EXPECT_EQ(SettingRule(TSettingKey::MaxGraphRPM), "a whole number of rpm from -3276899 to 3276799");
-  EXPECT_EQ(SettingRule(TSettingKey::ShiftPoint), "a whole number of rpm from -32768 to 32767");
+  EXPECT_EQ(SettingRule(TSettingKey::ShiftPoint), "a whole number of rpm from 1000 to 32767")
+      << "a shift point of 0 gives no run";
 }

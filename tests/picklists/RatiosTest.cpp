@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "PickListFixture.h"
+#include "model/TypedValues.h"
 #include "support/RecordingCanvas.h"
 
 using namespace vcl;
@@ -73,19 +74,18 @@ TEST_P(GearSetPick, EachItemFillsConfigurationOneWithItsRatiosFinalDriveAndGearC
   std::vector<long double*> gears = Gears(m, 1);
   TLabel* labels[6] = {m->C1Gear1valLbl, m->C1Gear2valLbl, m->C1Gear3valLbl,
                        m->C1Gear4valLbl, m->C1Gear5ValLbl, m->C1Gear6ValLbl};
-  const long double kept[6] = {0, 0, 0, 0, 1.0L, 0.85L};  // after a first start
+  const long double kept[6] = {0, 0, 0, 0, 1.0L, 0.848L};  // after a first start
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i + 1);
-    // A gear whose up-down moved holds the ratio to 0.01: the setter's rounding.
+    // A gear holds the set's ratio as it is, to its three decimals; the label shows two.
     long double want = i < g.Gears ? g.Ratios[i] : kept[i];
-    EXPECT_NEAR(double(*gears[i]), double(want), 0.0051);
-    // The label shows the ratio held: two decimals, or the three a set's ratio has.
-    EXPECT_NEAR(std::stod(labels[i]->Caption()), double(*gears[i]), 1e-12) << labels[i]->Caption();
-    EXPECT_GE(labels[i]->Caption().size(), FloatToStrF(want, 2).size());
+    EXPECT_EQ(*gears[i], KeepDecimals(want, 3));
+    EXPECT_EQ(labels[i]->Caption(), FloatToStrF(want, 2));
   }
   EXPECT_EQ(m->C1finalRatio, g.Final);
   EXPECT_EQ(m->C1FinalGearValLbl->Caption(), FloatToStrF(g.Final, 2));
-  EXPECT_EQ(IniValue(Ini(), "c1final"), FloatToStr(double(g.Final)));
+  const std::string final = IniValue(Ini(), "c1final");
+  EXPECT_TRUE(final == FloatToStr(double(g.Final)) || (final == "<absent>" && g.Final == 3.15L)) << final;
   EXPECT_EQ(IniValue(Ini(), "c1ngears"), std::to_string(g.Gears));
 }
 
@@ -108,7 +108,7 @@ TEST_F(PickListFixture, Item8ForConfigurationTwoSetsFourGearsThereOnlyAndCloses)
   EXPECT_EQ(m->C2gear3Ratio, 1.0L);
   EXPECT_EQ(m->C2gear4Ratio, 0.72L);
   EXPECT_EQ(m->C2gear5Ratio, 1.0L) << "a 0 ratio leaves the gear";
-  EXPECT_EQ(m->C2gear6Ratio, 0.85L);
+  EXPECT_EQ(m->C2gear6Ratio, 0.848L);
   EXPECT_EQ(m->C2finalRatio, 4.44L);
   EXPECT_EQ(m->C2nGears, 4);
   EXPECT_FALSE(m->C2Gear5UD->Visible());
@@ -127,14 +127,13 @@ TEST_F(PickListFixture, Item8ForConfigurationTwoSetsFourGearsThereOnlyAndCloses)
   EXPECT_EQ(IniValue(Ini(), "c1gear1") + IniValue(Ini(), "c1final") + IniValue(Ini(), "c1ngears"), c1Keys);
 }
 
-TEST_F(PickListFixture, Item13AfterAFirstStartRoundsOnlyTheGearsWhoseUpDownMoves) {
+TEST_F(PickListFixture, Item13KeepsEveryDigitOfTheSetAndWritesWhatChanged) {
   TMainForm* m = Start();
-  std::string ini = Ini();
   WhenShown([&](TForm&) { KorvaltRatiosForm->RatiosLB->Pick(12); });
   m->Z3C1RatiosLbl->Click();
   EXPECT_EQ(ShownResult, mrOk);
-  EXPECT_EQ(m->C1gear1Ratio, 4.32L);
-  EXPECT_EQ(m->C1gear2Ratio, 2.46L);
+  EXPECT_EQ(m->C1gear1Ratio, 4.323L);
+  EXPECT_EQ(m->C1gear2Ratio, 2.456L);
   EXPECT_EQ(m->C1gear3Ratio, 1.659L);
   EXPECT_EQ(m->C1gear4Ratio, 1.23L);
   EXPECT_EQ(m->C1gear5Ratio, 1.0L);
@@ -143,11 +142,12 @@ TEST_F(PickListFixture, Item13AfterAFirstStartRoundsOnlyTheGearsWhoseUpDownMoves
   for (TLabel* l : {m->C1Gear1valLbl, m->C1Gear2valLbl, m->C1Gear3valLbl, m->C1Gear4valLbl, m->C1Gear5ValLbl,
                     m->C1Gear6ValLbl})
     labels.push_back(l->Caption());
-  EXPECT_EQ(labels, (std::vector<std::string>{"4.32", "2.46", "1.659", "1.23", "1.00", "0.848"}));
-  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "4.32");
-  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.46");
+  EXPECT_EQ(labels, (std::vector<std::string>{"4.32", "2.46", "1.66", "1.23", "1.00", "0.85"}));
+  EXPECT_EQ(IniValue(Ini(), "c1gear1"), "4.323");
+  EXPECT_EQ(IniValue(Ini(), "c1gear2"), "2.456");
+  EXPECT_EQ(IniValue(Ini(), "c1gear3"), "1.659");
   EXPECT_EQ(IniValue(Ini(), "c1gear4"), "1.23");
-  for (const char* key : {"c1gear3", "c1gear5", "c1gear6"}) EXPECT_EQ(IniValue(Ini(), key), IniValue(ini, key)) << key;
+  for (const char* key : {"c1gear5", "c1gear6"}) EXPECT_EQ(IniValue(Ini(), key), "<absent>") << key << " did not change";
   EXPECT_EQ(m->C1nGears, 6);
   EXPECT_TRUE(m->C1Gear6UD->Visible());
   EXPECT_EQ(m->C1finalRatio, 3.23L);
