@@ -4,6 +4,7 @@
 
 #include "Fixture.h"
 #include "model/PickItems.h"
+#include "picklists/KorvaltTires.h"
 #include "support/MessageLoop.h"
 
 namespace {
@@ -62,6 +63,19 @@ const TWindowChange kChanges[] = {
        for (int k = 1; k <= 6; ++k) g.Ratios[k] = 4.5L - 0.6L * k;
        UseGearSet(*m, 1, g, "gearing from Find Gearing");
      }, "#1 gearing from Find Gearing"},
+    {"tire pick", [](TMainForm* m) {
+       KorvaltTiresForm->Setters = m;
+       KorvaltTiresForm->ConfigN = 2;
+       KorvaltTiresForm->TireDiamLB->SetItemIndex(3);
+       KorvaltTiresForm->TireDiamLBClick();
+     }, ""},
+    {"tire code", [](TMainForm* m) {
+       KorvaltTiresForm->Setters = m;
+       KorvaltTiresForm->ConfigN = 1;
+       KorvaltTiresForm->TireSizeEd->SetText("225/45R17");
+       KorvaltTiresForm->TireSizeEdExit();
+     }, "#1 tire diameter 24.9 \xE2\x86\x92 25"},
+    {"colour", [](TMainForm* m) { m->C1color2PB->Click(); }, ""},
     {"graph mode", [](TMainForm* m) { m->Acceleration1Click(); }, "graph shown speed \xE2\x86\x92 acceleration"},
     {"units", [](TMainForm* m) { m->MetricUnits1Click(); }, ""},
 };
@@ -74,6 +88,10 @@ TEST_F(Undo, EveryChangeGoesBackAndForwardOnTheControlsAndInTheFile) {
     // The other car differs, so that Same as the other configuration changes it, once asked.
     m->ChangeVehicleValue(1, TSettingKey::Weight, "2500");
     Dialogs->Modal = [](vcl::TForm&) { return int(vcl::mrOk); };
+    Dialogs->Color = [](TColor& c) {
+      c = clBlue;
+      return true;
+    };
     Handled();
     const TState before = State();
     c.Do(m);
