@@ -403,7 +403,7 @@ void TFinderForm::MinTopEdExit() { LimitEdExit(MinTopEd, limits_.MinTopSpeed, tr
 void TFinderForm::Use(int xxN) {
   const int i = RankLB->ItemIndex();
   if (i < 0 || size_t(i) >= ranked_.size()) return;
-  UseGearSet(*Setters, xxN, candidates_[ranked_[i].Index].Gears);
+  UseGearSet(*Setters, xxN, candidates_[ranked_[i].Index].Gears, "gearing from Find Gearing");
 }
 
 void TFinderForm::UseThisBBClick() { Use(ConfigN); }

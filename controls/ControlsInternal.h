@@ -63,4 +63,7 @@ constexpr const char* kPicture = "korvalt-picture";
 // Lets assistive technology see links, swatches and up-downs for what they are (once).
 void InstallAccessibility();
 
+// Where the client area of the window xxW begins: below its menu bar. 0 for any other widget.
+int ClientTopOf(const QWidget* xxW);
+
 }  // namespace vcl
