@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 
 namespace vcl {
 
@@ -67,6 +68,8 @@ void TMainMenu::Refresh() {
 void TForm::SetMenu(TMainMenu& xxMenu) {
   auto* bar = new QMenuBar(widget_);
   xxMenu.bar_ = bar;
+  // The button that shows the menus a narrow window has no room for.
+  for (QToolButton* more : bar->findChildren<QToolButton*>()) more->setAccessibleName("More menus");
   for (size_t k = 0; k < xxMenu.Menus.size(); ++k) {
     TMainMenu::TMenu& m = xxMenu.Menus[k];
     QMenu* menu = bar->addMenu(QString::fromStdString(m.Caption));
