@@ -3,7 +3,7 @@
 // closes, and each row's share of the ideal transmission is the model's.
 #include <chrono>
 
-#include "Fixture.h"
+#include "FinderFixture.h"
 #include "model/TypedValues.h"
 #include "support/RecordingCanvas.h"
 
@@ -11,21 +11,12 @@ using namespace vcl;
 
 namespace {
 
-class FinderDesign : public ProgramFixture {
+class FinderDesign : public FinderWindow {
  protected:
-  TMainForm* m = nullptr;
-  TFinderForm* f = nullptr;
   void SetUp() override {
-    ProgramFixture::SetUp();
-    m = Start();
-    f = FinderForm;
+    FinderWindow::SetUp();
     PickEngine(m->C1RefEngCB, kZ3);
-    m->C1FinderLbl->Click();
-    f->WaitForSweep();
-  }
-  void TearDown() override {
-    if (f) f->CloseBBClick();
-    ProgramFixture::TearDown();
+    Open(1);
   }
   TFinderCar Car() const {
     return {m->C1, m->Vehicle1, m->Engine1, m->RolloutFeet(), m->TrackConditions(), m->ShownUnits()};
@@ -127,8 +118,7 @@ TEST_F(FinderDesign, ASlowDesignShowsProgressAndStopsOnCancelOrClose) {
   EXPECT_FALSE(f->Design()) << "the closed window's design did not finish";
   EXPECT_EQ(f->DesignLbl->Caption(), "Design cancelled");
 
-  m->C1FinderLbl->Click();
-  f->WaitForSweep();
+  Open(1);
   EXPECT_EQ(f->DesignLbl->Caption(), "");
   Design(4, false);
   ASSERT_TRUE(f->Design());
@@ -190,8 +180,7 @@ TEST_F(FinderDesign, ADesignThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(f->MaxDropEd->Text(), "10");
 
   f->CloseBBClick();
-  m->C2FinderLbl->Click();  // configuration 2 has no engine
-  f->WaitForSweep();
+  Open(2);  // configuration 2 has no engine
   Design(5, false);
   EXPECT_FALSE(f->Design());
   EXPECT_EQ(f->DesignLbl->Caption(), "Choose an engine first");
