@@ -203,3 +203,32 @@ TEST_F(FinderDesign, ThePictureShowsTheDesignsForceAtTheRoadOnRequest) {
   EXPECT_EQ(back.FindText("Gearbox Design: Force at the Road against the Ideal Transmission"), nullptr);
   EXPECT_FALSE(f->Dots().empty());
 }
+
+// On a laptop screen the window keeps its design size, and the section's longest lines (a
+// 6-speed with teeth, the ideal of the metric roll-on) neither overlap nor run off the window.
+// The window the fixture opened took the test screen's size, so a new one is measured.
+TEST_F(FinderDesign, TheSectionFitsALaptopScreenWithItsLongestLines) {
+  m->MetricUnits1Click();
+  f->TickerTimer();
+  f->WaitForSweep();
+  f->TargetCB->Pick(3);
+  Design(6, true);
+  ASSERT_TRUE(f->Design());
+  ASSERT_NE(f->IdealLbl->Caption().find("80\xE2\x80\x93" "120 km/h"), std::string::npos) << f->IdealLbl->Caption();
+  TFinderForm w;
+  for (auto [to, from] : {std::pair{w.IdealLbl, f->IdealLbl}, {w.DesignLbl, f->DesignLbl}, {w.RatiosLbl, f->RatiosLbl}})
+    to->SetCaption(from->Caption());
+  const TWindowPlace p = PlaceWindow({0, 0, 1366, 768}, w.ClientWidth(), w.ClientHeight(), 16, 39);
+  EXPECT_EQ(p.ClientWidth, w.ClientWidth());
+  EXPECT_EQ(p.ClientHeight, w.ClientHeight());
+  const std::vector<TControl*> section = {w.DesignTitleLbl, w.GearsLbl, w.GearsCB, w.TeethCB, w.MaxDropLbl,
+                                          w.MaxDropEd, w.DesignBB, w.CancelDesignBB, w.ForceCB,
+                                          w.IdealLbl, w.DesignLbl, w.RatiosLbl};
+  for (size_t i = 0; i < section.size(); ++i) {
+    const TRect r = Bounds(section[i]);
+    EXPECT_LE(r.Right, w.ClientWidth()) << i;
+    EXPECT_LE(r.Bottom, w.ClientHeight()) << i;
+    EXPECT_GE(r.Top, Bounds(w.UseThisBB).Bottom) << i << ": below the window's buttons";
+    for (size_t k = i + 1; k < section.size(); ++k) EXPECT_FALSE(Overlap(r, Bounds(section[k]))) << i << " and " << k;
+  }
+}
