@@ -25,7 +25,7 @@ struct TColumn {
   const char* Title;
 };
 constexpr int zzSetLeft = 16;
-constexpr std::array<TColumn, 9> zzColumns = {{{188, "Gear set"},
+constexpr std::array<TColumn, 10> zzColumns = {{{188, "Gear set"},
                                                {204, "Gears"},
                                                {240, "Final"},
                                                {282, "0-60"},
@@ -33,7 +33,8 @@ constexpr std::array<TColumn, 9> zzColumns = {{{188, "Gear set"},
                                                {418, "50-70"},
                                                {460, "rpm"},
                                                {512, "Top"},
-                                               {562, "vs now"}}};
+                                               {562, "vs now"},
+                                               {616, "of ideal"}}};
 
 // The text cut to fit xxWidth pixels, with an ellipsis where it was cut.
 std::string Clipped(TCanvas& c, std::string xxText, int xxWidth) {
@@ -75,13 +76,14 @@ void NameLimitFields(TFinderForm& xxForm) {
 struct TFinderForm::TJob {
   TSweepControl Control;
   std::optional<std::vector<TFinderResult>> Results;
+  TFinderResult Ideal;
   std::atomic<bool> Finished{false};
 };
 
 TFinderForm::TFinderForm() {
   SetFont(WindowFont);
   SetCaption("Find Gearing");
-  SetClientSize(1240, 640);
+  SetClientSize(1240, 708);
   SetColor(clKorvaltWindow);
   SetToolWindow();
   KeyPreview = true;
@@ -110,18 +112,18 @@ void TFinderForm::CreateControls() {
   EngineBB->SetVisible(false);
   RefusedLbl = AddLabel(8, 584, "", Tahoma(-11, clRed));
   NamesLbl = AddLabel(8, 566, "", WindowFont);
-  VerdictLbl = AddLabel(644, 584, "", Tahoma(-11, clMaroon));
+  VerdictLbl = AddLabel(684, 584, "", Tahoma(-11, clMaroon));
   HeaderPB = Add<TPaintBox>();
-  HeaderPB->SetBounds(8, 38, 624, 18);
+  HeaderPB->SetBounds(8, 38, 664, 18);
   HeaderPB->SetAccessibleName("Column heads");
   RankLB = Add<TListBox>();
-  RankLB->SetBounds(8, 56, 624, 508);
+  RankLB->SetBounds(8, 56, 664, 508);
   RankLB->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
   RankLB->SetItemHeight(15);
   RankLB->SetAccessibleName("Gearings, best first");
   RankLB->SetFont(WindowFont);
   PicturePB = Add<TPaintBox>();
-  PicturePB->SetBounds(644, 38, 588, 542);
+  PicturePB->SetBounds(684, 38, 548, 542);
   PicturePB->SetAccessibleName("Gearings by time and cruise rpm");
   HintLbl = AddLabel(8, 604,
                      "Marked in the first column: on the trade-off front, nothing else is both quicker and lower in "
@@ -153,6 +155,7 @@ void TFinderForm::CreateControls() {
   UseOtherBB->OnClick = [this] { UseOtherBBClick(); };
   EngineBB->OnClick = [this] { EngineBBClick(); };
   CloseBB->OnClick = [this] { CloseBBClick(); };
+  CreateDesignControls();
 }
 
 TFinderCar TFinderForm::OwnersCar() const {
@@ -187,14 +190,17 @@ void TFinderForm::ShowUnits() {
   NameLimitFields(*this);
   HeaderPB->SetHint("\xE2\x97\x86 front: no other gearing is both quicker and lower in rpm.\nvs now: seconds quicker "
                     "(\xE2\x88\x92) or slower (+) than the configuration as it is, on the target.\nrpm: engine speed at " +
-                    cruise + " " + UnitLabel(u, TQuantity::RoadSpeed) + " in top gear.");
+                    cruise + " " + UnitLabel(u, TQuantity::RoadSpeed) + " in top gear.\nof ideal: the time of an ideal "
+                    "transmission over the row's, on the target.");
   MinTopEd->SetText(limits_.MinTopSpeed ? FloatToStr(double(Shown(u, TQuantity::RoadSpeed, *limits_.MinTopSpeed)))
                                         : std::string());
 }
 
+// Stops the sweep and the design with it: both are of the car the window had.
 void TFinderForm::StopSweep() {
   if (job_) job_->Control.Cancel();
   if (worker_.joinable()) worker_.join();
+  StopDesign();
 }
 
 // A new sweep of the owner's car; one still running is cancelled first.
@@ -202,8 +208,12 @@ void TFinderForm::StartSweep() {
   StopSweep();
   swept_ = OwnersCar();
   candidates_ = FinderCandidates(swept_.C);
+  catalogue_ = candidates_.size();
+  design_.reset();
+  designNote_.clear();
   now_ = OwnRun(swept_);
   results_.clear();
+  ideal_ = {};
   ranked_.clear();
   RankLB->ClearItems();
   VerdictLbl->SetCaption("");
@@ -214,9 +224,11 @@ void TFinderForm::StartSweep() {
   started_ = std::chrono::steady_clock::now();
   worker_ = std::jthread([job, car = swept_, candidates = candidates_] {
     job->Results = SweepCandidates(car, candidates, &job->Control);
+    if (job->Results) job->Ideal = IdealResult(car);
     job->Finished = true;
   });
   ShowProgress();
+  ShowDesign();
 }
 
 void TFinderForm::WaitForSweep() {
@@ -227,7 +239,9 @@ void TFinderForm::WaitForSweep() {
 void TFinderForm::TakeResults() {
   if (!job_ || !job_->Finished || !job_->Results) return;
   results_ = std::move(*job_->Results);
+  ideal_ = job_->Ideal;
   job_.reset();
+  JoinDesign();
   Rerank();
   ShowProgress();
 }
@@ -256,6 +270,7 @@ void TFinderForm::TickerTimer() {
     return;
   }
   if (job_ && job_->Finished) TakeResults();
+  WatchDesign();
   if (!SameCar(swept_, OwnersCar())) {
     ShowUnits();
     StartSweep();
@@ -277,6 +292,7 @@ void TFinderForm::Rerank() {
   for (size_t k = 0; keep && k < ranked_.size(); ++k)
     if (ranked_[k].Index == *keep) RankLB->SetItemIndex(int(k));
   VerdictLbl->SetCaption(LimitsVerdict(results_, limits_));
+  ShowDesign();
   ShowSelected();
   HeaderPB->Invalidate();
   PicturePB->Invalidate();
@@ -291,14 +307,14 @@ std::string TFinderForm::RowText(const TRankRow& xxRow) const {
   std::string diff = zzDash;
   if (t && base) diff = std::string(*t - *base >= 0 ? "+" : "") + FloatToStrF(*t - *base, 2);
   const std::string quarter = r.Quarter ? FloatToStrF(r.Quarter->Time, 2) + " @ " + Speed(u, r.Quarter->Speed) : zzDash;
-  const std::array<std::string, 9> cells = {
+  const std::array<std::string, 10> cells = {
       CandidateNames(c), IntToStr(c.Gears.nGears),
       FloatToStrF(c.Gears.FinalRatio, 2),
       Seconds(r.T60),  quarter,
       Seconds(r.RollOn),
       r.Ran ? IntToStr(Round(r.CruiseRPM)) : zzDash,
       r.Ran ? Speed(u, r.TopSpeed) : zzDash,
-      diff};
+      diff, ShareText(r)};
   std::string wrk;
   for (const std::string& s : cells) wrk += (wrk.empty() ? "" : "\t") + s;
   return wrk;
@@ -310,7 +326,8 @@ void TFinderForm::RankLBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool Se
   if (Index < 0 || size_t(Index) >= ranked_.size()) return;
   const TRankRow& row = ranked_[Index];
   Canvas.Font = RankLB->Font();
-  Canvas.Font.Color = Selected ? clWhite : row.WithinLimits ? clWindowText : clGray;
+  const bool designed = row.Index == DesignIndex();
+  Canvas.Font.Color = Selected ? clWhite : !row.WithinLimits ? clGray : designed ? clBlue : clWindowText;
   if (row.Front) Canvas.TextOut(Rect.Left + 2, Rect.Top + 1, "\xE2\x97\x86");
   std::vector<std::string> cells;
   std::string item = RankLB->Items()[Index];
@@ -329,7 +346,7 @@ void TFinderForm::HeaderPBPaint() {
   c.Font = Tahoma(-11, clGreen);
   const TUnits u = swept_.Units;
   const std::string speed = UnitLabel(u, TQuantity::RoadSpeed);
-  std::array<std::string, 9> titles;
+  std::array<std::string, 10> titles;
   for (size_t k = 0; k < titles.size(); ++k) titles[k] = zzColumns[k].Title;
   // The speeds' names without their unit, which the top speed's title gives.
   auto bare = [u](TFinderTarget xxT) {
@@ -348,11 +365,12 @@ void TFinderForm::HeaderPBPaint() {
 void TFinderForm::PicturePBPaint() {
   GraphStyle style = DefaultGraphStyle();
   style.Units = swept_.Units;
+  if (PaintDesignPicture(style)) return;
   const int i = RankLB->ItemIndex();
   std::optional<size_t> selected;
   if (i >= 0 && size_t(i) < ranked_.size()) selected = ranked_[i].Index;
   const bool finished = !(job_ && !job_->Finished);
-  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished},
+  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished, DesignIndex()},
                            style);
 }
 

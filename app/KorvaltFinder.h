@@ -12,9 +12,17 @@
 #include "app/KorvaltVehicle.h"
 #include "graphs/FinderGraph.h"
 #include "model/ConfigurationSetters.h"
+#include "model/GearDesigner.h"
 #include "model/GearingFinder.h"
 #include "controls/Controls.h"
 #include "controls/Timer.h"
+
+// A design the window shows: what was asked for, what came out, and its picture's curves.
+struct TShownDesign {
+  TDesignRequest Request;
+  TDesign Design;
+  std::optional<TTractiveForces> Forces, NowForces;  // the design's, the configuration's as it is
+};
 
 class TFinderForm : public vcl::TForm {
  public:
@@ -33,7 +41,17 @@ class TFinderForm : public vcl::TForm {
   vcl::TListBox* RankLB;
   vcl::TBitBtn *UseThisBB, *UseOtherBB, *CloseBB;
   vcl::TBitBtn* EngineBB;  // shown when the configuration has no engine: offers its engine list
-  vcl::TTimer Ticker;  // watches the running sweep and the car
+  vcl::TTimer Ticker;  // watches the running sweep and design, and the car
+
+  // The section that designs a gearbox for the car (KorvaltDesigner.cpp).
+  vcl::TLabel *DesignTitleLbl, *GearsLbl, *MaxDropLbl, *IdealLbl;
+  vcl::TLabel *DesignLbl, *RatiosLbl;  // the design's progress or figures; its ratios
+  vcl::TComboBox* GearsCB;  // 4, 5 or 6 gears
+  vcl::TCheckBox *TeethCB, *ForceCB;  // whole tooth counts; the picture of the design's force
+  vcl::TEdit* MaxDropEd;
+  vcl::TBitBtn *DesignBB, *CancelDesignBB;
+  // A design that runs longer than this shows its progress and a way to stop it.
+  std::chrono::milliseconds DesignQuiet{200};
 
   // Shows the window for configuration xxN and starts its sweep.
   void ShowFor(int xxN);
@@ -47,6 +65,12 @@ class TFinderForm : public vcl::TForm {
   const std::vector<TFinderDot>& Dots() const { return dots_; }  // as the picture last drew them
   const std::optional<TFinderResult>& Now() const { return now_; }
   int Sweeps() const { return sweeps_; }  // sweeps started
+  const TFinderResult& Ideal() const { return ideal_; }  // the car's ideal transmission
+  // The design shown, and its row in the results once it has joined them.
+  const std::optional<TShownDesign>& Design() const { return design_; }
+  std::optional<size_t> DesignIndex() const;
+  // Waits for the running design and shows it (tests).
+  void WaitForDesign();
 
   void FormKeyPress(char& Key);
   void TickerTimer();
@@ -62,6 +86,10 @@ class TFinderForm : public vcl::TForm {
   void UseOtherBBClick();
   void EngineBBClick();
   void CloseBBClick();
+  void DesignBBClick();
+  void CancelDesignBBClick();
+  void MaxDropEdExit();
+  void ForceCBClick();
 
  private:
   struct TJob;
@@ -76,6 +104,15 @@ class TFinderForm : public vcl::TForm {
   std::vector<TFinderDot> dots_;
   TFinderLimits limits_;  // the top speed in mph
   int sweeps_ = 0;
+  TFinderResult ideal_;
+
+  struct TDesignJob;
+  std::shared_ptr<TDesignJob> designJob_;  // the design running, or the last one
+  std::jthread designer_;
+  std::optional<TShownDesign> design_;
+  std::string designNote_;         // why no design is shown: cancelled, none keeps the limits
+  std::optional<double> maxDrop_;  // rpm
+  size_t catalogue_ = 0;           // the sweep's candidates; the design joins after them
 
   void CreateControls();
   TFinderCar OwnersCar() const;
@@ -91,6 +128,16 @@ class TFinderForm : public vcl::TForm {
   // The limit typed in xxField, or a refusal that puts back the last good one.
   void LimitEdExit(vcl::TEdit* xxField, std::optional<double>& xxLimit, bool xxSpeed);
   void Use(int xxN);
+  std::string ShareText(const TFinderResult& xxR) const;
+
+  void CreateDesignControls();
+  void StopDesign();
+  void WatchDesign();
+  void TakeDesign();
+  void JoinDesign();
+  void ShowDesign();
+  // Paints the design's force at the road when that picture is asked for and there is one.
+  bool PaintDesignPicture(const GraphStyle& xxStyle);
 };
 
 inline TFinderForm* FinderForm = nullptr;

@@ -15,7 +15,8 @@ namespace {
 constexpr int zzDot = 2;       // a dot covers its centre ± this
 constexpr int zzMark = 5;      // the marks of now and best reach this far
 constexpr int zzClickReach = 6;
-const TColor zzWithin = clNavy, zzGreyed = clSilver, zzFront = clRed, zzNow = clMaroon, zzBest = clGreen;
+const TColor zzWithin = clNavy, zzGreyed = clSilver, zzFront = clRed, zzNow = clMaroon, zzBest = clGreen,
+             zzDesigned = clBlue;
 
 struct TPoint2 {
   double RPM, Time;
@@ -44,6 +45,19 @@ void Ring(TCanvas& c, int xxX, int xxY, TColor xxColor, int xxR) {
   c.LineTo(xxX + xxR, xxY + xxR);
   c.LineTo(xxX - xxR, xxY + xxR);
   c.LineTo(xxX - xxR, xxY - xxR);
+}
+
+// A diamond two pixels thick, around a dot.
+void Diamond(TCanvas& c, int xxX, int xxY, TColor xxColor) {
+  Dot(c, xxX, xxY, xxColor);
+  c.Pen.Color = xxColor;
+  for (int r : {zzMark + 1, zzMark + 2}) {
+    c.MoveTo(xxX, xxY - r);
+    c.LineTo(xxX + r, xxY);
+    c.LineTo(xxX, xxY + r);
+    c.LineTo(xxX - r, xxY);
+    c.LineTo(xxX, xxY - r);
+  }
 }
 
 // The front from the lowest cruise rpm up: its time falls as the rpm rises.
@@ -77,7 +91,7 @@ TRect KeyBox(const TPlotFrame& f, int xxW, int xxH, int xxTitleH, const std::vec
 
 // The key in the corner of the plot with the fewest marks, one line for each kind of mark.
 void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasNow, bool xxHasBest,
-         const std::vector<TFinderDot>& xxMarks) {
+         bool xxHasDesign, const std::vector<TFinderDot>& xxMarks) {
   c.Font = xxStyle.TMvaluesFont;
   c.Brush.Color = xxStyle.Background;
   const int h = c.TextHeight("TLY");
@@ -86,6 +100,7 @@ void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasN
                                                        {"trade-off front", zzFront}};
   if (xxHasNow) lines.push_back({"configuration now", zzNow});
   if (xxHasBest) lines.push_back({"best within the limits", zzBest});
+  if (xxHasDesign) lines.push_back({"designed gearbox", zzDesigned});
   int width = 0;
   for (const auto& l : lines) width = std::max(width, c.TextWidth(l.first));
   const TRect box = KeyBox(f, width + 20, h * int(lines.size()), h, xxMarks);
@@ -99,6 +114,8 @@ void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasN
       c.LineTo(markX + 7, my);
     } else if (color == zzNow) {
       Cross(c, markX, my, zzNow);
+    } else if (color == zzDesigned) {
+      Diamond(c, markX, my, zzDesigned);
     } else {
       Dot(c, markX, my, color, color == zzBest ? zzMark - 1 : zzDot);
     }
@@ -181,12 +198,20 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
     Cross(c, f.x(xxP.Now->CruiseRPM), f.y(*nowT), zzNow);
     marks.push_back({0, f.x(xxP.Now->CruiseRPM), f.y(*nowT)});
   }
+  std::optional<double> designT;
+  if (xxP.Designed && *xxP.Designed < xxP.Results.size() && xxP.Results[*xxP.Designed].Ran)
+    designT = TargetTime(xxP.Results[*xxP.Designed], xxP.Target);
+  if (designT) {
+    const int x = f.x(xxP.Results[*xxP.Designed].CruiseRPM), y = f.y(*designT);
+    Diamond(c, x, y, zzDesigned);
+    marks.push_back({*xxP.Designed, x, y});
+  }
   if (xxP.Selected && *xxP.Selected < xxP.Results.size()) {
     const TFinderResult& r = xxP.Results[*xxP.Selected];
     if (const std::optional<double> t = TargetTime(r, xxP.Target); r.Ran && t)
       Ring(c, f.x(r.CruiseRPM), f.y(*t), clBlack, zzMark + 2);
   }
-  Key(c, f, xxStyle, nowT.has_value(), best.has_value(), marks);
+  Key(c, f, xxStyle, nowT.has_value(), best.has_value(), designT.has_value(), marks);
   return dots;
 }
 

@@ -16,6 +16,7 @@ struct TFinderPicture {
   TFinderTarget Target = TFinderTarget::Quarter;
   std::optional<size_t> Selected;       // a result to ring: the row selected in the table
   bool Finished = true;                 // false while the sweep runs: no verdict yet
+  std::optional<size_t> Designed = std::nullopt;  // the result of a designed gearbox, marked apart
 };
 
 // Where a candidate's dot went: its result's index and its centre.

@@ -343,6 +343,24 @@ std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignReque
   return wrk;
 }
 
+std::string DesignRatiosText(const TDesign& xxD) {
+  static const char* const ordinals[] = {"", "1st", "2nd", "3rd", "4th", "5th", "6th"};
+  std::string wrk;
+  char text[48];
+  for (int g = 1; g <= xxD.Gears.nGears && g <= 6; ++g) {
+    if (xxD.Teeth)
+      std::snprintf(text, sizeof text, "%s %s, ", ordinals[g], TeethText(xxD.GearTeeth[size_t(g)]).c_str());
+    else
+      std::snprintf(text, sizeof text, "%s %.3f, ", ordinals[g], double(xxD.Gears.Ratios[g]));
+    wrk += text;
+  }
+  if (xxD.Teeth)
+    std::snprintf(text, sizeof text, "final %s", TeethText(xxD.FinalTeeth).c_str());
+  else
+    std::snprintf(text, sizeof text, "final %.2f", double(xxD.Gears.FinalRatio));
+  return wrk + text;
+}
+
 std::string DesignCaption(const TDesign& xxD, TFinderTarget xxT, TUnits xxUnits) {
   const std::optional<double> t = TargetTime(xxD.Result, xxT);
   char wrk[160];

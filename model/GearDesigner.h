@@ -59,5 +59,9 @@ int DesignRunsAtMost(const TDesignRequest& xxRequest);
 std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignRequest& xxRequest,
                                      TSweepControl* xxControl = nullptr, int xxThreads = 0);
 
+// The design's ratios by gear, as teeth when it has them: "1st 41/13 = 3.154, 2nd 35/18 = 1.944,
+// …, final 41/10 = 4.100"; else "1st 3.154, …, final 4.10".
+std::string DesignRatiosText(const TDesign& xxD);
+
 // What the design reaches, for a caption: "5 gears: 1/4 mile in 14.71 s, 94.7 % of the ideal".
 std::string DesignCaption(const TDesign& xxD, TFinderTarget xxT, TUnits xxUnits);

@@ -65,6 +65,34 @@ TEST(FinderGraph, EachCandidateADotGreyedOutsideTheLimitsWithTheFrontAndTheMarks
   EXPECT_FALSE(FinderDotAt(dots, -100, -100));
 }
 
+// A designed gearbox's dot gets a blue diamond around it and a line in the key; a design that
+// misses the target, or none, gets neither.
+TEST(FinderGraph, ADesignedGearboxIsMarkedApart) {
+  const std::vector<TRankRow> ranked = RankCandidates(zzResults, TFinderTarget::Quarter, {});
+  const struct {
+    std::optional<size_t> Designed;
+    bool Marked;
+  } zzCases[] = {{size_t(4), true}, {size_t(5), false}, {std::nullopt, false}};
+  for (const auto& x : zzCases) {
+    TRecordingCanvas c(800, 500);
+    const std::vector<TFinderDot> dots = PaintFinderGraph(
+        c, TFinderPicture{zzResults, ranked, std::nullopt, TFinderTarget::Quarter, std::nullopt, true, x.Designed},
+        DefaultGraphStyle());
+    std::vector<TRecordingCanvas::Call> blue;
+    for (const auto& l : c.Of(TRecordingCanvas::Op::Line))
+      if (l.Color == clBlue) blue.push_back(l);
+    EXPECT_EQ(c.FindText("designed gearbox") != nullptr, x.Marked);
+    if (!x.Marked) {
+      EXPECT_TRUE(blue.empty());
+      continue;
+    }
+    ASSERT_EQ(blue.size(), 16u) << "two diamonds of two outlines of four sides";
+    const TFinderDot d = *std::find_if(dots.begin(), dots.end(), [&](const TFinderDot& y) { return y.Index == 4; });
+    EXPECT_EQ(std::make_pair(blue[0].X1, blue[0].Y1), std::make_pair(d.X, d.Y - 6)) << "the diamond's top";
+    EXPECT_EQ(std::make_pair(blue[0].X2, blue[0].Y2), std::make_pair(d.X + 6, d.Y));
+  }
+}
+
 TEST(FinderGraph, WithoutACandidateThatReachesTheTargetItSaysWhy) {
   const std::vector<TFinderResult> none = {TFinderResult{}, TFinderResult{}};
   const std::vector<TRankRow> ranked = RankCandidates(none, TFinderTarget::T60, {});

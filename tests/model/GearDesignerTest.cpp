@@ -152,6 +152,21 @@ TEST(GearDesigner, TeethReadAsTheirFractionToThreePlaces) {
   EXPECT_EQ(TeethText({}), "");
 }
 
+// The ratios as the window lists them: by gear, as teeth when the design has them.
+TEST(GearDesigner, RatiosReadByGearAsTeethOrToThreePlaces) {
+  TDesign d;
+  d.Gears.nGears = 4;
+  const long double free[] = {0, 3.6789L, 2.1L, 1.4L, 1.0L};
+  for (int g = 1; g <= 4; ++g) d.Gears.Ratios[g] = free[g];
+  d.Gears.FinalRatio = 3.727L;
+  EXPECT_EQ(DesignRatiosText(d), "1st 3.679, 2nd 2.100, 3rd 1.400, 4th 1.000, final 3.73");
+  d.Teeth = true;
+  d.GearTeeth = {TTeeth{}, {41, 13}, {37, 19}, {29, 21}, {25, 25}};
+  d.FinalTeeth = {41, 11};
+  EXPECT_EQ(DesignRatiosText(d),
+            "1st 41/13 = 3.154, 2nd 37/19 = 1.947, 3rd 29/21 = 1.381, 4th 25/25 = 1.000, final 41/11 = 3.727");
+}
+
 TEST(GearDesigner, LargestDropIsTheRevLimitTimesTheLargestStep) {
   TFinderCar car = CarWith(zzZ3);
   car.C.ShiftPoint = 6000;
