@@ -37,6 +37,7 @@ void TFinderForm::CreateDesignControls() {
   GearsCB->SetBounds(184, 647, 44, 20);
   GearsCB->AddStrings({"4", "5", "6"});
   GearsCB->SetItemIndex(zzDefaultGears);
+  GearsCB->SetAccessibleName("Gears of the design");
   TeethCB = Add<TCheckBox>();
   TeethCB->SetBounds(244, 649, 130, 17);
   TeethCB->SetCaption("Whole tooth counts");
@@ -44,6 +45,7 @@ void TFinderForm::CreateDesignControls() {
   MaxDropLbl = AddLabel(388, 651, "Largest drop at a shift, rpm", WindowFont);
   MaxDropEd = Add<TEdit>();
   MaxDropEd->SetBounds(536, 647, 60, 20);
+  MaxDropEd->SetAccessibleName(MaxDropLbl->Caption());
   DesignBB = Add<TBitBtn>();
   DesignBB->SetBounds(612, 645, 80, 24);
   DesignBB->SetCaption("Design");
