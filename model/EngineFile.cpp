@@ -20,10 +20,12 @@ constexpr long long zzMaxRPM = 100000;
 constexpr long double zzMaxValue = 100000;  // torque or power, in the file's unit
 constexpr long double zzHpTorqueRPM = 5252;
 
-// Why the file cannot be used; Line 0 for the file as a whole. Thrown inside this file only.
+// Why the file cannot be used; Line 0 for the file as a whole. Choosable when another separator,
+// header line, column, unit or run could make it usable. Thrown inside this file only.
 struct TFileError {
   int Line;
   std::string Text;
+  bool Choosable = false;
 };
 
 // A unit as the messages name it, what its numbers are multiplied by to give ft-lb, hp or rpm,
@@ -195,12 +197,12 @@ void CheckNotSwapped(const std::vector<TRow>& xxRows, const TLayout& xxL, const 
   const TFit swapped = Fit(xxRows, t, p, n, true);
   if (swapped.Good())
     throw TFileError{0, xxTorque + " and " + xxPower + " look swapped: only swapped do they fit hp = ft-lb \xC3\x97 rpm / 5252 (" +
-                            FitText(swapped, xxRowWord) + ")"};
+                            FitText(swapped, xxRowWord) + ")", true};
   if (xxL.Torque.Name != "ft-lb") return;
   const TFit nm = Fit(xxRows, kFtLbPerNm, p, n);
   if (nm.Good())
     throw TFileError{0, xxTorque + " looks like N\xC2\xB7m, not ft-lb: only as N\xC2\xB7m does it fit the power (" +
-                            FitText(nm, xxRowWord) + ")"};
+                            FitText(nm, xxRowWord) + ")", true};
 }
 
 // ---- From rows to points ----
@@ -635,7 +637,7 @@ TUnit TorqueUnit(const std::string& xxHeader, int xxLine) {
     if (std::optional<TUnit> u = KnownTorqueUnit(xxHeader.substr(0, at))) return *u;
   if (unknown)
     throw TFileError{xxLine, "the torque unit " + Quote(*unknown) + " in " + Quote(xxHeader) +
-                                 " is not one the program knows (" + zzKnownTorqueUnits + ")"};
+                                 " is not one the program knows (" + zzKnownTorqueUnits + ")", true};
   return {"ft-lb", 1, false};
 }
 
@@ -655,7 +657,7 @@ TUnit RPMUnit(const std::string& xxHeader, int xxLine) {
     const std::optional<TUnit> u = RPMUnitOf(piece);
     if (u && u->Name == "?")
       throw TFileError{xxLine, "the engine speed unit " + Quote(Trim(piece)) + " in " + Quote(xxHeader) +
-                                   " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)"};
+                                   " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)", true};
     if (u) return *u;
   }
   return {"rpm", 1};
@@ -721,10 +723,10 @@ std::optional<THeader> HeaderAt(const std::vector<TLine>& xxLines, size_t xxAt, 
 THeader ChosenHeader(const std::vector<TLine>& xxLines, const TEngineChoices& xxChoices) {
   const int n = xxChoices.HeaderLine;
   if (n < 1 || size_t(n) > xxLines.size())
-    throw TFileError{0, "no line " + IntToStr(n) + " (the file has " + IntToStr((long long)xxLines.size()) + " lines)"};
+    throw TFileError{0, "no line " + IntToStr(n) + " (the file has " + IntToStr((long long)xxLines.size()) + " lines)", true};
   std::optional<TFileError> fault;
   if (std::optional<THeader> h = HeaderAt(xxLines, size_t(n - 1), xxChoices.Separator, fault)) return *h;
-  throw TFileError{n, fault ? fault->Text : "names no engine speed column and no torque or power column"};
+  throw TFileError{n, fault ? fault->Text : "names no engine speed column and no torque or power column", true};
 }
 
 // The header is the first line that names an engine speed column and a torque or power column;
@@ -758,7 +760,7 @@ int ChosenColumn(const std::string& xxChoice, const TColumns& xxC, int xxReaders
   if (TryStrToInt(xxChoice, n) && n >= 1 && n <= int(xxC.Headers.size())) return n - 1;
   for (size_t j = 0; j < xxC.Headers.size(); ++j)
     if (Lower(xxC.Headers[j]) == Lower(xxChoice)) return int(j);
-  throw TFileError{0, "no column " + Quote(xxChoice) + Found(xxC.Headers)};
+  throw TFileError{0, "no column " + Quote(xxChoice) + Found(xxC.Headers), true};
 }
 
 // The columns to read, the user's or the reader's, with a note where the reader chose.
@@ -766,8 +768,8 @@ void ChooseColumns(TColumns& xxC, const TEngineChoices& xxChoices, TReading& xxR
   xxC.RPM = ChosenColumn(xxChoices.RPMColumn, xxC, xxC.RPM);
   xxC.Torque = ChosenColumn(xxChoices.TorqueColumn, xxC, xxC.Torque);
   xxC.Power = ChosenColumn(xxChoices.PowerColumn, xxC, xxC.Power);
-  if (xxC.RPM < 0) throw TFileError{0, "no engine speed column" + Found(xxC.Headers)};
-  if (xxC.Torque < 0 && xxC.Power < 0) throw TFileError{0, "no torque or power column" + Found(xxC.Headers)};
+  if (xxC.RPM < 0) throw TFileError{0, "no engine speed column" + Found(xxC.Headers), true};
+  if (xxC.Torque < 0 && xxC.Power < 0) throw TFileError{0, "no torque or power column" + Found(xxC.Headers), true};
   const struct {
     const std::vector<int>& Candidates;
     int Chosen;
@@ -799,7 +801,7 @@ void FindUnits(TColumns& xxC, int xxLine, const TEngineChoices& xxChoices) {
     const std::optional<TUnit> u = KnownTorqueUnit(xxChoices.TorqueUnit);
     if (!u)
       throw TFileError{0, "the torque unit " + Quote(xxChoices.TorqueUnit) + " is not one the program knows (" +
-                              zzKnownTorqueUnits + ")"};
+                              zzKnownTorqueUnits + ")", true};
     l.Torque = *u;
   }
   if (!xxChoices.PowerUnit.empty()) l.Power = PowerUnit(xxChoices.PowerUnit);
@@ -807,7 +809,7 @@ void FindUnits(TColumns& xxC, int xxLine, const TEngineChoices& xxChoices) {
     const std::optional<TUnit> u = RPMUnitOf(xxChoices.RPMUnit);
     if (!u || u->Name == "?")
       throw TFileError{0, "the engine speed unit " + Quote(xxChoices.RPMUnit) +
-                              " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)"};
+                              " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)", true};
     l.RPM = *u;
   }
 }
@@ -859,7 +861,7 @@ TRun ChooseRun(const std::vector<TRun>& xxRuns, int xxChoice, TReading& xxR) {
   if (xxRuns.empty()) return {};
   if (xxChoice < 0 || xxChoice > int(xxRuns.size()))
     throw TFileError{0, "no run " + IntToStr(xxChoice) + " (the file holds " + IntToStr((long long)xxRuns.size()) +
-                            (xxRuns.size() == 1 ? " run)" : " runs)")};
+                            (xxRuns.size() == 1 ? " run)" : " runs)"), true};
   const size_t k = xxChoice > 0 ? size_t(xxChoice - 1) : 0;
   if (xxRuns.size() > 1) {
     std::vector<std::string> names;
@@ -1150,6 +1152,7 @@ TEngineFile ReadEngineFile(const std::string& xxPath, const std::string& xxBytes
     wrk = Read(name, xxBytes, xxChoices, table);
   } catch (const TFileError& e) {
     wrk.Error = name + (e.Line > 0 ? ", line " + IntToStr(e.Line) : "") + ": " + e.Text;
+    wrk.Chose = e.Choosable;
   }
   wrk.Table = std::move(table);
   return wrk;

@@ -44,7 +44,8 @@ struct TEngineFile {
   std::string Note;   // what reading dropped or assumed, items joined by "; "; "" when nothing
   std::string Error;  // why the file cannot be used: "name, line 7: ..." or "name: ..."; "" when it can
   bool Chose = false; // the reader picked among runs, columns, units or an engine speed scale,
-                      // or left rows out for a missing value: the user should see its choices
+                      // or left rows out for a missing value: the user should see its choices;
+                      // with an Error, another choice of the user could make the file usable
   TEngineTable Table;
 };
 

@@ -926,6 +926,7 @@ TEST(EngineFile, AnErrorKeepsTheTableAsFarAsItWasRead) {
   const std::string text = "RPM;Torque [oz-in];Power\n2000;100;40\n4000;120;90\n";
   const TEngineFile f = ReadEngineFile("oz.csv", text);
   EXPECT_NE(f.Error, "");
+  EXPECT_TRUE(f.Chose) << "a unit chosen can mend it";
   EXPECT_EQ(f.Table.HeaderLine, 1);
   EXPECT_EQ(f.Table.Separator, ';');
   EXPECT_EQ(f.Table.Columns.size(), 3u);
@@ -935,6 +936,11 @@ TEST(EngineFile, AnErrorKeepsTheTableAsFarAsItWasRead) {
   const TEngineFile fixed = ReadEngineFile("oz.csv", text, c);
   EXPECT_EQ(fixed.Error, "");
   EXPECT_EQ(fixed.Table.TorqueUnit, "ft-lb");
+  for (const char* unmendable : {"just words\nand more\n", "RPM,Torque\n1000,100\n2000,lots\n"}) {
+    const TEngineFile bad = ReadEngineFile("bad.csv", unmendable);
+    EXPECT_NE(bad.Error, "");
+    EXPECT_FALSE(bad.Chose) << unmendable;
+  }
   EXPECT_EQ(ReadEngineFile("none.csv", "just words\nand more\n").Table.HeaderLine, 0);
 }
 
