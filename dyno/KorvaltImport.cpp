@@ -138,6 +138,8 @@ void TImportForm::CreateControls() {
   CurvePB->SetBounds(420, zzChoicesTop, 348, 268);
   CurvePB->OnPaint = [this] { CurvePBPaint(); };
   PeaksLbl = AddLabel(420, zzChoicesTop + 276, "", Tahoma(-11, clNavy));
+  PeaksLbl->AutoSize = false;
+  PeaksLbl->SetBounds(420, zzChoicesTop + 276, 348, 18);
 
   OkBB = Add<TBitBtn>();
   OkBB->SetCaption("OK");
@@ -195,28 +197,29 @@ void TImportForm::ShowChoices() {
   ShowUnits(PowerUnitCB, zzPowerUnits, t.PowerUnit);
 }
 
-// The column names as the first item, then the rows; each cell as wide as its column's longest
-// text allows.
+// The column names as the lists name them, then the rows; each cell as wide as its column's
+// longest text allows.
 void TImportForm::ShowRows() {
   const TEngineTable& t = reading_.Table;
-  std::vector<std::vector<std::string>> lines = {t.Columns};
-  lines.insert(lines.end(), t.Rows.begin(), t.Rows.end());
+  shownRows_ = {{}};
+  for (size_t j = 0; j < t.Columns.size(); ++j) shownRows_[0].push_back(ColumnItem(t.Columns, j));
+  shownRows_.insert(shownRows_.end(), t.Rows.begin(), t.Rows.end());
   cellWidths_.clear();
-  for (const std::vector<std::string>& line : lines)
+  for (const std::vector<std::string>& line : shownRows_)
     for (size_t j = 0; j < line.size(); ++j) {
       if (cellWidths_.size() <= j) cellWidths_.push_back(zzCellMin);
       cellWidths_[j] = std::clamp(int(line[j].size()) * zzCellPerByte + 8, cellWidths_[j], zzCellMax);
     }
   RowsLB->ClearItems();
-  for (size_t i = 0; i < lines.size(); ++i) RowsLB->AddItem(IntToStr((long long)i));
+  for (size_t i = 0; i < shownRows_.size(); ++i) RowsLB->AddItem(IntToStr((long long)i));
 }
 
 void TImportForm::RowsLBDrawItem(TCanvas& Canvas, int Index, TRect Rect, bool) {
   Canvas.Brush.Color = RowsLB->Color();
   Canvas.FillRect(Rect);
   const TEngineTable& t = reading_.Table;
-  if (Index < 0 || Index > int(t.Rows.size())) return;
-  const std::vector<std::string>& cells = Index == 0 ? t.Columns : t.Rows[size_t(Index - 1)];
+  if (Index < 0 || Index >= int(shownRows_.size())) return;
+  const std::vector<std::string>& cells = shownRows_[size_t(Index)];
   Canvas.Font = WindowFont;
   Canvas.Font.Bold = Index == 0;
   int x = Rect.Left;

@@ -56,6 +56,7 @@ class TImportForm : public vcl::TForm {
   TUnits units_ = TUnits::Imperial;
   TEngineChoices choices_;
   TEngineFile reading_;
+  std::vector<std::vector<std::string>> shownRows_;  // the list's items as cells
   std::vector<int> cellWidths_;
 };
 
