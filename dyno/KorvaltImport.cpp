@@ -22,6 +22,12 @@ struct TSeparator {
 constexpr TSeparator zzSeparators[] = {
     {'\t', "Tab", "tabs"}, {';', "Semicolon ( ; )", "semicolons"}, {',', "Comma ( , )", "commas"}, {' ', "Blanks", "blanks"}};
 
+const TSeparator* SeparatorOf(char xxSep) {
+  for (const TSeparator& s : zzSeparators)
+    if (s.Sep == xxSep) return &s;
+  return nullptr;
+}
+
 // The units as the reader names them, in the order the lists show them.
 const std::vector<std::string> zzRPMUnits = {"rpm", "rpm \xC3\x97 1000", "rad/s"};
 const std::vector<std::string> zzTorqueUnits = {"ft-lb", "lb-in", "N\xC2\xB7m", "kgf\xC2\xB7m", "daN\xC2\xB7m"};
@@ -178,10 +184,8 @@ void TImportForm::Reread() {
 void TImportForm::ShowChoices() {
   const TEngineTable& t = reading_.Table;
   const char sep = choices_.Separator ? choices_.Separator : t.Separator;
-  SeparatorCB->SetItemIndex(int(std::find_if(std::begin(zzSeparators), std::end(zzSeparators),
-                                             [sep](const TSeparator& s) { return s.Sep == sep; }) -
-                                std::begin(zzSeparators)));
-  if (SeparatorCB->ItemIndex() >= int(std::size(zzSeparators))) SeparatorCB->SetItemIndex(-1);
+  const TSeparator* shown = SeparatorOf(sep);
+  SeparatorCB->SetItemIndex(shown ? int(shown - std::begin(zzSeparators)) : -1);
   HeaderCB->ClearItems();
   for (size_t i = 0; i < t.Lines.size(); ++i)
     HeaderCB->AddItem("Line " + IntToStr((long long)i + 1) + ": " + Shortened(OneLine(t.Lines[i]), zzShownLine));
@@ -304,9 +308,8 @@ void TImportForm::PowerUnitCBSelect() {
 
 std::string TImportForm::ChoicesText() const {
   const TEngineTable& t = reading_.Table;
-  const auto sep = std::find_if(std::begin(zzSeparators), std::end(zzSeparators),
-                                [&t](const TSeparator& s) { return s.Sep == t.Separator; });
-  std::string wrk = std::string("fields at ") + (sep != std::end(zzSeparators) ? sep->Words : "?") +
+  const TSeparator* sep = SeparatorOf(t.Separator);
+  std::string wrk = std::string("fields at ") + (sep ? sep->Words : "?") +
                     ", column names on line " + IntToStr(t.HeaderLine);
   if (t.Runs.size() > 1)
     wrk += ", run " + IntToStr(t.Run) + " of " + IntToStr((long long)t.Runs.size()) + " " +

@@ -301,3 +301,15 @@ TEST_F(Import, AReadOnlyEngineFolderIsRefusedWithAMessageAndTheEngineKept) {
   EXPECT_EQ(m->C1RefEngCB->Items()[size_t(m->C1RefEngCB->ItemIndex())], kB10);
   EXPECT_TRUE(EngineFiles(dyno).empty());
 }
+
+// The import chooses the engine as the engine lists do, so one undo takes it back.
+TEST_F(Import, UndoTakesAnImportBackToTheEngineChosenBefore) {
+  PickEngine(m->C1RefEngCB, kB10);
+  Folder.Write("bench.txt", BenchRuns());
+  Open(1, Folder.File("bench.txt"), [](TImportForm& f) { f.OkBB->Click(); });
+  ASSERT_EQ(m->C1engRawDataPtsN, 11);
+  EXPECT_EQ(IniValue(Ini(), "c1engine"), DynoFolder() + "bench.dynodata");
+  m->Undo1Click();
+  EXPECT_EQ(m->C1engRawDataPtsN, 13);
+  EXPECT_EQ(IniValue(Ini(), "c1engine"), kB10);
+}
