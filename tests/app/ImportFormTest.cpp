@@ -305,8 +305,10 @@ TEST_F(Import, AReadOnlyEngineFolderIsRefusedWithAMessageAndTheEngineKept) {
 // The import chooses the engine as the engine lists do, so one undo takes it back.
 TEST_F(Import, UndoTakesAnImportBackToTheEngineChosenBefore) {
   PickEngine(m->C1RefEngCB, kB10);
+  TApplication::ProcessMessages();  // the step of the pick ends when the loop has handled it
   Folder.Write("bench.txt", BenchRuns());
   Open(1, Folder.File("bench.txt"), [](TImportForm& f) { f.OkBB->Click(); });
+  TApplication::ProcessMessages();
   ASSERT_EQ(m->C1engRawDataPtsN, 11);
   EXPECT_EQ(IniValue(Ini(), "c1engine"), DynoFolder() + "bench.dynodata");
   m->Undo1Click();
