@@ -5,6 +5,7 @@
 #include "app/Version.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
+#include "dyno/KorvaltImport.h"
 #include "dyno/KorvaltInterp.h"
 #include "dyno/KorvaltPerf.h"
 #include "dyno/KorvaltPerfConfig.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   app.CreateForm(PerfConfigForm);
   app.CreateForm(VehicleForm);
   app.CreateForm(FinderForm);
+  app.CreateForm(ImportForm);
   if (argc == 2) {
     // Any message about the file comes over the window, not before it.
     MainForm->Show();

@@ -5,6 +5,7 @@
 #include "app/Version.h"
 
 #include "dyno/EngineComboBox.h"
+#include "dyno/KorvaltImport.h"
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
@@ -1303,10 +1304,14 @@ void TMainForm::ShowRangeText(int xxN, const std::string& xxText) {
   if (!xxText.empty()) r.DataRangeLbl->SetLeft(r.RefEngCB->Left() + r.RefEngCB->Width() - r.DataRangeLbl->Width());
 }
 
+// Where the reader had to choose, the import window shows its choices; what the user takes there
+// is saved in the engine folder and becomes the engine as any file does.
 void TMainForm::OpenEngineFile(int xxN) {
   TOpenDialog lclDialog;
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
-  if (lclDialog.Execute()) OpenEngine(xxN, lclDialog.FileName);
+  if (!lclDialog.Execute()) return;
+  if (!ImportNeeded(ReadEngineAt(lclDialog.FileName))) return void(OpenEngine(xxN, lclDialog.FileName));
+  if (ImportForm->ShowFor(lclDialog.FileName, Units) == mrOk) OpenEngine(xxN, ImportForm->SavedPath);
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.

@@ -51,29 +51,24 @@ void TDataGraphForm::FormCreate() {
 void TDataGraphForm::FormResize() { GraphPB->SetBounds(0, 0, ClientWidth(), ClientHeight()); }
 
 void TDataGraphForm::GraphPBPaint() {
-  TCanvas& c = GraphPB->Canvas();
-  TPlotFrame f(c, GraphPB->Font(), AxisFontLbl->Font(), AxisFontLbl->Height(), SpeedTicks);
-  c.Brush.Color = GraphPB->Color();
-  f.Clear();
-  const int n = std::min(nDataPts, maxDataPtsNdx);
-  if (n <= 0) return;
-  PaintFrame(f);
-  PaintSpeedAxis(f, n);
-  PaintVerticalAxis(f, n);
-  c.Font = AxisFontLbl->Font();
-  PaintCurve(f, n, HPdatapts, clRed, "Horsepower");
-  PaintCurve(f, n, TorqueDataPts, clBlue, "Torque");
-  PaintTitles();
+  TDynoGraphData d;
+  d.N = std::min(nDataPts, maxDataPtsNdx);
+  d.RPM = RPMdatapts, d.HP = HPdatapts, d.Torque = TorqueDataPts, d.Title = GraphTitleText;
+  GraphPB->Canvas().Brush.Color = GraphPB->Color();
+  PaintDynoGraph(GraphPB->Canvas(), {GraphPB->Font(), AxisFontLbl->Font(), GraphTitleFontLbl->Font(),
+                                     AxisTitleFontLbl->Font(), YaxisTitleFontLbl->Font(), AxisFontLbl->Height()},
+                 d);
 }
+
+namespace {
 
 // The top margin holds the two title lines, the right one the vertical tick labels and title,
 // the bottom one the speed labels and title.
-void TDataGraphForm::PaintFrame(TPlotFrame& f) {
-  TCanvas& c = GraphPB->Canvas();
+void PaintFrame(TCanvas& c, const TDynoGraphFonts& xxFonts, TPlotFrame& f) {
   const TRect box = c.ClipRect();
-  c.Font = GraphTitleFontLbl->Font();
+  c.Font = xxFonts.Title;
   const int hTitle = c.TextHeight("TLY");
-  c.Font = AxisFontLbl->Font();
+  c.Font = xxFonts.Axis;
   const int hAxis = c.TextHeight("TLY");
   f.pxlL = 0;
   f.pxlT = (hTitle * 50) / 16;
@@ -85,43 +80,39 @@ void TDataGraphForm::PaintFrame(TPlotFrame& f) {
 }
 
 // The range runs from the first point's speed to the last's, never below 0 rpm.
-void TDataGraphForm::PaintSpeedAxis(TPlotFrame& f, int xxN) {
-  long double lo = RPMdatapts[1], hi = RPMdatapts[xxN];
+void PaintSpeedAxis(TCanvas& c, const TDynoGraphFonts& xxFonts, TPlotFrame& f, const TDynoGraphData& xxD) {
+  long double lo = xxD.RPM[1], hi = xxD.RPM[size_t(xxD.N)];
   if (hi < lo) std::swap(lo, hi);
   if (hi == lo) lo -= zzOneSpeedHalfSpan, hi += zzOneSpeedHalfSpan;
   f.SetXRange(lo, hi, 0.05L);
   f.FloorXAxis(0);
   f.ChooseXTicks();
   f.DrawXTicks(TTickRule::AboveAxisMin, TTickRule::All);
-  TCanvas& c = GraphPB->Canvas();
   const std::string t = "Engine Speed   -  RPM";
-  const int x = f.CentredX(AxisTitleFontLbl->Font(), t);
+  const int x = f.CentredX(xxFonts.AxisTitle, t);
   c.TextOut(x, f.pxlB - c.TextHeight(t) - 2, t);
 }
 
 // Horsepower and torque share the range; ticks and labels in the axis title font.
-void TDataGraphForm::PaintVerticalAxis(TPlotFrame& f, int xxN) {
-  long double lo = HPdatapts[1], hi = lo;
-  for (int i = 1; i <= xxN; ++i)
-    for (long double v : {HPdatapts[i], TorqueDataPts[i]}) lo = fMin(lo, v), hi = fMax(hi, v);
+void PaintVerticalAxis(TCanvas& c, const TDynoGraphFonts& xxFonts, TPlotFrame& f, const TDynoGraphData& xxD) {
+  long double lo = xxD.HP[1], hi = lo;
+  for (int i = 1; i <= xxD.N; ++i)
+    for (long double v : {xxD.HP[size_t(i)], xxD.Torque[size_t(i)]}) lo = fMin(lo, v), hi = fMax(hi, v);
   if (hi == lo) lo -= zzOneValueHalfSpan, hi += zzOneValueHalfSpan;
   f.SetYRange(lo, hi, 0.05L);
-  f.ChooseYTicks(AxisTitleFontLbl->Font());
-  f.DrawYTicks(AxisTitleFontLbl->Font());
-  YaxisTitleFontLbl->SetFont(CreateAngledFont(YaxisTitleFontLbl->Font(), 2700));
-  TCanvas& c = GraphPB->Canvas();
-  c.Font = YaxisTitleFontLbl->Font();
+  f.ChooseYTicks(xxFonts.AxisTitle);
+  f.DrawYTicks(xxFonts.AxisTitle);
+  c.Font = CreateAngledFont(xxFonts.YaxisTitle, 2700);
   const std::string t = "Horsepower and Torque (ft-lbs)";
   c.TextOut(f.pxlR - 2, (f.pxlT + f.pxlDB) / 2 - c.TextWidth(t) / 2, t);
 }
 
 // Every point joined in stored order, the name beside the first.
-void TDataGraphForm::PaintCurve(TPlotFrame& f, int xxN, const std::array<long double, maxDataPtsNdx + 1>& xxValues,
-                                TColor xxColor, const std::string& xxName) {
-  TCanvas& c = GraphPB->Canvas();
+void PaintCurve(TCanvas& c, TPlotFrame& f, const TDynoGraphData& xxD,
+                const std::array<long double, maxDataPtsNdx + 1>& xxValues, TColor xxColor, const std::string& xxName) {
   c.Pen.Color = xxColor;
-  for (int i = 1; i <= xxN; ++i) {
-    const int ix = f.x(RPMdatapts[i]), iy = f.y(xxValues[i]);
+  for (int i = 1; i <= xxD.N; ++i) {
+    const int ix = f.x(xxD.RPM[size_t(i)]), iy = f.y(xxValues[size_t(i)]);
     if (i > 1) {
       c.LineTo(ix, iy);
       continue;
@@ -131,11 +122,10 @@ void TDataGraphForm::PaintCurve(TPlotFrame& f, int xxN, const std::array<long do
   }
 }
 
-// Centred on the whole paint box; a long name may run past its edges.
-void TDataGraphForm::PaintTitles() {
-  TCanvas& c = GraphPB->Canvas();
+// Centred on the whole canvas; a long name may run past its edges.
+void PaintTitles(TCanvas& c, const TDynoGraphFonts& xxFonts, const std::string& xxTitle) {
   const int w = c.ClipRect().Width();
-  c.Font = GraphTitleFontLbl->Font();
+  c.Font = xxFonts.Title;
   c.Font.Color = clBlack;
   const int h = c.TextHeight("TLY");
   const int y1 = (h * 6) / 16;
@@ -143,5 +133,20 @@ void TDataGraphForm::PaintTitles() {
   c.TextOut(w / 2 - c.TextWidth(t) / 2, y1, t);
   c.Font.Color = clBlue;
   c.Font.Height = SmallerBy(c.Font.Height, 2);
-  c.TextOut(w / 2 - c.TextWidth(GraphTitleText) / 2, y1 + (h * 22) / 16, GraphTitleText);
+  c.TextOut(w / 2 - c.TextWidth(xxTitle) / 2, y1 + (h * 22) / 16, xxTitle);
+}
+
+}  // namespace
+
+void PaintDynoGraph(TCanvas& xxCanvas, const TDynoGraphFonts& xxFonts, const TDynoGraphData& xxData) {
+  TPlotFrame f(xxCanvas, xxFonts.Box, xxFonts.Axis, xxFonts.AxisLabelHeight, SpeedTicks);
+  f.Clear();
+  if (xxData.N <= 0) return;
+  PaintFrame(xxCanvas, xxFonts, f);
+  PaintSpeedAxis(xxCanvas, xxFonts, f, xxData);
+  PaintVerticalAxis(xxCanvas, xxFonts, f, xxData);
+  xxCanvas.Font = xxFonts.Axis;
+  PaintCurve(xxCanvas, f, xxData, xxData.HP, clRed, "Horsepower");
+  PaintCurve(xxCanvas, f, xxData, xxData.Torque, clBlue, "Torque");
+  PaintTitles(xxCanvas, xxFonts, xxData.Title);
 }

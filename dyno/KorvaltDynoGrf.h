@@ -5,9 +5,25 @@
 
 #include "controls/Controls.h"
 
-class TPlotFrame;
-
 constexpr int maxDataPtsNdx = 100;
+
+// What the dyno graph draws: points 1..N in the data's order, and the line under the title.
+struct TDynoGraphData {
+  int N = 0;
+  std::array<int, maxDataPtsNdx + 1> RPM{};
+  std::array<long double, maxDataPtsNdx + 1> HP{}, Torque{};
+  std::string Title;
+};
+
+// The fonts it draws with: the paint box's own, and the axis, title and axis title carriers'.
+struct TDynoGraphFonts {
+  vcl::TFont Box, Axis, Title, AxisTitle, YaxisTitle;
+  int AxisLabelHeight = 0;
+};
+
+// Horsepower and torque against engine speed on one shared vertical axis, over the whole canvas
+// cleared in its brush colour; nothing but the cleared canvas without a point.
+void PaintDynoGraph(vcl::TCanvas& xxCanvas, const TDynoGraphFonts& xxFonts, const TDynoGraphData& xxData);
 
 class TDataGraphForm : public vcl::TForm {
  public:
@@ -27,14 +43,6 @@ class TDataGraphForm : public vcl::TForm {
   void FormCreate() override;
   void FormResize();
   void GraphPBPaint();
-
- private:
-  void PaintFrame(TPlotFrame& f);
-  void PaintSpeedAxis(TPlotFrame& f, int xxN);
-  void PaintVerticalAxis(TPlotFrame& f, int xxN);
-  void PaintCurve(TPlotFrame& f, int xxN, const std::array<long double, maxDataPtsNdx + 1>& xxValues,
-                  vcl::TColor xxColor, const std::string& xxName);
-  void PaintTitles();
 };
 
 inline TDataGraphForm* DataGraphForm = nullptr;

@@ -107,16 +107,26 @@ void FuzzPaint(const std::string& xxData) {
 }
 
 void FuzzEngineFile(const std::string& xxData) {
-  // The user's choices too: the second run, a column by number and by name, a unit.
-  TEngineChoices picked;
+  // The user's choices too, as the import window gives them: the second run, a column by number
+  // and by name, a unit of each kind, a separator and a header line.
+  TEngineChoices choices[3];
+  TEngineChoices &picked = choices[1], &layout = choices[2];
   picked.Run = 2;
   picked.TorqueColumn = "2";
   picked.PowerColumn = "none";
   picked.TorqueUnit = "Nm";
-  for (const TEngineChoices& c : {TEngineChoices{}, picked})
+  layout.Separator = ' ';
+  layout.HeaderLine = 2;
+  layout.RPMUnit = "rpm \xC3\x97 1000";
+  layout.PowerUnit = "kW";
+  for (const TEngineChoices& c : choices)
     for (const char* name : {"engine.csv", "engine.dynodata"}) {
       const TEngineFile f = ReadEngineFile(name, xxData, c);
       if (f.Error.empty() != Usable(f.Curve) || f.Curve.N > maxEngDataPts) __builtin_trap();
+      const TEngineTable& t = f.Table;
+      for (int column : {t.RPMColumn, t.TorqueColumn, t.PowerColumn})
+        if (column >= int(t.Columns.size())) __builtin_trap();
+      if (t.Run < 0 || t.Run > int(t.Runs.size())) __builtin_trap();
     }
 }
 

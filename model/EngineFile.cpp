@@ -20,10 +20,12 @@ constexpr long long zzMaxRPM = 100000;
 constexpr long double zzMaxValue = 100000;  // torque or power, in the file's unit
 constexpr long double zzHpTorqueRPM = 5252;
 
-// Why the file cannot be used; Line 0 for the file as a whole. Thrown inside this file only.
+// Why the file cannot be used; Line 0 for the file as a whole. Choosable when another separator,
+// header line, column, unit or run could make it usable. Thrown inside this file only.
 struct TFileError {
   int Line;
   std::string Text;
+  bool Choosable = false;
 };
 
 // A unit as the messages name it, what its numbers are multiplied by to give ft-lb, hp or rpm,
@@ -195,12 +197,12 @@ void CheckNotSwapped(const std::vector<TRow>& xxRows, const TLayout& xxL, const 
   const TFit swapped = Fit(xxRows, t, p, n, true);
   if (swapped.Good())
     throw TFileError{0, xxTorque + " and " + xxPower + " look swapped: only swapped do they fit hp = ft-lb \xC3\x97 rpm / 5252 (" +
-                            FitText(swapped, xxRowWord) + ")"};
+                            FitText(swapped, xxRowWord) + ")", true};
   if (xxL.Torque.Name != "ft-lb") return;
   const TFit nm = Fit(xxRows, kFtLbPerNm, p, n);
   if (nm.Good())
     throw TFileError{0, xxTorque + " looks like N\xC2\xB7m, not ft-lb: only as N\xC2\xB7m does it fit the power (" +
-                            FitText(nm, xxRowWord) + ")"};
+                            FitText(nm, xxRowWord) + ")", true};
 }
 
 // ---- From rows to points ----
@@ -635,7 +637,7 @@ TUnit TorqueUnit(const std::string& xxHeader, int xxLine) {
     if (std::optional<TUnit> u = KnownTorqueUnit(xxHeader.substr(0, at))) return *u;
   if (unknown)
     throw TFileError{xxLine, "the torque unit " + Quote(*unknown) + " in " + Quote(xxHeader) +
-                                 " is not one the program knows (" + zzKnownTorqueUnits + ")"};
+                                 " is not one the program knows (" + zzKnownTorqueUnits + ")", true};
   return {"ft-lb", 1, false};
 }
 
@@ -655,7 +657,7 @@ TUnit RPMUnit(const std::string& xxHeader, int xxLine) {
     const std::optional<TUnit> u = RPMUnitOf(piece);
     if (u && u->Name == "?")
       throw TFileError{xxLine, "the engine speed unit " + Quote(Trim(piece)) + " in " + Quote(xxHeader) +
-                                   " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)"};
+                                   " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)", true};
     if (u) return *u;
   }
   return {"rpm", 1};
@@ -684,13 +686,14 @@ struct THeader {
 };
 
 // A line of a header, with the units line under it when there is one.
-std::optional<THeader> HeaderAt(const std::vector<TLine>& xxLines, size_t xxAt, std::optional<TFileError>& xxFault) {
+std::optional<THeader> HeaderAt(const std::vector<TLine>& xxLines, size_t xxAt, char xxSep,
+                                std::optional<TFileError>& xxFault) {
   size_t next = xxAt + 1;
   while (next < xxLines.size() && Trim(xxLines[next].Text).empty()) ++next;
   const std::string nextText = next < xxLines.size() ? xxLines[next].Text : "";
   const TLine& line = xxLines[xxAt];
   try {
-    const char sep = Separator(line.Text, nextText);
+    const char sep = xxSep ? xxSep : Separator(line.Text, nextText);
     const std::vector<std::string> raw =
         sep == ' ' ? BlankHeader(line.Text, nextText) : QuotedFields(line.Text, sep, line.Number);
     std::vector<std::string> headers = raw;
@@ -716,15 +719,26 @@ std::optional<THeader> HeaderAt(const std::vector<TLine>& xxLines, size_t xxAt, 
   return std::nullopt;
 }
 
+// The line the user names as the header must name the columns itself.
+THeader ChosenHeader(const std::vector<TLine>& xxLines, const TEngineChoices& xxChoices) {
+  const int n = xxChoices.HeaderLine;
+  if (n < 1 || size_t(n) > xxLines.size())
+    throw TFileError{0, "no line " + IntToStr(n) + " (the file has " + IntToStr((long long)xxLines.size()) + " lines)", true};
+  std::optional<TFileError> fault;
+  if (std::optional<THeader> h = HeaderAt(xxLines, size_t(n - 1), xxChoices.Separator, fault)) return *h;
+  throw TFileError{n, fault ? fault->Text : "names no engine speed column and no torque or power column", true};
+}
+
 // The header is the first line that names an engine speed column and a torque or power column;
 // the lines above it (a title, the car, a date) are skipped with a note.
-THeader FindHeader(const std::vector<TLine>& xxLines, TReading& xxR) {
+THeader FindHeader(const std::vector<TLine>& xxLines, const TEngineChoices& xxChoices, TReading& xxR) {
+  if (xxChoices.HeaderLine != 0) return ChosenHeader(xxLines, xxChoices);
   std::optional<TFileError> fault;
   int above = 0;
   std::string lastAbove;
   for (size_t i = 0; i < xxLines.size(); ++i) {
     if (Trim(xxLines[i].Text).empty()) continue;
-    if (std::optional<THeader> h = HeaderAt(xxLines, i, fault)) {
+    if (std::optional<THeader> h = HeaderAt(xxLines, i, xxChoices.Separator, fault)) {
       if (above > 0)
         xxR.Notes.push_back(above == 1 ? "1 line above the column names skipped"
                                        : IntToStr(above) + " lines above the column names skipped");
@@ -746,7 +760,7 @@ int ChosenColumn(const std::string& xxChoice, const TColumns& xxC, int xxReaders
   if (TryStrToInt(xxChoice, n) && n >= 1 && n <= int(xxC.Headers.size())) return n - 1;
   for (size_t j = 0; j < xxC.Headers.size(); ++j)
     if (Lower(xxC.Headers[j]) == Lower(xxChoice)) return int(j);
-  throw TFileError{0, "no column " + Quote(xxChoice) + Found(xxC.Headers)};
+  throw TFileError{0, "no column " + Quote(xxChoice) + Found(xxC.Headers), true};
 }
 
 // The columns to read, the user's or the reader's, with a note where the reader chose.
@@ -754,8 +768,8 @@ void ChooseColumns(TColumns& xxC, const TEngineChoices& xxChoices, TReading& xxR
   xxC.RPM = ChosenColumn(xxChoices.RPMColumn, xxC, xxC.RPM);
   xxC.Torque = ChosenColumn(xxChoices.TorqueColumn, xxC, xxC.Torque);
   xxC.Power = ChosenColumn(xxChoices.PowerColumn, xxC, xxC.Power);
-  if (xxC.RPM < 0) throw TFileError{0, "no engine speed column" + Found(xxC.Headers)};
-  if (xxC.Torque < 0 && xxC.Power < 0) throw TFileError{0, "no torque or power column" + Found(xxC.Headers)};
+  if (xxC.RPM < 0) throw TFileError{0, "no engine speed column" + Found(xxC.Headers), true};
+  if (xxC.Torque < 0 && xxC.Power < 0) throw TFileError{0, "no torque or power column" + Found(xxC.Headers), true};
   const struct {
     const std::vector<int>& Candidates;
     int Chosen;
@@ -774,20 +788,29 @@ void ChooseColumns(TColumns& xxC, const TEngineChoices& xxChoices, TReading& xxR
   }
 }
 
-// The units of the columns read; a torque unit the user gives overrides the header's.
+// The units of the columns read; a unit the user gives overrides the header's, even one the
+// reader does not know.
 void FindUnits(TColumns& xxC, int xxLine, const TEngineChoices& xxChoices) {
   TLayout& l = xxC.Layout;
   l.HasTorque = xxC.Torque >= 0;
   l.HasPower = xxC.Power >= 0;
-  l.RPM = RPMUnit(xxC.Headers[size_t(xxC.RPM)], xxLine);
-  if (l.HasTorque) l.Torque = TorqueUnit(xxC.Headers[size_t(xxC.Torque)], xxLine);
+  if (xxChoices.RPMUnit.empty()) l.RPM = RPMUnit(xxC.Headers[size_t(xxC.RPM)], xxLine);
+  if (l.HasTorque && xxChoices.TorqueUnit.empty()) l.Torque = TorqueUnit(xxC.Headers[size_t(xxC.Torque)], xxLine);
   if (l.HasPower) l.Power = PowerUnit(xxC.Headers[size_t(xxC.Power)]);
   if (!xxChoices.TorqueUnit.empty()) {
     const std::optional<TUnit> u = KnownTorqueUnit(xxChoices.TorqueUnit);
     if (!u)
       throw TFileError{0, "the torque unit " + Quote(xxChoices.TorqueUnit) + " is not one the program knows (" +
-                              zzKnownTorqueUnits + ")"};
+                              zzKnownTorqueUnits + ")", true};
     l.Torque = *u;
+  }
+  if (!xxChoices.PowerUnit.empty()) l.Power = PowerUnit(xxChoices.PowerUnit);
+  if (!xxChoices.RPMUnit.empty()) {
+    const std::optional<TUnit> u = RPMUnitOf(xxChoices.RPMUnit);
+    if (!u || u->Name == "?")
+      throw TFileError{0, "the engine speed unit " + Quote(xxChoices.RPMUnit) +
+                              " is not one the program knows (rpm, 1/min, U/min, rpm x1000, rad/s)", true};
+    l.RPM = *u;
   }
 }
 
@@ -838,7 +861,7 @@ TRun ChooseRun(const std::vector<TRun>& xxRuns, int xxChoice, TReading& xxR) {
   if (xxRuns.empty()) return {};
   if (xxChoice < 0 || xxChoice > int(xxRuns.size()))
     throw TFileError{0, "no run " + IntToStr(xxChoice) + " (the file holds " + IntToStr((long long)xxRuns.size()) +
-                            (xxRuns.size() == 1 ? " run)" : " runs)")};
+                            (xxRuns.size() == 1 ? " run)" : " runs)"), true};
   const size_t k = xxChoice > 0 ? size_t(xxChoice - 1) : 0;
   if (xxRuns.size() > 1) {
     std::vector<std::string> names;
@@ -976,11 +999,11 @@ long double FitUnits(const std::vector<TRow>& xxRows, bool xxFewRPM, TLayout& xx
 
 // A unit not stated, and an engine speed in thousands, are taken from how power and torque fit
 // together. With one of the two columns only, an engine speed under 30 can only be thousands.
-void InferUnits(const std::vector<TRow>& xxRows, TColumns& xxC, TReading& xxR) {
+void InferUnits(const std::vector<TRow>& xxRows, TColumns& xxC, bool xxRPMGiven, TReading& xxR) {
   TLayout& l = xxC.Layout;
   long double top = 0;
   for (const TRow& r : xxRows) top = std::max(top, r.RPM * l.RPM.Factor);
-  const bool fewRPM = top > 0 && top < 100;
+  const bool fewRPM = !xxRPMGiven && top > 0 && top < 100;
   const std::string rpmColumn = Quote(xxC.Headers[size_t(xxC.RPM)]);
   const long double scale = FitUnits(xxRows, fewRPM, l);
   if (scale > 1) {
@@ -1020,14 +1043,44 @@ void CheckAgreement(const TReading& xxR, const TColumns& xxC, std::vector<std::s
                     IntToStr((long long)n) + " rows: is one measured at the wheels and the other at the engine?");
 }
 
-TReading ReadTable(const std::vector<TLine>& xxLines, const TEngineChoices& xxChoices) {
+// The first lines and rows a window shows of the file.
+constexpr size_t zzShownLines = 40, zzShownRows = 12;
+
+std::vector<std::vector<std::string>> FirstRows(const TRun& xxRun, char xxSep) {
+  std::vector<std::vector<std::string>> wrk;
+  for (size_t i = 0; i < xxRun.Lines.size() && i < zzShownRows; ++i) {
+    try {
+      wrk.push_back(Fields(xxRun.Lines[i].Text, xxSep, xxRun.Lines[i].Number));
+    } catch (const TFileError&) {
+      wrk.push_back({xxRun.Lines[i].Text});
+    }
+  }
+  return wrk;
+}
+
+std::string RPMUnitName(const TUnit& xxU) { return xxU.Factor == 1000 ? "rpm \xC3\x97 1000" : xxU.Name; }
+
+TReading ReadTable(const std::vector<TLine>& xxLines, const TEngineChoices& xxChoices, TEngineTable& xxTable) {
   TReading wrk;
-  THeader header = FindHeader(xxLines, wrk);
+  for (size_t i = 0; i < xxLines.size() && i < zzShownLines; ++i) xxTable.Lines.push_back(xxLines[i].Text);
+  THeader header = FindHeader(xxLines, xxChoices, wrk);
   TColumns& c = header.Columns;
+  xxTable.Separator = c.Sep;
+  xxTable.HeaderLine = header.Line;
+  xxTable.Columns = c.Headers;
+  const std::vector<TRun> runs = Runs(xxLines, header);
+  for (const TRun& r : runs) xxTable.Runs.push_back(r.Name);
+  if (!runs.empty()) xxTable.Rows = FirstRows(runs[size_t(std::clamp(xxChoices.Run, 1, int(runs.size())) - 1)], c.Sep);
   ChooseColumns(c, xxChoices, wrk);
+  xxTable.RPMColumn = c.RPM, xxTable.TorqueColumn = c.Torque, xxTable.PowerColumn = c.Power;
   FindUnits(c, header.Line, xxChoices);
-  const std::vector<TRow> rows = ReadRows(ChooseRun(Runs(xxLines, header), xxChoices.Run, wrk), c, wrk);
-  InferUnits(rows, c, wrk);
+  const TRun run = ChooseRun(runs, xxChoices.Run, wrk);
+  xxTable.Run = runs.empty() ? 0 : std::max(xxChoices.Run, 1);
+  const std::vector<TRow> rows = ReadRows(run, c, wrk);
+  InferUnits(rows, c, !xxChoices.RPMUnit.empty(), wrk);
+  xxTable.RPMUnit = RPMUnitName(c.Layout.RPM);
+  if (c.Layout.HasTorque) xxTable.TorqueUnit = c.Layout.Torque.Name;
+  if (c.Layout.HasPower) xxTable.PowerUnit = c.Layout.Power.Name;
   if (Stated(c.Layout) && c.Torque >= 0 && c.Power >= 0)
     CheckNotSwapped(rows, c.Layout, Quote(c.Headers[size_t(c.Torque)]), Quote(c.Headers[size_t(c.Power)]), "rows");
   if (const int sweeps = Sweeps(rows, c.Layout.RPM.Factor); sweeps >= 2)
@@ -1078,25 +1131,31 @@ EngineCurve Curve(const std::vector<TPoint>& xxPoints) {
   return wrk;
 }
 
-TEngineFile Read(const std::string& xxName, const std::string& xxBytes, const TEngineChoices& xxChoices) {
+TEngineFile Read(const std::string& xxName, const std::string& xxBytes, const TEngineChoices& xxChoices,
+                 TEngineTable& xxTable) {
   const std::vector<TLine> lines = SplitLines(CheckedText(xxBytes));
-  TReading r = IsDynoData(xxName, lines) ? ReadDynoLines(lines) : ReadTable(lines, xxChoices);
+  TReading r = IsDynoData(xxName, lines) ? ReadDynoLines(lines) : ReadTable(lines, xxChoices, xxTable);
   CheckEnoughPoints(r);
   CheckSomeTorque(r);
   const std::vector<TPoint> points = Thinned(r.Points, r.Skipped);
   r.Notes.insert(r.Notes.end(), r.Skipped.begin(), r.Skipped.end());
-  return {Curve(points), Joined(r.Notes), "", r.Chose};
+  return {Curve(points), Joined(r.Notes), "", r.Chose, {}};
 }
 
 }  // namespace
 
 TEngineFile ReadEngineFile(const std::string& xxPath, const std::string& xxBytes, const TEngineChoices& xxChoices) {
   const std::string name = FileName(xxPath);
+  TEngineTable table;
+  TEngineFile wrk;
   try {
-    return Read(name, xxBytes, xxChoices);
+    wrk = Read(name, xxBytes, xxChoices, table);
   } catch (const TFileError& e) {
-    return {EngineCurve{}, "", name + (e.Line > 0 ? ", line " + IntToStr(e.Line) : "") + ": " + e.Text, false};
+    wrk.Error = name + (e.Line > 0 ? ", line " + IntToStr(e.Line) : "") + ": " + e.Text;
+    wrk.Chose = e.Choosable;
   }
+  wrk.Table = std::move(table);
+  return wrk;
 }
 
 std::string EngineDisplayName(const std::string& xxPath) {

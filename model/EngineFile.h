@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/EngineCurve.h"
 
@@ -13,10 +14,29 @@ inline constexpr size_t kMaxEngineFileBytes = 8 * 1024 * 1024;
 // What the user picks where the reader would choose; "" and 0 leave it to the reader.
 struct TEngineChoices {
   int Run = 0;               // 1-based, among the runs that hold rows
-  std::string RPMColumn;     // a column's header (any case) or its 1-based position
-  std::string TorqueColumn;  // the same; "none" reads no torque column
-  std::string PowerColumn;   // the same; "none" reads no power column
-  std::string TorqueUnit;    // a torque unit as a header writes it: "Nm", "ft-lb", "kgm" ...
+  std::string RPMColumn{};   // a column's header (any case) or its 1-based position
+  std::string TorqueColumn{};  // the same; "none" reads no torque column
+  std::string PowerColumn{};   // the same; "none" reads no power column
+  std::string TorqueUnit{};    // a torque unit as a header writes it: "Nm", "ft-lb", "kgm" ...
+  char Separator = 0;        // '\t', ';', ',' or ' ' (runs of blanks)
+  int HeaderLine = 0;        // the line number of the column names
+  std::string PowerUnit{};   // "hp", "PS", "kW" or "W"
+  std::string RPMUnit{};     // "rpm", "rpm x1000" or "rad/s": then no scale is inferred
+};
+
+// How a table was read, so that a window can show the reader's choices and the file beside
+// them. Filled as far as reading got, an error included; HeaderLine 0 when the file is not read
+// as a table or no line names its columns.
+struct TEngineTable {
+  std::vector<std::string> Lines;  // the file's first lines as written, to choose the header from
+  char Separator = 0;
+  int HeaderLine = 0;
+  std::vector<std::string> Columns;            // the names, with the units line's units
+  std::vector<std::vector<std::string>> Rows;  // the first rows of the run read, as fields
+  int RPMColumn = -1, TorqueColumn = -1, PowerColumn = -1;  // 0-based; -1 for none
+  std::string RPMUnit, TorqueUnit, PowerUnit;  // as read: "rpm × 1000", "N·m", "kW"
+  std::vector<std::string> Runs;               // the names of the runs that hold rows
+  int Run = 0;                                 // 1-based; 0 before a run is read
 };
 
 struct TEngineFile {
@@ -24,7 +44,9 @@ struct TEngineFile {
   std::string Note;   // what reading dropped or assumed, items joined by "; "; "" when nothing
   std::string Error;  // why the file cannot be used: "name, line 7: ..." or "name: ..."; "" when it can
   bool Chose = false; // the reader picked among runs, columns, units or an engine speed scale,
-                      // or left rows out for a missing value: the user should see its choices
+                      // or left rows out for a missing value: the user should see its choices;
+                      // with an Error, another choice of the user could make the file usable
+  TEngineTable Table;
 };
 
 // Reads xxBytes, the whole file; xxPath names it in messages, without its folders.

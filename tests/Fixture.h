@@ -17,6 +17,7 @@
 #include "app/KorvaltMain.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
+#include "dyno/KorvaltImport.h"
 #include "dyno/KorvaltInterp.h"
 #include "dyno/KorvaltPerf.h"
 #include "dyno/KorvaltPerfConfig.h"
@@ -133,6 +134,7 @@ class ProgramFixture : public ::testing::Test {
     Create(PerfConfigForm);
     Create(VehicleForm);
     Create(FinderForm);
+    Create(ImportForm);
     return MainForm;
   }
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }

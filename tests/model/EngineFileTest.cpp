@@ -885,3 +885,98 @@ TEST(EngineFile, TheUserPicksTheColumnsTheRunAndTheTorqueUnit) {
   };
   for (const auto& r : refused) EXPECT_EQ(ReadEngineFile("pick.csv", text, r.Choices).Error, r.Error);
 }
+
+// What a window shows of a table: the reader's separator, header, columns, units and runs, and
+// the file's first rows under the header.
+TEST(EngineFile, TheTableTellsHowTheFileWasRead) {
+  std::string text = "Engine bench export\n\n  n [U/min]    Mfull [Nm]    P [kW]\n";
+  for (int run = 1; run <= 2; ++run) {
+    text += "$Run " + std::to_string(run) + "\n";
+    for (int r = 1000; r <= 6000; r += 500) {
+      const double nm = ModelTorque(r) / zzFtLbPerNm * (run == 2 ? 1.1 : 1);
+      text += "  " + std::to_string(r) + "      " + Num(nm, 1) + "      " + Num(nm * r / 9549.3, 2) + "\n";
+    }
+  }
+  TEngineChoices second;
+  second.Run = 2;
+  for (const TEngineChoices& c : {TEngineChoices{}, second}) {
+    const TEngineTable t = ReadEngineFile("bench.txt", text, c).Table;
+    EXPECT_EQ(t.Separator, ' ');
+    EXPECT_EQ(t.HeaderLine, 3);
+    EXPECT_EQ(t.Lines[0], "Engine bench export");
+    EXPECT_EQ(t.Lines.size(), 28u) << "every line of a short file, the empty one after the last line end too";
+    EXPECT_EQ(t.Columns, (std::vector<std::string>{"n [U/min]", "Mfull [Nm]", "P [kW]"}));
+    EXPECT_EQ(t.RPMColumn, 0);
+    EXPECT_EQ(t.TorqueColumn, 1);
+    EXPECT_EQ(t.PowerColumn, 2);
+    EXPECT_EQ(t.RPMUnit, "rpm");
+    EXPECT_EQ(t.TorqueUnit, "N\xC2\xB7m");
+    EXPECT_EQ(t.PowerUnit, "kW");
+    EXPECT_EQ(t.Runs, (std::vector<std::string>{"Run 1", "Run 2"}));
+    EXPECT_EQ(t.Run, std::max(c.Run, 1));
+    ASSERT_EQ(t.Rows.size(), 11u);
+    const double nm = ModelTorque(1000) / zzFtLbPerNm * (c.Run == 2 ? 1.1 : 1);
+    EXPECT_EQ(t.Rows[0], (std::vector<std::string>{"1000", Num(nm, 1), Num(nm * 1000 / 9549.3, 2)}));
+  }
+  EXPECT_EQ(ReadEngineFile("engine.dynodata", ExampleDynoData()).Table.HeaderLine, 0) << "not a table";
+}
+
+// A file that cannot be used keeps what was found, so the user can choose what the reader could not.
+TEST(EngineFile, AnErrorKeepsTheTableAsFarAsItWasRead) {
+  const std::string text = "RPM;Torque [oz-in];Power\n2000;100;40\n4000;120;90\n";
+  const TEngineFile f = ReadEngineFile("oz.csv", text);
+  EXPECT_NE(f.Error, "");
+  EXPECT_TRUE(f.Chose) << "a unit chosen can mend it";
+  EXPECT_EQ(f.Table.HeaderLine, 1);
+  EXPECT_EQ(f.Table.Separator, ';');
+  EXPECT_EQ(f.Table.Columns.size(), 3u);
+  EXPECT_EQ(f.Table.Rows.size(), 2u);
+  TEngineChoices c;
+  c.TorqueUnit = "ft-lb";
+  const TEngineFile fixed = ReadEngineFile("oz.csv", text, c);
+  EXPECT_EQ(fixed.Error, "");
+  EXPECT_EQ(fixed.Table.TorqueUnit, "ft-lb");
+  for (const char* unmendable : {"just words\nand more\n", "RPM,Torque\n1000,100\n2000,lots\n"}) {
+    const TEngineFile bad = ReadEngineFile("bad.csv", unmendable);
+    EXPECT_NE(bad.Error, "");
+    EXPECT_FALSE(bad.Chose) << unmendable;
+  }
+  EXPECT_EQ(ReadEngineFile("none.csv", "just words\nand more\n").Table.HeaderLine, 0);
+}
+
+// The separator, the header line and every unit can be given, and each is then taken as given.
+TEST(EngineFile, TheUserPicksTheSeparatorTheHeaderLineAndEachUnit) {
+  // Decimal commas, the engine speed in thousands, a line above the header.
+  const std::string text = "Car: Z3; 2.8\nrpm;torque;power (kW)\n2,000;150,5;31,8\n4,000;200,0;84,6\n";
+  const TEngineFile read = ReadEngineFile("z3.csv", text);
+  ASSERT_EQ(read.Error, "");
+  EXPECT_EQ(read.Table.HeaderLine, 2);
+
+  const struct {
+    TEngineChoices Choices;
+    const char* Error;  // "" when the curve reads
+    int RPM2;
+    double HP2;
+  } cases[] = {
+      {{.Separator = ',', .HeaderLine = 0}, "z3.csv: no engine speed column (found: Car: Z3; 2.8 [rpm;torque;power (kW)])", 0, 0},
+      {{.HeaderLine = 1}, "z3.csv, line 1: names no engine speed column and no torque or power column", 0, 0},
+      {{.HeaderLine = 9}, "z3.csv: no line 9 (the file has 5 lines)", 0, 0},
+      {{.HeaderLine = 2}, "", 4000, 84.6 * zzHpPerKW},
+      {{.PowerUnit = "hp"}, "", 4000, 84.6},
+      {{.RPMUnit = "rpm"}, "", 4, 84.6 * zzHpPerKW},
+      {{.RPMUnit = "rpm x1000"}, "", 4000, 84.6 * zzHpPerKW},
+      {{.RPMUnit = "furlongs"}, "z3.csv: the engine speed unit \"furlongs\" is not one the program knows (rpm, 1/min, "
+                                "U/min, rpm x1000, rad/s)", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const TEngineFile f = ReadEngineFile("z3.csv", text, c.Choices);
+    EXPECT_EQ(f.Error, c.Error);
+    if (*c.Error) continue;
+    ASSERT_EQ(f.Curve.N, 2);
+    EXPECT_EQ(f.Curve.RPM[2], c.RPM2);
+    EXPECT_NEAR(f.Curve.HP[2], c.HP2, 1e-3);
+  }
+  TEngineChoices scaled;
+  scaled.RPMUnit = "rpm x1000";
+  EXPECT_EQ(ReadEngineFile("z3.csv", text, scaled).Table.RPMUnit, "rpm \xC3\x97 1000");
+}
