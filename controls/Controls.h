@@ -323,6 +323,9 @@ class TForm : public TControl {
   int OuterWidth() const { return ClientWidth() + 2 * frame_; }
   void SetClientSize(int xxWidth, int xxHeight);
   void SetMinSize(int xxWidth, int xxHeight);  // outer size
+  // Widens the client area to at least xxWidth, moving a shown window left as far as it takes
+  // to stay whole on its screen's work area.
+  void GrowClientWidth(int xxWidth);
   // The tool-window border with the close button: fixed at the present size, or sizeable with a
   // maximise box.
   void SetToolWindow(bool xxSizeable = false);
