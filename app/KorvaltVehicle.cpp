@@ -27,6 +27,9 @@ constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
     {TSettingKey::Grip, "Tire grip", "", "a number above 0"},
     {TSettingKey::Inertia, "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
     {TSettingKey::CgRatio, "Centre of gravity height", "of the wheelbase", "a ratio from 0 to 1"},
+    {TSettingKey::StallRPM, "Converter stall speed", "rpm (automatic)", "a stall speed from 500 to 20000"},
+    {TSettingKey::KFactor, "Converter K-factor", "rpm/\xE2\x88\x9A" "ft-lb, 0: from the stall speed", "0 or a K-factor from 20 to 1000"},
+    {TSettingKey::Lockup, "Converter locks from gear", "9: never", "a gear from 1 to 9"},
 };
 struct TConditionField {
   TSettingKey Key;
@@ -42,13 +45,15 @@ constexpr TConditionField zzConditionFields[TVehicleForm::kConditionFields] = {
     {TSettingKey::Humidity, "Relative humidity", "%, empty: dry air"},
 };
 
-// The rows of the window: the number fields with the two lists among them, as the keys go, then
+// The rows of the window: the number fields with the lists among them, as the keys go, then
 // the conditions that both configurations share.
-constexpr int zzDriveRow = 7, zzBoostRow = 12, zzShiftModeRow = 13, zzRolloutRow = 14, zzConditionsRow = 15;
+constexpr int zzDriveRow = 7, zzBoostRow = 12, zzShiftModeRow = 13, zzGearboxRow = 14, zzRolloutRow = 18,
+              zzConditionsRow = 19;
 constexpr int zzFirstConditionRow = zzConditionsRow + 1, zzShiftPointsRow = zzFirstConditionRow + TVehicleForm::kConditionFields;
-constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
+constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 15, 16, 17};
 
 const char* const zzDriveWords[] = {"rear", "front", "all"};  // the settings text, in list order
+const char* const zzGearboxWords[] = {"manual", "auto", "dct"};  // the settings text, in list order
 
 const TFont WindowFont = Tahoma(-11, clWindowText);
 constexpr int zzCaptionLeft = 12, zzFieldLeft = 190, zzFieldWidth = 70, zzTop = 40, zzRowHeight = 24;
@@ -103,6 +108,7 @@ void TVehicleForm::CreateControls() {
   WeightEd = NumberEds[0], CdEd = NumberEds[1], AreaEd = NumberEds[2], RollResEd = NumberEds[3];
   DriveLossEd = NumberEds[4], ShiftTimeEd = NumberEds[5], LaunchRPMEd = NumberEds[6];
   DrivenShareEd = NumberEds[7], GripEd = NumberEds[8], InertiaEd = NumberEds[9], CgRatioEd = NumberEds[10];
+  StallEd = NumberEds[11], KFactorEd = NumberEds[12], LockupEd = NumberEds[13];
 
   AddLabel(zzCaptionLeft, RowTop(zzDriveRow) + 3, "Driven wheels", WindowFont);
   DriveCB = Add<TComboBox>();
@@ -112,6 +118,14 @@ void TVehicleForm::CreateControls() {
   ShiftModeCB = Add<TComboBox>();
   ShiftModeCB->SetBounds(zzFieldLeft, RowTop(zzShiftModeRow), 200, 20);
   ShiftModeCB->AddStrings({"At the shift point", "At the best shift points"});
+  AddLabel(zzCaptionLeft, RowTop(zzGearboxRow) + 3, "Gearbox", WindowFont);
+  GearboxCB = Add<TComboBox>();
+  GearboxCB->SetBounds(zzFieldLeft, RowTop(zzGearboxRow), 120, 20);
+  GearboxCB->AddStrings({"Manual", "Automatic", "Dual-clutch"});
+  BrakeStallCB = Add<TCheckBox>();
+  BrakeStallCB->SetBounds(zzFieldLeft + 126, RowTop(zzGearboxRow), 100, 20);
+  BrakeStallCB->SetCaption("Brake-stall launch");
+  BrakeStallCB->SetHint("Automatic: launch from a foot-brake stall, or else from idle");
   BoostCB = Add<TCheckBox>();
   BoostCB->SetBounds(zzCaptionLeft, RowTop(zzBoostRow), 380, 20);
   BoostCB->SetCaption("Turbo or supercharged: power kept in thin or hot air");
@@ -146,6 +160,8 @@ void TVehicleForm::CreateControls() {
   DriveCB->OnSelect = [this] { DriveCBSelect(); };
   ShiftModeCB->OnSelect = [this] { ShiftModeCBSelect(); };
   BoostCB->OnClick = [this] { BoostCBClick(); };
+  GearboxCB->OnSelect = [this] { GearboxCBSelect(); };
+  BrakeStallCB->OnClick = [this] { BrakeStallCBClick(); };
   SameBB->OnClick = [this] { SameBBClick(); };
   CloseBB->OnClick = [this] { CloseBBClick(); };
 }
@@ -171,8 +187,10 @@ void TVehicleForm::ShowValues() {
   }
   DriveCB->SetItemIndex(int(v.Drive));
   ShiftModeCB->SetItemIndex(v.ShiftMode == TShiftMode::AtShiftPoint ? 0 : 1);
+  GearboxCB->SetItemIndex(int(v.Trans));
   showing_ = true;  // showing the value is no click of the user's
   BoostCB->SetChecked(v.Boost);
+  BrakeStallCB->SetChecked(v.BrakeStall);
   showing_ = false;
   for (int i = 0; i < kConditionFields; ++i)
     ConditionEds[i]->SetText(ConditionText(Owner->TrackConditions(), Decl(zzConditionFields[i].Key).Name));
@@ -244,6 +262,15 @@ void TVehicleForm::ShiftModeCBSelect() {
 
 void TVehicleForm::BoostCBClick() {
   if (!showing_) Owner->ChangeVehicleValue(ConfigN, TSettingKey::Boost, BoostCB->Checked() ? "1" : "0");
+}
+
+void TVehicleForm::GearboxCBSelect() {
+  const int i = GearboxCB->ItemIndex();
+  if (i >= 0 && i < 3) Owner->ChangeVehicleValue(ConfigN, TSettingKey::Trans, zzGearboxWords[i]);
+}
+
+void TVehicleForm::BrakeStallCBClick() {
+  if (!showing_) Owner->ChangeVehicleValue(ConfigN, TSettingKey::BrakeStall, BrakeStallCB->Checked() ? "1" : "0");
 }
 
 void TVehicleForm::ConditionEdExit(int xxField) {

@@ -39,13 +39,13 @@ class TVehicleForm : public vcl::TForm {
   IVehicleOwner* Owner = nullptr;  // where the values live: the main window
 
   // The number fields, in the order the settings file lists their keys.
-  static constexpr int kNumberFields = 11;
+  static constexpr int kNumberFields = 14;
   std::array<vcl::TEdit*, kNumberFields> NumberEds{};
   std::array<vcl::TLabel*, kNumberFields> UnitLbls{};  // beside each number field
   vcl::TEdit *WeightEd, *CdEd, *AreaEd, *RollResEd, *DriveLossEd, *ShiftTimeEd, *LaunchRPMEd, *DrivenShareEd,
-      *GripEd, *InertiaEd, *CgRatioEd, *RolloutEd;
-  vcl::TComboBox *DriveCB, *ShiftModeCB;
-  vcl::TCheckBox* BoostCB;
+      *GripEd, *InertiaEd, *CgRatioEd, *StallEd, *KFactorEd, *LockupEd, *RolloutEd;
+  vcl::TComboBox *DriveCB, *ShiftModeCB, *GearboxCB;
+  vcl::TCheckBox *BoostCB, *BrakeStallCB;
   // Altitude, air temperature, pressure and humidity, in the order of the settings table.
   static constexpr int kConditionFields = 4;
   std::array<vcl::TEdit*, kConditionFields> ConditionEds{};
@@ -60,6 +60,8 @@ class TVehicleForm : public vcl::TForm {
   void DriveCBSelect();
   void ShiftModeCBSelect();
   void BoostCBClick();
+  void GearboxCBSelect();
+  void BrakeStallCBClick();
   void ConditionEdExit(int xxField);
   void SameBBClick();
   void CloseBBClick();

@@ -328,16 +328,17 @@ TEST_F(ProgramFixture, SevenAndEightGearsWidenTheRowsAndSixGivesTheDesignBack) {
                {"C2ShiftPointValueLbl", m->C2ShiftPointValueLbl, 891}, {"C2shiftPointUD", m->C2shiftPointUD, 957}};
   const struct {
     TBitBtn* Button;
+    const char* Key;  // the one the click writes
     int Gears1, Gears2, Shift;
-  } steps[] = {{m->C18spBB, 8, 5, 214}, {m->C27spBB, 8, 7, 214}, {m->C16spBB, 6, 7, 107},
-               {m->C26spBB, 6, 6, 0},   {m->C14spBB, 4, 6, 0}};
+  } steps[] = {{m->C18spBB, "c1ngears", 8, 5, 214}, {m->C27spBB, "c2ngears", 8, 7, 214},
+               {m->C16spBB, "c1ngears", 6, 7, 107}, {m->C26spBB, "c2ngears", 6, 6, 0},
+               {m->C14spBB, "c1ngears", 4, 6, 0}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.Button->Caption() + " gives " + std::to_string(s.Gears1) + " and " + std::to_string(s.Gears2));
     s.Button->Click();
     EXPECT_EQ(m->C1nGears, s.Gears1);
     EXPECT_EQ(m->C2nGears, s.Gears2);
-    EXPECT_EQ(IniValue(Ini(), "c1ngears"), std::to_string(s.Gears1));
-    EXPECT_EQ(IniValue(Ini(), "c2ngears"), std::to_string(s.Gears2));
+    EXPECT_EQ(IniValue(Ini(), s.Key), std::to_string(s.Key[1] == '1' ? s.Gears1 : s.Gears2));
     EXPECT_EQ(m->C1Gear7UD->Visible(), s.Gears1 >= 7);
     EXPECT_EQ(m->C1Gear8ValLbl->Visible(), s.Gears1 >= 8);
     EXPECT_EQ(m->C2SeventhGearLbl->Visible(), s.Gears2 >= 7);
@@ -347,7 +348,9 @@ TEST_F(ProgramFixture, SevenAndEightGearsWidenTheRowsAndSixGivesTheDesignBack) {
     for (const auto& c : moved) EXPECT_EQ(c.Control->Left(), c.Left + s.Shift) << c.Name;
     EXPECT_GE(m->ClientWidth(), 992 + s.Shift) << "the window holds every column";
     // Nothing of the 7th and 8th gear overlaps what follows them.
-    if (s.Gears1 == 8) EXPECT_LT(m->C1Gear8UD->Left() + m->C1Gear8UD->Width(), m->FinalGearLbl->Left());
+    if (s.Gears1 == 8) {
+      EXPECT_LT(m->C1Gear8UD->Left() + m->C1Gear8UD->Width(), m->FinalGearLbl->Left());
+    }
   }
   EXPECT_EQ(m->C17spBB->Font().Color, clBlack);
   EXPECT_EQ(m->C28spBB->Font().Color, clBlack);

@@ -79,6 +79,9 @@ TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurati
       {[this] { return v->DrivenShareEd; }, "100", 2, "c2drivenshare", "100", false},
       {[this] { return v->InertiaEd; }, "0", 2, "c2inertia", "0", false},
       {[this] { return v->CgRatioEd; }, "0.25", 1, "c1cgratio", "0.25", true},
+      {[this] { return v->StallEd; }, "2800", 1, "c1stall", "2800", true},
+      {[this] { return v->KFactorEd; }, "150", 2, "c2kfactor", "150", false},
+      {[this] { return v->LockupEd; }, "3", 1, "c1lockup", "3", true},
   };
   for (const Case& c : cases) {
     Open(c.config, [&] {
@@ -110,6 +113,40 @@ TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurati
   EXPECT_EQ(IniValue(Ini(), "rollout"), "0");
 }
 
+// The gearbox kind and the automatic's launch go through the same write as every other value.
+TEST_F(VehicleWindow, TheGearboxKindAndTheLaunchAreChosenAndSaved) {
+  const struct {
+    int Item;
+    TTransmission Trans;
+    const char* Saved;
+  } kinds[] = {{1, TTransmission::Automatic, "auto"}, {2, TTransmission::DualClutch, "dct"}, {0, TTransmission::Manual, "manual"}};
+  for (const auto& k : kinds) {
+    Open(2, [&] {
+      const int before = m->graphPB->Invalidations();
+      v->GearboxCB->Pick(k.Item);
+      EXPECT_EQ(m->graphPB->Invalidations(), before) << "configuration 2 is not drawn";
+    });
+    EXPECT_EQ(m->Vehicle2.Trans, k.Trans);
+    EXPECT_EQ(IniValue(Ini(), "c2trans"), k.Saved);
+  }
+  EXPECT_EQ(m->Vehicle1.Trans, TTransmission::Manual) << "the other configuration keeps its gearbox";
+  Open(1, [&] {
+    v->GearboxCB->Pick(1);
+    v->BrakeStallCB->SetChecked(false);
+  });
+  EXPECT_EQ(m->Vehicle1.Trans, TTransmission::Automatic);
+  EXPECT_FALSE(m->Vehicle1.BrakeStall);
+  EXPECT_EQ(IniValue(Ini(), "c1brakestall"), "0");
+  // Shown again as saved, and showing writes nothing.
+  const std::string ini = Ini();
+  Open(1, [&] {
+    EXPECT_EQ(v->GearboxCB->ItemIndex(), 1);
+    EXPECT_FALSE(v->BrakeStallCB->Checked());
+  });
+  Open(2, [&] { EXPECT_TRUE(v->BrakeStallCB->Checked()); });
+  EXPECT_EQ(Ini(), ini);
+}
+
 TEST_F(VehicleWindow, ARefusedValueKeepsTheLastGoodOneAndSaysWhy) {
   struct Case {
     std::function<TEdit*()> field;
@@ -127,6 +164,9 @@ TEST_F(VehicleWindow, ARefusedValueKeepsTheLastGoodOneAndSaysWhy) {
       {[this] { return v->ShiftTimeEd; }, "0.4", "", "c1shifttime", "kept 0.4"},
       {[this] { return v->GripEd; }, "0.9", "1e7", "c1grip", "up to a million"},
       {[this] { return v->CgRatioEd; }, "0.3", "1.5", "c1cgratio", "a ratio from 0 to 1"},
+      {[this] { return v->StallEd; }, "2400", "200", "c1stall", "a stall speed from 500 to 20000"},
+      {[this] { return v->KFactorEd; }, "150", "10", "c1kfactor", "0 or a K-factor from 20 to 1000"},
+      {[this] { return v->LockupEd; }, "4", "2.5", "c1lockup", "Converter locks from gear: \"2.5\" refused"},
       {[this] { return v->RolloutEd; }, "0.5", "-1", "rollout", "Rollout: \"-1\" refused"},
   };
   for (const Case& c : cases) {
