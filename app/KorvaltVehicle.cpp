@@ -28,7 +28,7 @@ constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
     {TSettingKey::Inertia, "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
     {TSettingKey::CgRatio, "Centre of gravity height", "of the wheelbase", "a ratio from 0 to 1"},
     {TSettingKey::StallRPM, "Converter stall speed", "rpm (automatic)", "a stall speed from 500 to 20000"},
-    {TSettingKey::KFactor, "Converter K-factor", "rpm/\xE2\x88\x9A" "ft-lb, 0: from the stall speed", "0 or a K-factor from 20 to 1000"},
+    {TSettingKey::KFactor, "Converter K-factor", "rpm/\xE2\x88\x9A" "ft-lb; 0: by stall", "0 or a K-factor from 20 to 1000"},
     {TSettingKey::Lockup, "Converter locks from gear", "9: never", "a gear from 1 to 9"},
 };
 struct TConditionField {
@@ -120,10 +120,10 @@ void TVehicleForm::CreateControls() {
   ShiftModeCB->AddStrings({"At the shift point", "At the best shift points"});
   AddLabel(zzCaptionLeft, RowTop(zzGearboxRow) + 3, "Gearbox", WindowFont);
   GearboxCB = Add<TComboBox>();
-  GearboxCB->SetBounds(zzFieldLeft, RowTop(zzGearboxRow), 120, 20);
+  GearboxCB->SetBounds(zzFieldLeft, RowTop(zzGearboxRow), 100, 20);
   GearboxCB->AddStrings({"Manual", "Automatic", "Dual-clutch"});
   BrakeStallCB = Add<TCheckBox>();
-  BrakeStallCB->SetBounds(zzFieldLeft + 126, RowTop(zzGearboxRow), 100, 20);
+  BrakeStallCB->SetBounds(zzFieldLeft + 106, RowTop(zzGearboxRow), 112, 20);
   BrakeStallCB->SetCaption("Brake-stall launch");
   BrakeStallCB->SetHint("Automatic: launch from a foot-brake stall, or else from idle");
   BoostCB = Add<TCheckBox>();
