@@ -1,6 +1,8 @@
 #include "KorvaltVehicle.h"
 
 #include "model/Acceleration.h"
+#include "model/Numbers.h"
+#include "model/RunMatch.h"
 #include "files/SysUtils.h"
 
 using namespace vcl;
@@ -82,7 +84,53 @@ bool ConfirmCopy(const std::string& xxCaption, const std::string& xxWhat) {
   return ask.ShowModal() == mrOk;
 }
 
+// A mark of the run: empty is none; false for text that is no number.
+bool ReadMark(const std::string& xxText, std::optional<double>& xxMark) {
+  const std::string t = Trim(xxText);
+  long double v = 0;
+  if (t.empty()) return true;
+  if (!TryParseDecimal(t, v)) return false;
+  xxMark = double(v);
+  return true;
+}
+
+std::string TimeAndSpeed(const std::optional<TTimeAndSpeed>& xxM, TUnits xxUnits) {
+  if (!xxM) return "\xE2\x80\x93";
+  return FloatToStrF(xxM->Time, 2) + " s @ " + FloatToStrF(Shown(xxUnits, TQuantity::RoadSpeed, xxM->Speed), 1) + " " +
+         UnitLabel(xxUnits, TQuantity::RoadSpeed);
+}
+
 }  // namespace
+
+TMatchRunForm::TMatchRunForm(TUnits xxUnits) {
+  SetFont(WindowFont);
+  SetCaption("Match my run");
+  SetClientSize(420, 190);
+  SetColor(clKorvaltWindow);
+  SetToolWindow();
+  AddLabel(zzCaptionLeft, 12, "Your run's quarter mile, and its 60 ft if you know it:", WindowFont);
+  const char* captions[] = {"Quarter-mile time", "Trap speed", "60 ft time"};
+  const std::string units[] = {"s", UnitLabel(xxUnits, TQuantity::RoadSpeed), "s, may stay empty"};
+  TEdit** eds[] = {&QuarterEd, &TrapEd, &Feet60Ed};
+  for (int i = 0; i < 3; ++i) {
+    const int top = 36 + i * zzRowHeight;
+    AddLabel(zzCaptionLeft, top + 3, captions[i], WindowFont);
+    *eds[i] = Add<TEdit>();
+    (*eds[i])->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, units[i], WindowFont);
+  }
+  ResultLbl = AddLabel(zzCaptionLeft, 112, "", Tahoma(-11, clNavy));
+  ResultLbl->AutoSize = false;
+  ResultLbl->SetWordWrap(true);
+  ResultLbl->SetBounds(zzCaptionLeft, 112, 396, 42);
+  MatchBB = Add<TBitBtn>();
+  MatchBB->SetCaption("Match");
+  MatchBB->SetBounds(240, 158, 80, 24);
+  CloseBB = Add<TBitBtn>();
+  CloseBB->SetCaption("Close");
+  CloseBB->SetBounds(332, 158, 76, 24);
+  CloseBB->OnClick = [this] { SetModalResult(mrOk); };
+}
 
 TVehicleForm::TVehicleForm() {
   SetFont(WindowFont);
@@ -151,6 +199,10 @@ void TVehicleForm::CreateControls() {
   SameBB = Add<TBitBtn>();
   SameBB->SetCaption("Same as the other configuration");
   SameBB->SetBounds(zzCaptionLeft, ClientHeight() - 34, 200, 24);
+  MatchBB = Add<TBitBtn>();
+  MatchBB->SetCaption("Match my run\xE2\x80\xA6");
+  MatchBB->SetBounds(zzCaptionLeft + 206, ClientHeight() - 34, 100, 24);
+  MatchBB->SetHint("Fit the driveline loss and the grip to a quarter mile this car ran");
   CloseBB = Add<TBitBtn>();
   CloseBB->SetCaption("Close");
   CloseBB->SetBounds(ClientWidth() - 88, ClientHeight() - 34, 76, 24);
@@ -163,6 +215,7 @@ void TVehicleForm::CreateControls() {
   GearboxCB->OnSelect = [this] { GearboxCBSelect(); };
   BrakeStallCB->OnClick = [this] { BrakeStallCBClick(); };
   SameBB->OnClick = [this] { SameBBClick(); };
+  MatchBB->OnClick = [this] { MatchBBClick(); };
   CloseBB->OnClick = [this] { CloseBBClick(); };
 }
 
@@ -306,6 +359,37 @@ void TVehicleForm::SameBBClick() {
   RefusedLbl->SetCaption("");
   ShowValues();
   ShowShiftPoints();
+}
+
+void TVehicleForm::MatchBBClick() {
+  TMatchRunForm f(Owner->ShownUnits());
+  f.MatchBB->OnClick = [this, &f] { f.ResultLbl->SetCaption(MatchTo(f)); };
+  f.ShowModal();
+  RefusedLbl->SetCaption("");
+  ShowValues();
+  ShowShiftPoints();
+}
+
+// The fit is saved as the configuration's driveline loss and grip, each through the one write.
+std::string TVehicleForm::MatchTo(const TMatchRunForm& xxF) {
+  const TUnits units = Owner->ShownUnits();
+  TRunSlip slip;
+  if (!ReadMark(xxF.QuarterEd->Text(), slip.Quarter) || !ReadMark(xxF.TrapEd->Text(), slip.QuarterTrap) ||
+      !ReadMark(xxF.Feet60Ed->Text(), slip.Feet60))
+    return "A time or speed is not a number; nothing changed.";
+  if (!slip.Quarter || !slip.QuarterTrap) return "The quarter-mile time and trap speed are both needed; nothing changed.";
+  slip.QuarterTrap = double(::Stored(units, TQuantity::RoadSpeed, *slip.QuarterTrap));
+  if (!Usable(Owner->EngineOf(ConfigN))) return "Choose this configuration's reference engine first; nothing changed.";
+  const std::optional<TRunMatch> m =
+      MatchRun(Owner->ConfigurationOf(ConfigN), Owner->VehicleOf(ConfigN), Owner->EngineOf(ConfigN),
+               Owner->RolloutFeet(), slip, RunOptions(TUnits::Imperial, Owner->TrackConditions()));
+  if (!m) return "The model cannot run this car with that run (times and speeds above 0, below 1000); nothing changed.";
+  Owner->ChangeVehicleValue(ConfigN, TSettingKey::DriveLoss, VehicleValueText(m->Fitted, Decl(TSettingKey::DriveLoss).Name));
+  Owner->ChangeVehicleValue(ConfigN, TSettingKey::Grip, VehicleValueText(m->Fitted, Decl(TSettingKey::Grip).Name));
+  return "Quarter mile: your run " + TimeAndSpeed(TTimeAndSpeed{*slip.Quarter, *slip.QuarterTrap}, units) +
+         "; the model " + TimeAndSpeed(m->Before.QuarterMile, units) + " before, " +
+         TimeAndSpeed(m->After.QuarterMile, units) + " after. Saved: driveline loss " +
+         FloatToStrF(m->Fitted.DriveLoss, 1) + " %, grip " + FloatToStrF(m->Fitted.Grip, 2) + ".";
 }
 
 void TVehicleForm::CloseBBClick() { SetModalResult(mrOk); }

@@ -383,3 +383,63 @@ TEST_F(VehicleWindow, InMetricWeightAreaInertiaAndRolloutAreTypedInMetricAndSave
     EXPECT_EQ(v->RolloutUnitLbl->Caption(), "ft, 0: from standstill");
   });
 }
+
+// Match my run: a quarter mile the car ran fits the driveline loss and the grip, which are saved
+// as the configuration's values, and the model then runs that quarter mile; a run it cannot
+// take changes nothing and says why.
+TEST_F(VehicleWindow, MatchMyRunFitsAndSavesTheDriveLossAndGrip) {
+  std::string said;
+  auto match = [&](const std::string& xxQuarter, const std::string& xxTrap, const std::string& xx60ft) {
+    Answer = [&, xxQuarter, xxTrap, xx60ft](TForm& f) {
+      auto* run = dynamic_cast<TMatchRunForm*>(&f);
+      if (!run) return int(mrCancel);
+      run->QuarterEd->SetText(xxQuarter);
+      run->TrapEd->SetText(xxTrap);
+      run->Feet60Ed->SetText(xx60ft);
+      run->MatchBB->Click();
+      said = run->ResultLbl->Caption();
+      return int(mrOk);
+    };
+    said.clear();
+    Open(1, [&] { v->MatchBB->Click(); });
+  };
+  match("15.6", "90", "");
+  EXPECT_NE(said.find("reference engine first; nothing changed"), std::string::npos) << said;
+  PickEngine(m->C1RefEngCB, kZ3);
+  const SimulationOptions options = RunOptions(TUnits::Imperial, m->Conditions);
+  const TTimeAndSpeed base = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout, options)->QuarterMile;
+  const std::string kept = Ini();
+  const struct {
+    const char *Quarter, *Trap, *Feet60, *Says;
+  } refused[] = {
+      {"15.6", "", "", "trap speed are both needed"},
+      {"fast", "90", "", "not a number"},
+      {"15.6", "90", "2,1", "not a number"},
+      {"15.6", "-90", "", "cannot run this car"},
+      {"15.6", "1e9", "", "cannot run this car"},
+  };
+  for (const auto& r : refused) {
+    match(r.Quarter, r.Trap, r.Feet60);
+    EXPECT_NE(said.find(r.Says), std::string::npos) << said;
+    EXPECT_NE(said.find("nothing changed"), std::string::npos) << said;
+    EXPECT_EQ(Ini(), kept) << r.Quarter << " " << r.Trap;
+  }
+  // The run of the same car with more loss at the wheels and less grip.
+  Vehicle worn = m->Vehicle1;
+  worn.DriveLoss = 12;
+  worn.Grip = 0.9;
+  const TTimeAndSpeed ran = *SimulateAcceleration(m->C1, worn, m->Engine1, m->Rollout, options)->QuarterMile;
+  ASSERT_GT(ran.Time, base.Time);
+  char quarter[32], trap[32];
+  std::snprintf(quarter, sizeof quarter, "%.2f", ran.Time);
+  std::snprintf(trap, sizeof trap, "%.1f", ran.Speed);
+  match(quarter, trap, "");
+  EXPECT_NE(said.find("Saved: driveline loss"), std::string::npos) << said;
+  EXPECT_GT(m->Vehicle1.DriveLoss, 0);
+  EXPECT_EQ(IniValue(Ini(), "c1driveloss"), VehicleValueText(m->Vehicle1, "driveloss"));
+  EXPECT_EQ(v->DriveLossEd->Text(), VehicleValueText(m->Vehicle1, "driveloss")) << "the window shows the fit";
+  const TTimeAndSpeed after = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout, options)->QuarterMile;
+  EXPECT_NEAR(after.Time, std::stod(quarter), 0.005 * std::stod(quarter));
+  EXPECT_NEAR(after.Speed, std::stod(trap), 0.005 * std::stod(trap));
+  EXPECT_EQ(m->Vehicle2.DriveLoss, Vehicle{}.DriveLoss) << "the other configuration keeps its car";
+}

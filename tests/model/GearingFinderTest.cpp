@@ -121,7 +121,7 @@ TEST(GearSetItems, FourToEightRatiosReadAndAnyOtherCountDoesNot) {
       {"B  4.780/2.933/2.153/1.678/1.390/1.203/1.000  diff:  3.154", 7, 1.0, 3.154},
       {"C  4.714/3.143/2.106/1.667/1.285/1.000/0.839/0.667  diff:  2.81", 8, 0.667, 2.81},
       {"D  4.7/3.1/2.1/1.6/1.2/1.0/0.8/0.6/0.5  diff:  2.81", 0, 0, 0},
-      {"E  4.7/3.1/2.1/1.6/1.2/1.0/0.8/  diff:  2.81", 0, 0, 0},
+      {"E  4.7/3.1/2.1/1.6/1.2//0.8  diff:  2.81", 0, 0, 0},
       {"F  4.7/3.1/2.1/1.6/1.2/1.0/x/0.6  diff:  2.81", 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -187,7 +187,8 @@ TEST(GearingFinder, AGearingSharedBySetsIsOneCandidateNamingThemAll) {
 const std::map<TSettingKey, const char*> zzRunValues = {
     {TSettingKey::NGears, "4"},         {TSettingKey::ShiftPoint, "6000"}, {TSettingKey::Gear1, "3.9"},
     {TSettingKey::Gear2, "2.3"},        {TSettingKey::Gear3, "1.5"},       {TSettingKey::Gear4, "1.1"},
-    {TSettingKey::Gear5, "0.9"},        {TSettingKey::Gear6, "0.7"},       {TSettingKey::Final, "3.46"},
+    {TSettingKey::Gear5, "0.9"},        {TSettingKey::Gear6, "0.7"},       {TSettingKey::Gear7, "0.66"},
+    {TSettingKey::Gear8, "0.55"},       {TSettingKey::Final, "3.46"},
     {TSettingKey::TireDiam, "25.5"},    {TSettingKey::Weight, "3500"},     {TSettingKey::Cd, "0.3"},
     {TSettingKey::Area, "22"},          {TSettingKey::RollRes, "0.02"},    {TSettingKey::DriveLoss, "15"},
     {TSettingKey::ShiftTime, "0.5"},    {TSettingKey::LaunchRPM, "4000"},  {TSettingKey::Drive, "all"},

@@ -60,7 +60,8 @@ TEST(SpeedReadoutRows, FifthToEighthGearRowsNeedAnActiveConfigurationWithThem) {
     int rows;
   } cases[] = {{true, 5, false, 5, 5}, {true, 4, false, 4, 4}, {false, 6, false, 6, 4},
                {false, 4, true, 6, 6}, {true, 4, false, 6, 6}, {false, 5, false, 4, 4},
-               {true, 8, true, 5, 8},  {true, 5, true, 7, 7},  {false, 8, true, 6, 6}};
+               {true, 8, true, 5, 8},  {true, 5, true, 7, 7},  {false, 8, true, 6, 8},
+               {false, 8, false, 7, 4}};
   for (const Case& t : cases) {
     Configuration c1 = DefaultConfiguration(1), c2 = DefaultConfiguration(2);
     c1.Active = t.a1, c1.nGears = t.g1, c2.Active = t.a2, c2.nGears = t.g2;
