@@ -54,8 +54,10 @@ bool SameCurve(const EngineCurve& xxA, const EngineCurve& xxB) {
   return true;
 }
 
-// A value column of a configuration row: the gears 1..6, then the final ratio and the tire.
-constexpr int kFinalColumn = 7, kTireColumn = 8;
+// A value column of a configuration row: the gears 1..8, then the final ratio and the tire.
+constexpr int kFinalColumn = kMaxGears + 1, kTireColumn = kMaxGears + 2;
+// The client width of the window design, and the width a gear column takes.
+constexpr int kDesignWidth = 992, kGearColumnWidth = 107;
 
 long double& ColumnValue(Configuration& xxC, int xxColumn) {
   if (xxColumn == kFinalColumn) return xxC.FinalRatio;
@@ -96,7 +98,7 @@ TMainForm::TMainForm() {
   SetFont(WindowFont);
   SetCaption(std::string("Korvalt  (v") + kKorvaltVersion + ")");
   SetColor(clKorvaltWindow);
-  SetClientSize(992, 873);
+  SetClientSize(kDesignWidth, 873);
   SetMinSize(1000, 800);
   KeyPreview = true;
   ShowHint = true;
@@ -127,11 +129,12 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   active->SetBounds(131, at(12, 116), 61, 17);
   active->SetChecked(c1);
   active->SetCursor(TCursor::crHandPoint);
+  // 7sp and 8sp, which the design has no room for beside 6sp, follow the row's links.
   auto& sp = r.Speeds;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < int(sp.size()); ++i) {
     sp[i] = Add<TBitBtn>();
     sp[i]->SetCaption(std::to_string(4 + i) + "sp");
-    sp[i]->SetBounds(203 + 36 * i, at(12, 116), 36, 14);
+    sp[i]->SetBounds(i < 3 ? 203 + 36 * i : 600 + 36 * (i - 3), at(12, 116), 36, 14);
     sp[i]->SetCursor(TCursor::crHandPoint);
   }
   r.ColorsCap = AddLabel(339, at(12, 117), "Colors", ColumnFont);
@@ -158,10 +161,12 @@ void TMainForm::CreateConfigurationRow(int xxN) {
       {"4th Gear Ratio", 337, 37, 143, 353, 56, 162, 413, 34, 413, 140, kGearPositions[4]},
       {"5th Gear Ratio", 441, 38, 144, 457, 57, 163, 517, 34, 517, 139, kGearPositions[5]},
       {"6th Gear Ratio", 545, 38, 144, 561, 57, 163, 624, 34, 624, 140, kGearPositions[6]},
+      {"7th Gear Ratio", 652, 38, 144, 668, 57, 163, 731, 34, 731, 140, kGearPositions[7]},
+      {"8th Gear Ratio", 759, 38, 144, 775, 57, 163, 838, 34, 838, 140, kGearPositions[8]},
       {"Final Drive Ratio", 652, 34, 140, 668, 53, 159, 740, 33, 744, 139, kFinalPositions},
       {"Tire Diameter", 768, 34, 140, 784, 53, 159, 842, 33, 842, 139, kTirePositions},
   };
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kTireColumn; ++i) {
     const TGearColumn& g = columns[i];
     r.Captions[i + 1] = AddLabel(g.CapL, at(g.CapT1, g.CapT2), g.Caption, ColumnFont);
     r.Values[i + 1] = AddLabel(g.ValL, at(g.ValT1, g.ValT2), "--", ValueFont);
@@ -172,6 +177,11 @@ void TMainForm::CreateConfigurationRow(int xxN) {
   r.ShiftCap = AddLabel(871, at(32, 138), "Shift Point RPM :", ColumnFont);
   r.ShiftValue = AddLabel(891, at(51, 157), "6500", Tahoma(-11, clMaroon));
   TUpDown* shiftUD = r.ShiftUD = NewUpDown(957, at(33, 139), kShiftPositions, 100);
+  for (int k = kFinalColumn; k <= kTireColumn; ++k)
+    for (TControl* c : std::initializer_list<TControl*>{r.Captions[k], r.Values[k], r.UDs[k]})
+      rightOfGears_.push_back({c, c->Left()});
+  for (TControl* c : std::initializer_list<TControl*>{r.ShiftCap, r.ShiftValue, shiftUD})
+    rightOfGears_.push_back({c, c->Left()});
   shiftUD->SetHint("Click to adjust shift point RPM  of graph");
   shiftUD->Buddy = r.ShiftValue;
   TLabel* ratiosLink = r.RatiosLink = AddLabel(8, at(77, 183), "Standard Z3 Ratios", LinkFont);
@@ -211,30 +221,38 @@ void TMainForm::NameConfigurationRow(int xxN) {
   const TRow& r = Row(xxN);
   if (xxN == 1) {
     Label21 = r.Title, C1ActiveCB = r.Active, C14spBB = r.Speeds[0], C15spBB = r.Speeds[1], C16spBB = r.Speeds[2];
+    C17spBB = r.Speeds[3], C18spBB = r.Speeds[4];
     Label5 = r.ColorsCap, C1color1PB = r.Color1, C1color2PB = r.Color2;
     FirstGearLbl = r.Captions[1], SecondGearLbl = r.Captions[2], ThirdGearLbl = r.Captions[3];
     C1ForthGearLbl = r.Captions[4], C1FifthGearLbl = r.Captions[5], C1SixthGearLbl = r.Captions[6];
-    FinalGearLbl = r.Captions[7], TireDiamLbl = r.Captions[8];
+    C1SeventhGearLbl = r.Captions[7], C1EighthGearLbl = r.Captions[8];
+    FinalGearLbl = r.Captions[kFinalColumn], TireDiamLbl = r.Captions[kTireColumn];
     C1Gear1valLbl = r.Values[1], C1Gear2valLbl = r.Values[2], C1Gear3valLbl = r.Values[3];
     C1Gear4valLbl = r.Values[4], C1Gear5ValLbl = r.Values[5], C1Gear6ValLbl = r.Values[6];
-    C1FinalGearValLbl = r.Values[7], C1TireDiamValLbl = r.Values[8];
+    C1Gear7ValLbl = r.Values[7], C1Gear8ValLbl = r.Values[8];
+    C1FinalGearValLbl = r.Values[kFinalColumn], C1TireDiamValLbl = r.Values[kTireColumn];
     C1Gear1ud = r.UDs[1], C1Gear2ud = r.UDs[2], C1Gear3ud = r.UDs[3], C1Gear4ud = r.UDs[4], C1Gear5UD = r.UDs[5];
-    C1Gear6UD = r.UDs[6], C1FinalGearUD = r.UDs[7], C1TireDiamUD = r.UDs[8];
+    C1Gear6UD = r.UDs[6], C1Gear7UD = r.UDs[7], C1Gear8UD = r.UDs[8];
+    C1FinalGearUD = r.UDs[kFinalColumn], C1TireDiamUD = r.UDs[kTireColumn];
     ShiftRPMlbl = r.ShiftCap, C1ShiftPointValueLbl = r.ShiftValue, C1ShiftPointUD = r.ShiftUD;
     Z3C1RatiosLbl = r.RatiosLink, C1TireDiamsLbl = r.TiresLink, C1RefEngineLbl = r.RefEngineLbl;
     C1RefEngCB = r.RefEngCB, C1datarangeLbl = r.DataRangeLbl, C1VehicleLbl = r.VehicleLink;
     C1OpenEngineLbl = r.OpenEngineLink, C1FinderLbl = r.FinderLink, C1peaksLbl = r.PeaksLbl;
   } else {
     Label22 = r.Title, C2ActiveCB = r.Active, C24spBB = r.Speeds[0], C25spBB = r.Speeds[1], C26spBB = r.Speeds[2];
+    C27spBB = r.Speeds[3], C28spBB = r.Speeds[4];
     Label7 = r.ColorsCap, C2color1PB = r.Color1, C2color2PB = r.Color2;
     Label2 = r.Captions[1], Label4 = r.Captions[2], Label6 = r.Captions[3];
     C2ForthGearLbl = r.Captions[4], C2FifthGearLbl = r.Captions[5], C2SixthGearLbl = r.Captions[6];
-    Label10 = r.Captions[7], Label12 = r.Captions[8];
+    C2SeventhGearLbl = r.Captions[7], C2EighthGearLbl = r.Captions[8];
+    Label10 = r.Captions[kFinalColumn], Label12 = r.Captions[kTireColumn];
     C2gear1ValLbl = r.Values[1], C2Gear2valLbl = r.Values[2], C2Gear3valLbl = r.Values[3];
     C2Gear4valLbl = r.Values[4], C2Gear5ValLbl = r.Values[5], C2Gear6ValLbl = r.Values[6];
-    C2FinalGearValLbl = r.Values[7], C2TireDiamValLbl = r.Values[8];
+    C2Gear7ValLbl = r.Values[7], C2Gear8ValLbl = r.Values[8];
+    C2FinalGearValLbl = r.Values[kFinalColumn], C2TireDiamValLbl = r.Values[kTireColumn];
     C2gear1UD = r.UDs[1], C2Gear2ud = r.UDs[2], C2Gear3ud = r.UDs[3], C2Gear4ud = r.UDs[4], C2Gear5UD = r.UDs[5];
-    C2Gear6UD = r.UDs[6], C2FinalGearUD = r.UDs[7], C2TireDiamUD = r.UDs[8];
+    C2Gear6UD = r.UDs[6], C2Gear7UD = r.UDs[7], C2Gear8UD = r.UDs[8];
+    C2FinalGearUD = r.UDs[kFinalColumn], C2TireDiamUD = r.UDs[kTireColumn];
     Label3 = r.ShiftCap, C2ShiftPointValueLbl = r.ShiftValue, C2shiftPointUD = r.ShiftUD;
     Z3C2RatiosLbl = r.RatiosLink, C2TireDiamsLbl = r.TiresLink, C2RefEngineLbl = r.RefEngineLbl;
     C2RefEngCB = r.RefEngCB, C2datarangeLbl = r.DataRangeLbl, C2VehicleLbl = r.VehicleLink;
@@ -314,6 +332,8 @@ void TMainForm::CreateControls() {
   C1Gear4ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear4udChangingEx(a, v, d); };
   C1Gear5UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear5UDChangingEx(a, v, d); };
   C1Gear6UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear6UDChangingEx(a, v, d); };
+  C1Gear7UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear7UDChangingEx(a, v, d); };
+  C1Gear8UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1Gear8UDChangingEx(a, v, d); };
   C1FinalGearUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1FinalGearUDChangingEx(a, v, d); };
   C1TireDiamUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1TireDiamUDChangingEx(a, v, d); };
   C2gear1UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2gear1UDChangingEx(a, v, d); };
@@ -322,6 +342,8 @@ void TMainForm::CreateControls() {
   C2Gear4ud->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear4udChangingEx(a, v, d); };
   C2Gear5UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear5UDChangingEx(a, v, d); };
   C2Gear6UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear6UDChangingEx(a, v, d); };
+  C2Gear7UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear7UDChangingEx(a, v, d); };
+  C2Gear8UD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2Gear8UDChangingEx(a, v, d); };
   C2FinalGearUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2FinalGearUDChangingEx(a, v, d); };
   C2TireDiamUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C2TireDiamUDChangingEx(a, v, d); };
   C1ShiftPointUD->OnChangingEx = [this](bool& a, short v, TUpDownDirection d) { C1ShiftPointUDChangingEx(a, v, d); };
@@ -331,9 +353,13 @@ void TMainForm::CreateControls() {
   C14spBB->OnClick = [this] { C14spBBClick(); };
   C15spBB->OnClick = [this] { C15spBBClick(); };
   C16spBB->OnClick = [this] { C16spBBClick(); };
+  C17spBB->OnClick = [this] { C17spBBClick(); };
+  C18spBB->OnClick = [this] { C18spBBClick(); };
   C24spBB->OnClick = [this] { C24spBBClick(); };
   C25spBB->OnClick = [this] { C25spBBClick(); };
   C26spBB->OnClick = [this] { C26spBBClick(); };
+  C27spBB->OnClick = [this] { C27spBBClick(); };
+  C28spBB->OnClick = [this] { C28spBBClick(); };
   C1ActiveCB->OnClick = [this] { C1ActiveCBClick(); };
   C2ActiveCB->OnClick = [this] { C2ActiveCBClick(); };
   C1color1PB->OnClick = [this] { C1color1PBClick(); };
@@ -859,6 +885,8 @@ void TMainForm::C1Gear3udChangingEx(bool&, short NewValue, TUpDownDirection) { V
 void TMainForm::C1Gear4udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 4, NewValue); }
 void TMainForm::C1Gear5UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 5, NewValue); }
 void TMainForm::C1Gear6UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 6, NewValue); }
+void TMainForm::C1Gear7UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 7, NewValue); }
+void TMainForm::C1Gear8UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, 8, NewValue); }
 void TMainForm::C1FinalGearUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, kFinalColumn, NewValue); }
 void TMainForm::C1TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(1, kTireColumn, NewValue); }
 void TMainForm::C2gear1UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 1, NewValue); }
@@ -867,6 +895,8 @@ void TMainForm::C2Gear3udChangingEx(bool&, short NewValue, TUpDownDirection) { V
 void TMainForm::C2Gear4udChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 4, NewValue); }
 void TMainForm::C2Gear5UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 5, NewValue); }
 void TMainForm::C2Gear6UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 6, NewValue); }
+void TMainForm::C2Gear7UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 7, NewValue); }
+void TMainForm::C2Gear8UDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, 8, NewValue); }
 void TMainForm::C2FinalGearUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, kFinalColumn, NewValue); }
 void TMainForm::C2TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, kTireColumn, NewValue); }
 
@@ -900,24 +930,32 @@ void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
   graphPB->Invalidate();
 }
 
-// A gear count of 4, 5 or 6 marks its button, red and bold so that it shows without colour too,
+// A gear count of 4 to 8 marks its button, red and bold so that it shows without colour too,
 // and shows the gear controls it uses; any count is written back and repaints.
 void TMainForm::SetNspeeds(int xxN, int xxGears) {
-  if (xxGears >= 4 && xxGears <= 6) {
+  if (xxGears >= 4 && xxGears <= kMaxGears) {
     const TRow& r = Row(xxN);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(r.Speeds.size()); ++i) {
       TFont font = Tahoma(-11, xxGears == 4 + i ? clRed : clBlack);
       font.Bold = xxGears == 4 + i;
       r.Speeds[i]->SetFont(font);
       r.Speeds[i]->SetAccessibleName(IntToStr(4 + i) + " gears" + (font.Bold ? ", chosen" : "") + ", configuration #" +
                                      IntToStr(xxN));
     }
-    for (TControl* c : std::initializer_list<TControl*>{r.Captions[5], r.Values[5], r.UDs[5]}) c->SetVisible(xxGears >= 5);
-    for (TControl* c : std::initializer_list<TControl*>{r.Captions[6], r.Values[6], r.UDs[6]}) c->SetVisible(xxGears >= 6);
+    for (int k = 5; k <= kMaxGears; ++k)
+      for (TControl* c : std::initializer_list<TControl*>{r.Captions[k], r.Values[k], r.UDs[k]}) c->SetVisible(xxGears >= k);
     Config(xxN).nGears = xxGears;
+    PlaceGearColumns();
   }
   SaveSetting(TSettingKey::NGears, xxN, Config(xxN).nGears);
   graphPB->Invalidate();
+}
+
+void TMainForm::PlaceGearColumns() {
+  const int most = std::max(C1.nGears, C2.nGears);
+  const int shift = kGearColumnWidth * std::clamp(most - 6, 0, kMaxGears - 6);
+  for (const TDesignLeft& d : rightOfGears_) d.Control->SetLeft(d.Left + shift);
+  GrowClientWidth(kDesignWidth + shift);
 }
 
 void TMainForm::SetC1nspeeds(int xxN) { SetNspeeds(1, xxN); }
@@ -935,9 +973,13 @@ void TMainForm::NspeedsClick(int xxN, int xxGears) { SetNspeeds(xxN, xxGears); }
 void TMainForm::C14spBBClick() { NspeedsClick(1, 4); }
 void TMainForm::C15spBBClick() { NspeedsClick(1, 5); }
 void TMainForm::C16spBBClick() { NspeedsClick(1, 6); }
+void TMainForm::C17spBBClick() { NspeedsClick(1, 7); }
+void TMainForm::C18spBBClick() { NspeedsClick(1, 8); }
 void TMainForm::C24spBBClick() { NspeedsClick(2, 4); }
 void TMainForm::C25spBBClick() { NspeedsClick(2, 5); }
 void TMainForm::C26spBBClick() { NspeedsClick(2, 6); }
+void TMainForm::C27spBBClick() { NspeedsClick(2, 7); }
+void TMainForm::C28spBBClick() { NspeedsClick(2, 8); }
 
 // A value from a pick, the finder or the keyboard keeps its digits, up to three decimals, in the
 // field and the file; the up-down only shows it. A value equal to the one held writes nothing.
@@ -952,11 +994,10 @@ void TMainForm::SetValue(int xxN, int xxColumn, long double xxX) {
 }
 
 void TMainForm::SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
-                              long double xxD5, long double xxD6) {
+                              long double xxD5, long double xxD6, long double xxD7, long double xxD8) {
   const int n = xxN == 1 ? 1 : 2;
-  const long double d[7] = {0, xxD1, xxD2, xxD3, xxD4, xxD5, xxD6};
-  const int last = xxD5 == 0 ? 4 : xxD6 == 0 ? 5 : 6;
-  for (int k = 1; k <= last; ++k) SetValue(n, k, d[k]);
+  const long double d[kMaxGears + 1] = {0, xxD1, xxD2, xxD3, xxD4, xxD5, xxD6, xxD7, xxD8};
+  for (int k = 1; k <= kMaxGears && (k <= 4 || d[k] != 0); ++k) SetValue(n, k, d[k]);
   graphPB->Invalidate();
 }
 

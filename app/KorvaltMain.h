@@ -50,7 +50,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   bool& C1active = C1.Active;
   int& C1nGears = C1.nGears;
   long double &C1gear1Ratio = C1.Ratios[1], &C1gear2Ratio = C1.Ratios[2], &C1gear3Ratio = C1.Ratios[3],
-              &C1gear4Ratio = C1.Ratios[4], &C1gear5Ratio = C1.Ratios[5], &C1gear6Ratio = C1.Ratios[6];
+              &C1gear4Ratio = C1.Ratios[4], &C1gear5Ratio = C1.Ratios[5], &C1gear6Ratio = C1.Ratios[6],
+              &C1gear7Ratio = C1.Ratios[7], &C1gear8Ratio = C1.Ratios[8];
   int& C1shiftPoint = C1.ShiftPoint;
   long double& C1finalRatio = C1.FinalRatio;
   long double& C1tireDiam = C1.TireDiam;
@@ -63,7 +64,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   bool& C2active = C2.Active;
   int& C2nGears = C2.nGears;
   long double &C2gear1Ratio = C2.Ratios[1], &C2gear2Ratio = C2.Ratios[2], &C2gear3Ratio = C2.Ratios[3],
-              &C2gear4Ratio = C2.Ratios[4], &C2gear5Ratio = C2.Ratios[5], &C2gear6Ratio = C2.Ratios[6];
+              &C2gear4Ratio = C2.Ratios[4], &C2gear5Ratio = C2.Ratios[5], &C2gear6Ratio = C2.Ratios[6],
+              &C2gear7Ratio = C2.Ratios[7], &C2gear8Ratio = C2.Ratios[8];
   int& C2shiftPoint = C2.ShiftPoint;
   long double& C2finalRatio = C2.FinalRatio;
   long double& C2tireDiam = C2.TireDiam;
@@ -86,26 +88,27 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   // ---- controls, configuration 1 ----
   TLabel *Label21, *Label5, *FirstGearLbl, *C1Gear1valLbl, *SecondGearLbl, *C1Gear2valLbl, *ThirdGearLbl,
       *C1Gear3valLbl, *C1ForthGearLbl, *C1Gear4valLbl, *C1FifthGearLbl, *C1Gear5ValLbl, *C1SixthGearLbl,
-      *C1Gear6ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
+      *C1Gear6ValLbl, *C1SeventhGearLbl, *C1Gear7ValLbl, *C1EighthGearLbl, *C1Gear8ValLbl, *FinalGearLbl, *C1FinalGearValLbl, *TireDiamLbl, *C1TireDiamValLbl, *ShiftRPMlbl,
       *C1ShiftPointValueLbl, *Z3C1RatiosLbl, *C1TireDiamsLbl, *C1RefEngineLbl, *C1datarangeLbl, *C1VehicleLbl, *C1OpenEngineLbl,
       *C1FinderLbl, *C1peaksLbl;
   TCheckBox* C1ActiveCB;
-  TBitBtn *C14spBB, *C15spBB, *C16spBB;
+  TBitBtn *C14spBB, *C15spBB, *C16spBB, *C17spBB, *C18spBB;
   TPaintBox *C1color1PB, *C1color2PB;
-  TUpDown *C1Gear1ud, *C1Gear2ud, *C1Gear3ud, *C1Gear4ud, *C1Gear5UD, *C1Gear6UD, *C1FinalGearUD,
+  TUpDown *C1Gear1ud, *C1Gear2ud, *C1Gear3ud, *C1Gear4ud, *C1Gear5UD, *C1Gear6UD, *C1Gear7UD, *C1Gear8UD, *C1FinalGearUD,
       *C1TireDiamUD, *C1ShiftPointUD;
   TComboBox* C1RefEngCB;
 
   // ---- controls, configuration 2 ----
   TLabel *Label22, *Label7, *Label2, *C2gear1ValLbl, *Label4, *C2Gear2valLbl, *Label6, *C2Gear3valLbl,
       *C2ForthGearLbl, *C2Gear4valLbl, *C2FifthGearLbl, *C2Gear5ValLbl, *C2SixthGearLbl, *C2Gear6ValLbl,
+      *C2SeventhGearLbl, *C2Gear7ValLbl, *C2EighthGearLbl, *C2Gear8ValLbl,
       *Label10, *C2FinalGearValLbl, *Label12, *C2TireDiamValLbl, *Label3, *C2ShiftPointValueLbl,
       *Z3C2RatiosLbl, *C2TireDiamsLbl, *C2RefEngineLbl, *C2datarangeLbl, *C2VehicleLbl, *C2OpenEngineLbl,
       *C2FinderLbl, *C2peaksLbl;
   TCheckBox* C2ActiveCB;
-  TBitBtn *C24spBB, *C25spBB, *C26spBB;
+  TBitBtn *C24spBB, *C25spBB, *C26spBB, *C27spBB, *C28spBB;
   TPaintBox *C2color1PB, *C2color2PB;
-  TUpDown *C2gear1UD, *C2Gear2ud, *C2Gear3ud, *C2Gear4ud, *C2Gear5UD, *C2Gear6UD, *C2FinalGearUD,
+  TUpDown *C2gear1UD, *C2Gear2ud, *C2Gear3ud, *C2Gear4ud, *C2Gear5UD, *C2Gear6UD, *C2Gear7UD, *C2Gear8UD, *C2FinalGearUD,
       *C2TireDiamUD, *C2shiftPointUD;
   TComboBox* C2RefEngCB;
 
@@ -209,6 +212,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C1Gear4udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C1Gear5UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C1Gear6UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
+  void C1Gear7UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
+  void C1Gear8UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C1FinalGearUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C1TireDiamUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C2gear1UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
@@ -217,6 +222,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C2Gear4udChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C2Gear5UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C2Gear6UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
+  void C2Gear7UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
+  void C2Gear8UDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C2FinalGearUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C2TireDiamUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
   void C1ShiftPointUDChangingEx(bool& AllowChange, short NewValue, TUpDownDirection Direction);
@@ -226,9 +233,13 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void C14spBBClick();
   void C15spBBClick();
   void C16spBBClick();
+  void C17spBBClick();
+  void C18spBBClick();
   void C24spBBClick();
   void C25spBBClick();
   void C26spBBClick();
+  void C27spBBClick();
+  void C28spBBClick();
   void C1ActiveCBClick();
   void C2ActiveCBClick();
   void C1color1PBClick();
@@ -257,7 +268,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void SetC2nspeeds(int xxN);
   void SetNgears(int xxC, int xxN) override;
   void SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
-                     long double xxD5, long double xxD6) override;
+                     long double xxD5, long double xxD6, long double xxD7 = 0, long double xxD8 = 0) override;
   void SetFinalRatio(int xxN, long double xxX) override;
   void SetTireDiam(int xxN, long double xxX) override;
   void InvalidateGraph() override;
@@ -290,15 +301,15 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   std::vector<TSpeedRow> SpeedAtRPMrows() const;
 
  private:
-  // The controls of one configuration row; value columns 1..6 are the gears, 7 the final
-  // ratio and 8 the tire diameter (position 0 unused).
+  // The controls of one configuration row; value columns 1..8 are the gears, 9 the final
+  // ratio and 10 the tire diameter (position 0 unused).
   struct TRow {
     TLabel *Title, *ColorsCap, *ShiftCap;
     TCheckBox* Active;
-    std::array<TBitBtn*, 3> Speeds;  // 4sp, 5sp, 6sp
+    std::array<TBitBtn*, kMaxGears - 3> Speeds;  // 4sp .. 8sp
     TPaintBox *Color1, *Color2;
-    std::array<TLabel*, 9> Captions, Values;
-    std::array<TUpDown*, 9> UDs;
+    std::array<TLabel*, kMaxGears + 3> Captions, Values;
+    std::array<TUpDown*, kMaxGears + 3> UDs;
     TLabel* ShiftValue;
     TUpDown* ShiftUD;
     TLabel *RatiosLink, *TiresLink, *RefEngineLbl, *DataRangeLbl, *PeaksLbl, *VehicleLink, *OpenEngineLink, *FinderLink;
@@ -321,6 +332,14 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ValueChanging(int xxN, int xxColumn, short xxNewValue);
   void ShiftPointChanging(int xxN, short xxNewValue);
   void SetNspeeds(int xxN, int xxGears);
+  // The columns right of the 6th gear make room for the 7th and 8th of either row, and the
+  // window widens to hold them; with 6 gears or fewer all are where the design has them.
+  void PlaceGearColumns();
+  struct TDesignLeft {
+    TControl* Control;
+    int Left;
+  };
+  std::vector<TDesignLeft> rightOfGears_;
   void NspeedsClick(int xxN, int xxGears);
   void ActiveClick(int xxN);
   void ChooseColor(int xxN, int xxWhich);

@@ -1,6 +1,8 @@
 #include "KorvaltVehicle.h"
 
 #include "model/Acceleration.h"
+#include "model/Numbers.h"
+#include "model/RunMatch.h"
 #include "files/SysUtils.h"
 
 using namespace vcl;
@@ -27,6 +29,9 @@ constexpr TNumberField zzNumberFields[TVehicleForm::kNumberFields] = {
     {TSettingKey::Grip, "Tire grip", "", "a number above 0"},
     {TSettingKey::Inertia, "Engine and flywheel inertia", "lb ft\xC2\xB2", "a number of 0 or more"},
     {TSettingKey::CgRatio, "Centre of gravity height", "of the wheelbase", "a ratio from 0 to 1"},
+    {TSettingKey::StallRPM, "Converter stall speed", "rpm (automatic)", "a stall speed from 500 to 20000"},
+    {TSettingKey::KFactor, "Converter K-factor", "rpm/\xE2\x88\x9A" "ft-lb; 0: by stall", "0 or a K-factor from 20 to 1000"},
+    {TSettingKey::Lockup, "Converter locks from gear", "9: never", "a gear from 1 to 9"},
 };
 struct TConditionField {
   TSettingKey Key;
@@ -42,13 +47,15 @@ constexpr TConditionField zzConditionFields[TVehicleForm::kConditionFields] = {
     {TSettingKey::Humidity, "Relative humidity", "%, empty: dry air"},
 };
 
-// The rows of the window: the number fields with the two lists among them, as the keys go, then
+// The rows of the window: the number fields with the lists among them, as the keys go, then
 // the conditions that both configurations share.
-constexpr int zzDriveRow = 7, zzBoostRow = 12, zzShiftModeRow = 13, zzRolloutRow = 14, zzConditionsRow = 15;
+constexpr int zzDriveRow = 7, zzBoostRow = 12, zzShiftModeRow = 13, zzGearboxRow = 14, zzRolloutRow = 18,
+              zzConditionsRow = 19;
 constexpr int zzFirstConditionRow = zzConditionsRow + 1, zzShiftPointsRow = zzFirstConditionRow + TVehicleForm::kConditionFields;
-constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
+constexpr int zzRowOf[TVehicleForm::kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 15, 16, 17};
 
 const char* const zzDriveWords[] = {"rear", "front", "all"};  // the settings text, in list order
+const char* const zzGearboxWords[] = {"manual", "auto", "dct"};  // the settings text, in list order
 
 const TFont WindowFont = Tahoma(-11, clWindowText);
 constexpr int zzCaptionLeft = 12, zzFieldLeft = 190, zzFieldWidth = 70, zzTop = 40, zzRowHeight = 24;
@@ -77,7 +84,53 @@ bool ConfirmCopy(const std::string& xxCaption, const std::string& xxWhat) {
   return ask.ShowModal() == mrOk;
 }
 
+// A mark of the run: empty is none; false for text that is no number.
+bool ReadMark(const std::string& xxText, std::optional<double>& xxMark) {
+  const std::string t = Trim(xxText);
+  long double v = 0;
+  if (t.empty()) return true;
+  if (!TryParseDecimal(t, v)) return false;
+  xxMark = double(v);
+  return true;
+}
+
+std::string TimeAndSpeed(const std::optional<TTimeAndSpeed>& xxM, TUnits xxUnits) {
+  if (!xxM) return "\xE2\x80\x93";
+  return FloatToStrF(xxM->Time, 2) + " s @ " + FloatToStrF(Shown(xxUnits, TQuantity::RoadSpeed, xxM->Speed), 1) + " " +
+         UnitLabel(xxUnits, TQuantity::RoadSpeed);
+}
+
 }  // namespace
+
+TMatchRunForm::TMatchRunForm(TUnits xxUnits) {
+  SetFont(WindowFont);
+  SetCaption("Match my run");
+  SetClientSize(420, 190);
+  SetColor(clKorvaltWindow);
+  SetToolWindow();
+  AddLabel(zzCaptionLeft, 12, "Your run's quarter mile, and its 60 ft if you know it:", WindowFont);
+  const char* captions[] = {"Quarter-mile time", "Trap speed", "60 ft time"};
+  const std::string units[] = {"s", UnitLabel(xxUnits, TQuantity::RoadSpeed), "s, may stay empty"};
+  TEdit** eds[] = {&QuarterEd, &TrapEd, &Feet60Ed};
+  for (int i = 0; i < 3; ++i) {
+    const int top = 36 + i * zzRowHeight;
+    AddLabel(zzCaptionLeft, top + 3, captions[i], WindowFont);
+    *eds[i] = Add<TEdit>();
+    (*eds[i])->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, units[i], WindowFont);
+  }
+  ResultLbl = AddLabel(zzCaptionLeft, 112, "", Tahoma(-11, clNavy));
+  ResultLbl->AutoSize = false;
+  ResultLbl->SetWordWrap(true);
+  ResultLbl->SetBounds(zzCaptionLeft, 112, 396, 42);
+  MatchBB = Add<TBitBtn>();
+  MatchBB->SetCaption("Match");
+  MatchBB->SetBounds(240, 158, 80, 24);
+  CloseBB = Add<TBitBtn>();
+  CloseBB->SetCaption("Close");
+  CloseBB->SetBounds(332, 158, 76, 24);
+  CloseBB->OnClick = [this] { SetModalResult(mrOk); };
+}
 
 TVehicleForm::TVehicleForm() {
   SetFont(WindowFont);
@@ -104,6 +157,7 @@ void TVehicleForm::CreateControls() {
   WeightEd = NumberEds[0], CdEd = NumberEds[1], AreaEd = NumberEds[2], RollResEd = NumberEds[3];
   DriveLossEd = NumberEds[4], ShiftTimeEd = NumberEds[5], LaunchRPMEd = NumberEds[6];
   DrivenShareEd = NumberEds[7], GripEd = NumberEds[8], InertiaEd = NumberEds[9], CgRatioEd = NumberEds[10];
+  StallEd = NumberEds[11], KFactorEd = NumberEds[12], LockupEd = NumberEds[13];
 
   AddLabel(zzCaptionLeft, RowTop(zzDriveRow) + 3, "Driven wheels", WindowFont);
   DriveCB = Add<TComboBox>();
@@ -115,6 +169,14 @@ void TVehicleForm::CreateControls() {
   ShiftModeCB->SetBounds(zzFieldLeft, RowTop(zzShiftModeRow), 200, 20);
   ShiftModeCB->SetAccessibleName("Upshifts");
   ShiftModeCB->AddStrings({"At the shift point", "At the best shift points"});
+  AddLabel(zzCaptionLeft, RowTop(zzGearboxRow) + 3, "Gearbox", WindowFont);
+  GearboxCB = Add<TComboBox>();
+  GearboxCB->SetBounds(zzFieldLeft, RowTop(zzGearboxRow), 100, 20);
+  GearboxCB->AddStrings({"Manual", "Automatic", "Dual-clutch"});
+  BrakeStallCB = Add<TCheckBox>();
+  BrakeStallCB->SetBounds(zzFieldLeft + 106, RowTop(zzGearboxRow), 112, 20);
+  BrakeStallCB->SetCaption("Brake-stall launch");
+  BrakeStallCB->SetHint("Automatic: launch from a foot-brake stall, or else from idle");
   BoostCB = Add<TCheckBox>();
   BoostCB->SetBounds(zzCaptionLeft, RowTop(zzBoostRow), 380, 20);
   BoostCB->SetCaption("Turbo or supercharged: power kept in thin or hot air");
@@ -142,6 +204,10 @@ void TVehicleForm::CreateControls() {
   SameBB = Add<TBitBtn>();
   SameBB->SetCaption("Same as the other configuration");
   SameBB->SetBounds(zzCaptionLeft, ClientHeight() - 34, 200, 24);
+  MatchBB = Add<TBitBtn>();
+  MatchBB->SetCaption("Match my run\xE2\x80\xA6");
+  MatchBB->SetBounds(zzCaptionLeft + 206, ClientHeight() - 34, 100, 24);
+  MatchBB->SetHint("Fit the driveline loss and the grip to a quarter mile this car ran");
   CloseBB = Add<TBitBtn>();
   CloseBB->SetCaption("Close");
   CloseBB->SetBounds(ClientWidth() - 88, ClientHeight() - 34, 76, 24);
@@ -151,7 +217,10 @@ void TVehicleForm::CreateControls() {
   DriveCB->OnSelect = [this] { DriveCBSelect(); };
   ShiftModeCB->OnSelect = [this] { ShiftModeCBSelect(); };
   BoostCB->OnClick = [this] { BoostCBClick(); };
+  GearboxCB->OnSelect = [this] { GearboxCBSelect(); };
+  BrakeStallCB->OnClick = [this] { BrakeStallCBClick(); };
   SameBB->OnClick = [this] { SameBBClick(); };
+  MatchBB->OnClick = [this] { MatchBBClick(); };
   CloseBB->OnClick = [this] { CloseBBClick(); };
 }
 
@@ -176,8 +245,10 @@ void TVehicleForm::ShowValues() {
   }
   DriveCB->SetItemIndex(int(v.Drive));
   ShiftModeCB->SetItemIndex(v.ShiftMode == TShiftMode::AtShiftPoint ? 0 : 1);
+  GearboxCB->SetItemIndex(int(v.Trans));
   showing_ = true;  // showing the value is no click of the user's
   BoostCB->SetChecked(v.Boost);
+  BrakeStallCB->SetChecked(v.BrakeStall);
   showing_ = false;
   for (int i = 0; i < kConditionFields; ++i)
     ConditionEds[i]->SetText(ConditionText(Owner->TrackConditions(), Decl(zzConditionFields[i].Key).Name));
@@ -251,6 +322,15 @@ void TVehicleForm::BoostCBClick() {
   if (!showing_) Owner->ChangeVehicleValue(ConfigN, TSettingKey::Boost, BoostCB->Checked() ? "1" : "0");
 }
 
+void TVehicleForm::GearboxCBSelect() {
+  const int i = GearboxCB->ItemIndex();
+  if (i >= 0 && i < 3) Owner->ChangeVehicleValue(ConfigN, TSettingKey::Trans, zzGearboxWords[i]);
+}
+
+void TVehicleForm::BrakeStallCBClick() {
+  if (!showing_) Owner->ChangeVehicleValue(ConfigN, TSettingKey::BrakeStall, BrakeStallCB->Checked() ? "1" : "0");
+}
+
 void TVehicleForm::ConditionEdExit(int xxField) {
   const TSettingKey key = zzConditionFields[xxField].Key;
   const char* name = Decl(key).Name;
@@ -285,6 +365,37 @@ void TVehicleForm::SameBBClick() {
   RefusedLbl->SetCaption("");
   ShowValues();
   ShowShiftPoints();
+}
+
+void TVehicleForm::MatchBBClick() {
+  TMatchRunForm f(Owner->ShownUnits());
+  f.MatchBB->OnClick = [this, &f] { f.ResultLbl->SetCaption(MatchTo(f)); };
+  f.ShowModal();
+  RefusedLbl->SetCaption("");
+  ShowValues();
+  ShowShiftPoints();
+}
+
+// The fit is saved as the configuration's driveline loss and grip, each through the one write.
+std::string TVehicleForm::MatchTo(const TMatchRunForm& xxF) {
+  const TUnits units = Owner->ShownUnits();
+  TRunSlip slip;
+  if (!ReadMark(xxF.QuarterEd->Text(), slip.Quarter) || !ReadMark(xxF.TrapEd->Text(), slip.QuarterTrap) ||
+      !ReadMark(xxF.Feet60Ed->Text(), slip.Feet60))
+    return "A time or speed is not a number; nothing changed.";
+  if (!slip.Quarter || !slip.QuarterTrap) return "The quarter-mile time and trap speed are both needed; nothing changed.";
+  slip.QuarterTrap = double(::Stored(units, TQuantity::RoadSpeed, *slip.QuarterTrap));
+  if (!Usable(Owner->EngineOf(ConfigN))) return "Choose this configuration's reference engine first; nothing changed.";
+  const std::optional<TRunMatch> m =
+      MatchRun(Owner->ConfigurationOf(ConfigN), Owner->VehicleOf(ConfigN), Owner->EngineOf(ConfigN),
+               Owner->RolloutFeet(), slip, RunOptions(TUnits::Imperial, Owner->TrackConditions()));
+  if (!m) return "The model cannot run this car with that run (times and speeds above 0, below 1000); nothing changed.";
+  Owner->ChangeVehicleValue(ConfigN, TSettingKey::DriveLoss, VehicleValueText(m->Fitted, Decl(TSettingKey::DriveLoss).Name));
+  Owner->ChangeVehicleValue(ConfigN, TSettingKey::Grip, VehicleValueText(m->Fitted, Decl(TSettingKey::Grip).Name));
+  return "Quarter mile: your run " + TimeAndSpeed(TTimeAndSpeed{*slip.Quarter, *slip.QuarterTrap}, units) +
+         "; the model " + TimeAndSpeed(m->Before.QuarterMile, units) + " before, " +
+         TimeAndSpeed(m->After.QuarterMile, units) + " after. Saved: driveline loss " +
+         FloatToStrF(m->Fitted.DriveLoss, 1) + " %, grip " + FloatToStrF(m->Fitted.Grip, 2) + ".";
 }
 
 void TVehicleForm::CloseBBClick() { SetModalResult(mrOk); }

@@ -34,6 +34,16 @@ class IVehicleOwner {
   virtual void OfferEngineList(int xxN) = 0;
 };
 
+// "Match my run": the quarter mile a configuration's car ran, which the model is fitted to.
+class TMatchRunForm : public vcl::TForm {
+ public:
+  explicit TMatchRunForm(TUnits xxUnits);
+  // The time in s, the trap speed in the shown units, the 60 ft in s or empty.
+  vcl::TEdit *QuarterEd, *TrapEd, *Feet60Ed;
+  vcl::TLabel* ResultLbl;  // the model's times before and after, or what is missing
+  vcl::TBitBtn *MatchBB, *CloseBB;
+};
+
 class TVehicleForm : public vcl::TForm {
  public:
   TVehicleForm();
@@ -41,18 +51,18 @@ class TVehicleForm : public vcl::TForm {
   IVehicleOwner* Owner = nullptr;  // where the values live: the main window
 
   // The number fields, in the order the settings file lists their keys.
-  static constexpr int kNumberFields = 11;
+  static constexpr int kNumberFields = 14;
   std::array<vcl::TEdit*, kNumberFields> NumberEds{};
   std::array<vcl::TLabel*, kNumberFields> UnitLbls{};  // beside each number field
   vcl::TEdit *WeightEd, *CdEd, *AreaEd, *RollResEd, *DriveLossEd, *ShiftTimeEd, *LaunchRPMEd, *DrivenShareEd,
-      *GripEd, *InertiaEd, *CgRatioEd, *RolloutEd;
-  vcl::TComboBox *DriveCB, *ShiftModeCB;
-  vcl::TCheckBox* BoostCB;
+      *GripEd, *InertiaEd, *CgRatioEd, *StallEd, *KFactorEd, *LockupEd, *RolloutEd;
+  vcl::TComboBox *DriveCB, *ShiftModeCB, *GearboxCB;
+  vcl::TCheckBox *BoostCB, *BrakeStallCB;
   // Altitude, air temperature, pressure and humidity, in the order of the settings table.
   static constexpr int kConditionFields = 4;
   std::array<vcl::TEdit*, kConditionFields> ConditionEds{};
   vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl, *RolloutUnitLbl;
-  vcl::TBitBtn *SameBB, *CloseBB;
+  vcl::TBitBtn *SameBB, *MatchBB, *CloseBB;
 
   // Shows configuration xxN's values and best shift points, modally.
   int ShowFor(int xxN);
@@ -62,8 +72,14 @@ class TVehicleForm : public vcl::TForm {
   void DriveCBSelect();
   void ShiftModeCBSelect();
   void BoostCBClick();
+  void GearboxCBSelect();
+  void BrakeStallCBClick();
   void ConditionEdExit(int xxField);
   void SameBBClick();
+  // Opens "Match my run"; each Match there fits the drive loss and grip and saves them.
+  void MatchBBClick();
+  // The run typed into xxF fitted: "" saved nothing, else the text that says what happened.
+  std::string MatchTo(const TMatchRunForm& xxF);
   void CloseBBClick();
 
  private:

@@ -57,7 +57,7 @@ const char* const kUsage =
     "                    cruise_rpm,vmax,ideal,share (ideal: the target's time with an ideal\n"
     "                    transmission; share: the design's % of it); metric as --rank. --mode design\n"
     "                    draws its force at the road against the ideal's. It needs the engine.\n"
-    "  --gears N         the designed gearbox's gears: 4, 5 or 6 (default: 5)\n"
+    "  --gears N         the designed gearbox's gears: 4 to 8 (default: 5)\n"
     "  --max-drop N      limit: the largest engine-speed drop at an upshift from the shift point, rpm\n"
     "  --teeth           design with whole tooth counts: gears of 13 to 50 teeth, the final drive a\n"
     "                    ring and pinion of 9 to 50\n"
@@ -92,8 +92,8 @@ double ParseNumber(const std::string& xxText, const std::string& xxWhat) {
 }
 
 int ParseGears(const std::string& xxText) {
-  if (xxText == "4" || xxText == "5" || xxText == "6") return xxText[0] - '0';
-  throw TUsageError("--gears wants 4, 5 or 6, not " + Quote(xxText));
+  if (xxText.size() == 1 && xxText[0] >= '4' && xxText[0] <= '0' + kMaxGears) return xxText[0] - '0';
+  throw TUsageError("--gears wants 4 to 8, not " + Quote(xxText));
 }
 
 TFinderTarget ParseTarget(const std::string& xxText) {

@@ -27,6 +27,28 @@ void BM_FullSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSimulation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same car with each gearbox: 0 manual, 1 automatic (its default converter, locked from 2nd,
+// a foot-brake stall launch), 2 dual-clutch. An automatic's run is held to 1.5 manual ones.
+TFinderCar WithGearbox(int xxKind) {
+  TFinderCar wrk = Z3();
+  wrk.V.Trans = TTransmission(xxKind);
+  return wrk;
+}
+
+void BM_FullSimulationGearbox(benchmark::State& state) {
+  const TFinderCar car = WithGearbox(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(SimulateAcceleration(car.C, car.V, car.E, car.Rollout));
+}
+BENCHMARK(BM_FullSimulationGearbox)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default sweep of the same car with each gearbox, threads on every core.
+void BM_FinderSweepGearbox(benchmark::State& state) {
+  const TFinderCar car = WithGearbox(int(state.range(0)));
+  const std::vector<TCandidate> candidates = FinderCandidates(car.C);
+  for (auto _ : state) benchmark::DoNotOptimize(SweepCandidates(car, candidates, nullptr, 0));
+}
+BENCHMARK(BM_FinderSweepGearbox)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The default sweep of the 5-speed default configuration, threads on every core.
 void BM_FinderSweep(benchmark::State& state) {
   const TFinderCar car = Z3();

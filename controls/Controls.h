@@ -375,6 +375,9 @@ class TForm : public TControl {
   // Puts the menu bar above the client area; the window grows by its height.
   void SetMenu(TMainMenu& xxMenu);
   int MenuHeight() const { return menuHeight_; }
+  // Widens the client area to at least xxWidth, moving a shown window left as far as it takes
+  // to stay whole on its screen's work area.
+  void GrowClientWidth(int xxWidth);
   // The tool-window border with the close button: fixed at the present size, or sizeable with a
   // maximise box.
   void SetToolWindow(bool xxSizeable = false);

@@ -97,6 +97,16 @@ int TForm::ClientWidth() const { return widget_->width(); }
 int TForm::ClientHeight() const { return widget_->height() - menuHeight_; }
 void TForm::SetClientSize(int xxWidth, int xxHeight) { widget_->resize(xxWidth, xxHeight + menuHeight_); }
 
+void TForm::GrowClientWidth(int xxWidth) {
+  if (widget_->width() >= xxWidth) return;
+  widget_->resize(xxWidth, widget_->height());
+  const QScreen* s = widget_->screen();
+  if (!widget_->isVisible() || !s) return;
+  const QRect area = s->availableGeometry(), outer = widget_->frameGeometry();
+  const int over = outer.right() - area.right();
+  if (over > 0) widget_->move(std::max(area.left(), widget_->x() - over), widget_->y());
+}
+
 void TForm::SetMinSize(int xxWidth, int xxHeight) {
   // The outer size less a Windows frame: 8 pixels a side and a 31-pixel caption.
   widget_->setMinimumSize(xxWidth - 16, xxHeight - 39 + menuHeight_);

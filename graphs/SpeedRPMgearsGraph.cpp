@@ -91,7 +91,8 @@ void PaintSpeedReadout(TCanvas& c, const Comparison& xxData, const GraphStyle& x
   int iy = 4 + h + 3;
   const int ixR = ix + c.TextWidth("1st Gear    ");
   const int ixRR = ixR + c.TextWidth("200.2   ");
-  static const char* labels[7] = {"", "1st Gear", "2nd Gear", "3rd Gear", "4th Gear", "5th Gear", "6th Gear"};
+  static const char* labels[kMaxGears + 1] = {"",         "1st Gear", "2nd Gear", "3rd Gear", "4th Gear",
+                                               "5th Gear", "6th Gear", "7th Gear", "8th Gear"};
   for (const TSpeedRow& r : SpeedAtRPMrows(xxData.C1, xxData.C2, xxData.SpeedRPM)) {
     c.Font.Color = TitleColor;
     text(ix, iy, labels[r.Gear]);

@@ -64,7 +64,7 @@ double Squared(double xxX) { return xxX * xxX; }
 bool Sensible(long double xxX) { return xxX >= zzSmallestSize && xxX <= zzLargestSize; }
 
 bool CanDrive(const Configuration& xxC) {
-  if (xxC.nGears < 1 || xxC.nGears > 6) return false;
+  if (xxC.nGears < 1 || xxC.nGears > kMaxGears) return false;
   if (!Sensible(xxC.FinalRatio) || !Sensible(xxC.TireDiam)) return false;
   for (int g = 1; g <= xxC.nGears; ++g)
     if (!Sensible(xxC.Ratios[g])) return false;
@@ -143,9 +143,9 @@ struct TCar {
   const TTorqueTable* Table;  // or none: search the curve
   double NmPerCurveFtLb;  // less the drive loss
   int Gears;
-  std::array<double, 7> Overall{};     // gear × final drive
-  std::array<double, 7> EngineMass{};  // engine inertia seen at the road, kg
-  std::array<double, 7> ShiftSpeed{};  // m/s at the upshift from each gear
+  std::array<double, kMaxGears + 1> Overall{};     // gear × final drive
+  std::array<double, kMaxGears + 1> EngineMass{};  // engine inertia seen at the road, kg
+  std::array<double, kMaxGears + 1> ShiftSpeed{};  // m/s at the upshift from each gear
   double Radius;                       // m
   double Mass;                         // kg
   double Weight;                       // N

@@ -102,14 +102,14 @@ struct AccelerationResult {
 // ft-lb, the vehicle is not Valid, the rollout is negative or above a million feet, the options
 // are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.25, each milestone speed above 0
 // and at most 1000 mph, the roll-on's from below its to), or the configuration cannot
-// drive: nGears outside 1..6 (1 runs a single gear), or a ratio, the final drive or the tire
+// drive: nGears outside 1..8 (1 runs a single gear), or a ratio, the final drive or the tire
 // diameter outside 0.001..1000.
 std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO = {});
 
 // Upshift engine speeds, position g for the shift from gear g (1..nGears-1); other positions 0.
-using TShiftPoints = std::array<double, 7>;
+using TShiftPoints = std::array<double, kMaxGears + 1>;
 
 // For each gear, the engine speed (from the curve's first rpm to its last) at which to shift up
 // so that the car, with its vehicle and the shift's time without drive, reaches the speed of the

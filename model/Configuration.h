@@ -4,13 +4,15 @@
 
 #include "model/Color.h"
 
-// Gear ratios, 1st to 6th at positions 1 to 6; position 0 is unused.
-using TGearRatios = std::array<long double, 7>;
+// The most forward gears a configuration has.
+inline constexpr int kMaxGears = 8;
+// Gear ratios, 1st to 8th at positions 1 to 8; position 0 is unused.
+using TGearRatios = std::array<long double, kMaxGears + 1>;
 
 struct Configuration {
   bool Active = true;
-  int nGears = 5;  // 4, 5 or 6
-  TGearRatios Ratios = {0, 4.23L, 2.52L, 1.66L, 1.22L, 1.0L, 0.848L};
+  int nGears = 5;  // 4 to 8
+  TGearRatios Ratios = {0, 4.23L, 2.52L, 1.66L, 1.22L, 1.0L, 0.848L, 0.72L, 0.61L};
   long double FinalRatio = 3.15L;
   long double TireDiam = 24.9L;  // inches
   int ShiftPoint = 6500;         // rpm

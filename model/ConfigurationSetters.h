@@ -8,9 +8,9 @@
 class IConfigurationSetters {
  public:
   virtual ~IConfigurationSetters() = default;
-  // Ratios of 0 leave the 5th (and with it the 6th) or the 6th gear as they are.
+  // A ratio of 0 from the 5th gear on leaves that gear and those above it as they are.
   virtual void SetGearRatios(int xxN, long double xxD1, long double xxD2, long double xxD3, long double xxD4,
-                             long double xxD5, long double xxD6) = 0;
+                             long double xxD5, long double xxD6, long double xxD7 = 0, long double xxD8 = 0) = 0;
   virtual void SetFinalRatio(int xxN, long double xxX) = 0;
   virtual void SetNgears(int xxC, int xxN) = 0;
   virtual void SetTireDiam(int xxN, long double xxX) = 0;

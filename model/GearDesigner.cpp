@@ -25,13 +25,13 @@ constexpr int zzFinalsTried = 6;
 constexpr double zzBetter = 1e-9;
 constexpr double zzNever = std::numeric_limits<double>::infinity();
 
-using TKey = std::array<long double, 8>;
+using TKey = std::array<long double, kMaxGears + 2>;
 
 TKey KeyOf(const TGearSetItem& xxG) {
   TKey wrk{};
   wrk[0] = xxG.nGears;
-  for (int g = 1; g <= 6; ++g) wrk[size_t(g)] = xxG.Ratios[g];
-  wrk[7] = xxG.FinalRatio;
+  for (int g = 1; g <= kMaxGears; ++g) wrk[size_t(g)] = xxG.Ratios[g];
+  wrk[kMaxGears + 1] = xxG.FinalRatio;
   return wrk;
 }
 
@@ -182,7 +182,7 @@ std::optional<TGearSetItem> Free(TSearch& xxS, TGearSetItem xxBest, int xxBudget
 // A tooth-count design as indexes into the fraction lists.
 struct TToothed {
   int Final = 0;
-  std::array<int, 7> Gear{};
+  std::array<int, kMaxGears + 1> Gear{};
 };
 
 TGearSetItem ItemOf(const TToothed& xxT, int xxGears) {
@@ -300,7 +300,7 @@ int DesignRunsAtMost(const TDesignRequest& xxRequest) {
 
 std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignRequest& xxRequest,
                                      TSweepControl* xxControl, int xxThreads) {
-  if (xxRequest.Gears < 4 || xxRequest.Gears > 6) return std::nullopt;
+  if (xxRequest.Gears < 4 || xxRequest.Gears > kMaxGears) return std::nullopt;
   TSearch search(xxCar, xxRequest, xxControl, xxThreads);
   TDesignRequest free = xxRequest;  // the free search ahead of the teeth keeps the free bounds
   free.Teeth = false;

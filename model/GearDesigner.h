@@ -17,7 +17,7 @@ bool operator==(const TTeeth& xxA, const TTeeth& xxB);
 // "41/13 = 3.154"; "" for no teeth.
 std::string TeethText(const TTeeth& xxT);
 
-// What the user asks for: gears 4, 5 or 6; the finder's target and limits; the largest engine
+// What the user asks for: gears 4 to 8; the finder's target and limits; the largest engine
 // speed drop at an upshift from the shift point; whole tooth counts (gear pairs of 13 to 50
 // teeth, the final drive a ring and pinion of 9 to 50).
 struct TDesignRequest {
@@ -31,7 +31,7 @@ struct TDesignRequest {
 struct TDesign {
   TGearSetItem Gears;
   bool Teeth = false;                 // the teeth below are set
-  std::array<TTeeth, 7> GearTeeth{};  // 1st .. Gears
+  std::array<TTeeth, kMaxGears + 1> GearTeeth{};  // 1st .. Gears
   TTeeth FinalTeeth;
   TFinderResult Searched;  // as the finder runs it, to compare with its rows
   TFinderResult Result;    // the program's own run, as the acceleration graph gives it
@@ -54,7 +54,7 @@ int DesignRunsAtMost(const TDesignRequest& xxRequest);
 // The design quickest on the target within every limit, starting from the finder's best of the
 // same gear count, and deterministic: the same car and request give the same ratios whatever the
 // threads. Continuous ratios are taken to 0.001 and the final drive to 0.01, as the program keeps
-// them. None when cancelled (xxControl tells), for a gear count outside 4..6, or when no gearing
+// them. None when cancelled (xxControl tells), for a gear count outside 4..8, or when no gearing
 // keeps the limits.
 std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignRequest& xxRequest,
                                      TSweepControl* xxControl = nullptr, int xxThreads = 0);

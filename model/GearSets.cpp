@@ -24,3 +24,12 @@ const std::vector<std::string>& StandardGearSets() {
   };
   return wrk;
 }
+
+// Sources in docs/ACCELERATION.md.
+const std::vector<std::string>& FinderOnlyGearSets() {
+  static const std::vector<std::string> wrk = {
+      "M3 E92 '08-'13 7sp DCT  4.780/2.933/2.153/1.678/1.390/1.203/1.000  diff:  3.154",
+      "ZF 8HP '09- 8sp auto  4.714/3.143/2.106/1.667/1.285/1.000/0.839/0.667  diff:  0",
+  };
+  return wrk;
+}

@@ -31,14 +31,14 @@ bool StepFits(const TFinalRange& xxR, double xxStep) {
 
 // What makes two candidates the same run: the gear count, the ratios used and the final drive,
 // each to the 0.0001 the finals are taken to, so that a list's 3.15 and a swept 3.15 meet.
-using TGearsKey = std::array<long long, 8>;
+using TGearsKey = std::array<long long, kMaxGears + 2>;
 
 TGearsKey KeyOf(const TGearSetItem& xxG) {
   auto grain = [](long double xxX) { return std::llround(xxX * zzFinalGrain); };
   TGearsKey wrk{};
   wrk[0] = xxG.nGears;
-  for (int g = 1; g <= 6; ++g) wrk[size_t(g)] = g <= xxG.nGears ? grain(xxG.Ratios[g]) : 0;
-  wrk[7] = grain(xxG.FinalRatio);
+  for (int g = 1; g <= kMaxGears; ++g) wrk[size_t(g)] = g <= xxG.nGears ? grain(xxG.Ratios[g]) : 0;
+  wrk[kMaxGears + 1] = grain(xxG.FinalRatio);
   return wrk;
 }
 
@@ -68,11 +68,13 @@ struct TCandidateList {
   }
 };
 
-// The factory gear sets that read as gear sets, with their names.
+// The factory gear sets that read as gear sets, with their names: the pick list's, then the
+// finder's own.
 std::vector<std::pair<std::string, TGearSetItem>> FactorySets() {
   std::vector<std::pair<std::string, TGearSetItem>> wrk;
-  for (const std::string& item : StandardGearSets())
-    if (const std::optional<TGearSetItem> g = ReadGearSetItem(item)) wrk.emplace_back(GearSetName(item), *g);
+  for (const auto* list : {&StandardGearSets(), &FinderOnlyGearSets()})
+    for (const std::string& item : *list)
+      if (const std::optional<TGearSetItem> g = ReadGearSetItem(item)) wrk.emplace_back(GearSetName(item), *g);
   return wrk;
 }
 
@@ -135,7 +137,8 @@ std::vector<TCandidate> FinderCandidates(const Configuration& xxC, const TFinalR
   TCandidateList wrk;
   if (!Valid(xxRange)) return wrk.List;
   const auto sets = FactorySets();
-  for (const auto& [name, g] : sets) wrk.Add({name, g, true, {}});
+  for (const auto& [name, g] : sets)
+    if (g.FinalRatio > 0) wrk.Add({name, g, true, {}});
   for (const auto& [name, g] : sets) wrk.AddFinals(name, g, xxRange, xxRange.SetStep);
   wrk.Add({kThisGearbox, OwnGears(xxC), true, {}});
   wrk.AddFinals(kThisGearbox, OwnGears(xxC), xxRange, xxRange.OwnStep);
@@ -151,7 +154,7 @@ std::string CandidateNames(const TCandidate& xxC) {
 Configuration WithGears(const Configuration& xxC, const TGearSetItem& xxG) {
   Configuration wrk = xxC;
   wrk.nGears = xxG.nGears;
-  for (int g = 1; g <= 6; ++g)
+  for (int g = 1; g <= kMaxGears; ++g)
     if (g <= xxG.nGears) wrk.Ratios[g] = xxG.Ratios[g];
   wrk.FinalRatio = xxG.FinalRatio;
   return wrk;
@@ -183,7 +186,7 @@ bool SameCar(const TFinderCar& xxA, const TFinderCar& xxB) {
 TGearSetItem OwnGears(const Configuration& xxC) {
   TGearSetItem wrk;
   wrk.nGears = xxC.nGears;
-  for (int g = 1; g <= 6; ++g) wrk.Ratios[g] = g <= xxC.nGears ? xxC.Ratios[g] : 0;
+  for (int g = 1; g <= kMaxGears; ++g) wrk.Ratios[g] = g <= xxC.nGears ? xxC.Ratios[g] : 0;
   wrk.FinalRatio = xxC.FinalRatio;
   return wrk;
 }

@@ -34,7 +34,7 @@ struct TCandidate {
   std::vector<std::string> Also;  // the other names this very gearing comes under
 };
 
-// Each factory gear set with its own final, then each with every other final of the range, then
+// Each factory gear set with its own final (where it has one), then each with every other final of the range, then
 // the configuration's ratios with its own final and every other final of the range; none for a
 // range that is not Valid. A gearing comes once, under its first name, the later ones in Also.
 std::vector<TCandidate> FinderCandidates(const Configuration& xxC, const TFinalRange& xxRange = {});

@@ -17,7 +17,7 @@ std::string TakeRatio(std::string& xxS) {
 void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG, const std::string& xxStep) {
   xxS.NameChange("#" + IntToStr(xxN == 1 ? 1 : 2) + " " + xxStep);
   const long double* r = xxG.Ratios;
-  xxS.SetGearRatios(xxN, r[1], r[2], r[3], r[4], r[5], r[6]);
+  xxS.SetGearRatios(xxN, r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
   xxS.SetFinalRatio(xxN, xxG.FinalRatio);
   xxS.SetNgears(xxN, xxG.nGears);
   xxS.InvalidateGraph();
@@ -45,18 +45,15 @@ std::optional<TGearSetItem> ReadGearSetItem(const std::string& xxItem) {
   if (p == std::string::npos) return std::nullopt;
   wrks = Trim(wrks.substr(p + 1));
 
-  // The first three ratios each end at a "/"; the fourth, fifth and sixth may end the group.
+  // The first three ratios each end at a "/"; the fourth to the eighth may end the group.
   for (int k = 1; k <= 3; ++k)
     if (wrks.find('/') == std::string::npos || !TryParseDecimal(TakeRatio(wrks), g.Ratios[k])) return std::nullopt;
   if (!TryParseDecimal(TakeRatio(wrks), g.Ratios[4])) return std::nullopt;
-  if (!wrks.empty()) {
-    g.nGears = 5;
-    if (!TryParseDecimal(TakeRatio(wrks), g.Ratios[5])) return std::nullopt;
+  for (int k = 5; k <= kMaxGears && !wrks.empty(); ++k) {
+    g.nGears = k;
+    if (!TryParseDecimal(TakeRatio(wrks), g.Ratios[k])) return std::nullopt;
   }
-  if (!wrks.empty()) {
-    g.nGears = 6;
-    if (!TryParseDecimal(wrks, g.Ratios[6])) return std::nullopt;
-  }
+  if (!wrks.empty()) return std::nullopt;
   return g;
 }
 

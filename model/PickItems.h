@@ -3,15 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "model/Configuration.h"
 #include "model/ConfigurationSetters.h"
 
 struct TGearSetItem {
-  long double Ratios[7] = {};  // 1st .. 6th; 0 beyond the gear count
+  long double Ratios[kMaxGears + 1] = {};  // 1st .. 8th; 0 beyond the gear count
   long double FinalRatio = 0;
   int nGears = 4;
 };
 
-// "description  r1/r2/r3/r4[/r5[/r6]]  diff:  final"; none when the item does not read so.
+// "description  r1/r2/r3/r4[/r5 … /r8]  diff:  final"; none when the item does not read so.
 std::optional<TGearSetItem> ReadGearSetItem(const std::string& xxItem);
 
 // Sets configuration xxN to the gear set as a pick from the gear-set list does: the ratios, the

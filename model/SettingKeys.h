@@ -16,8 +16,9 @@ struct TPositionRange {
 };
 // The highest position of an up-down, whose position is 16 bits.
 constexpr int kMaxPosition = 32767;
-inline constexpr TPositionRange kGearPositions[7] = {
-    {0, 0, 0}, {50, 500, 4230}, {50, 500, 2520}, {50, 500, 1660}, {50, 500, 1220}, {50, 500, 100}, {50, 500, 848}};
+inline constexpr TPositionRange kGearPositions[9] = {
+    {0, 0, 0}, {50, 500, 4230}, {50, 500, 2520}, {50, 500, 1660}, {50, 500, 1220}, {50, 500, 100}, {50, 500, 848},
+    {50, 500, 72}, {50, 500, 61}};
 inline constexpr TPositionRange kFinalPositions{40, 666, 315};     // final ratio × 100
 inline constexpr TPositionRange kTirePositions{240, 290, 249};     // diameter × 10
 inline constexpr TPositionRange kShiftPositions{3000, 8500, 6500}; // rpm
@@ -26,7 +27,7 @@ inline constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 10
 
 // The keys, in the order the table lists them.
 enum class TSettingKey {
-  Active, NGears, ShiftPoint, Gear1, Gear2, Gear3, Gear4, Gear5, Gear6, Final, TireDiam, Color1, Color2,
+  Active, NGears, ShiftPoint, Gear1, Gear2, Gear3, Gear4, Gear5, Gear6, Gear7, Gear8, Final, TireDiam, Color1, Color2,
   Weight, Cd, Area, RollRes, DriveLoss, ShiftTime, LaunchRPM, Drive, DrivenShare, Grip, Inertia, ShiftMode,
   CgRatio, Boost, Trans, StallRPM, KFactor, Lockup, BrakeStall, Engine,
   Rollout, Altitude, AirTemp, Baro, Humidity, SpeedRPM, MaxGraphRPM, GraphMode, Units,
@@ -81,7 +82,7 @@ inline constexpr auto kSettingDeclTable = [] {
   // clang-format off
   return std::array{
       TSettingDecl{Active, "active", PerConfig, Flag, "whether the configuration is drawn", "", "a whole number: 0 for off, any other for on", 0, 0, From, 0, nullptr, Default},
-      TSettingDecl{NGears, "ngears", PerConfig, Whole, "forward gears", "", "4, 5 or 6", 4, 6, From, 0, nullptr, Default},
+      TSettingDecl{NGears, "ngears", PerConfig, Whole, "forward gears", "", "4 to 8", 4, 8, From, 0, nullptr, Default},
       TSettingDecl{ShiftPoint, "shiftpt", PerConfig, Speed, "engine speed of the upshifts", "rpm", "a whole number of rpm", 1000, 0, From, 1, &kShiftPositions, Default},
       TSettingDecl{Gear1, "gear1", PerConfig, Scaled, "ratio of 1st gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[1], Default},
       TSettingDecl{Gear2, "gear2", PerConfig, Scaled, "ratio of 2nd gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[2], Default},
@@ -89,6 +90,8 @@ inline constexpr auto kSettingDeclTable = [] {
       TSettingDecl{Gear4, "gear4", PerConfig, Scaled, "ratio of 4th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[4], Default},
       TSettingDecl{Gear5, "gear5", PerConfig, Scaled, "ratio of 5th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[5], Default},
       TSettingDecl{Gear6, "gear6", PerConfig, Scaled, "ratio of 6th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[6], Default},
+      TSettingDecl{Gear7, "gear7", PerConfig, Scaled, "ratio of 7th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[7], Default},
+      TSettingDecl{Gear8, "gear8", PerConfig, Scaled, "ratio of 8th gear", "", "a ratio", 0.01, 327.67, From, 0.01, &kGearPositions[8], Default},
       TSettingDecl{Final, "final", PerConfig, Scaled, "final drive ratio", "", "a ratio", 0.01, 327.67, From, 0.01, &kFinalPositions, Default},
       TSettingDecl{TireDiam, "tirediam", PerConfig, Scaled, "tire diameter", "in", "a diameter in inches", 0.1, 1000, From, 0.1, &kTirePositions, Default},
       TSettingDecl{Color1, "color1", PerConfig, Colour, "colour of the primary traces", "$BBGGRR", "a colour as a whole number ($BBGGRR)", 0, 0, From, 0, nullptr, Default},
@@ -136,7 +139,7 @@ static_assert(InKeyOrder(), "the table lists the keys in their enum's order");
 
 // Every key, in the table's order.
 std::span<const TSettingDecl> SettingDecls();
-// The key of gear 1..6.
+// The key of gear 1..8.
 TSettingKey GearSetting(int xxGear);
 // The file's key: a configuration's with its prefix, "c1" for configuration 1 and "c2" for any
 // other number; xxN is not used for the window's keys.

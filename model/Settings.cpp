@@ -65,7 +65,7 @@ struct TReader {
     c.Active = Bool(Active, xxN, c.Active);
     c.nGears = Whole(NGears, xxN, c.nGears);
     c.ShiftPoint = Speed(ShiftPoint, xxN, c.ShiftPoint);
-    for (int k = 1; k <= 6; ++k) c.Ratios[k] = Scaled(GearSetting(k), xxN, c.Ratios[k]);
+    for (int k = 1; k <= kMaxGears; ++k) c.Ratios[k] = Scaled(GearSetting(k), xxN, c.Ratios[k]);
     c.FinalRatio = Scaled(Final, xxN, c.FinalRatio);
     c.TireDiam = Scaled(TireDiam, xxN, c.TireDiam);
     c.Color1 = Color(Color1, xxN, c.Color1);
@@ -111,7 +111,7 @@ std::string SettingValueText(const Settings& xxS, TSettingKey xxKey, int xxN) {
     case Active: return SettingText(xxKey, c.Active);
     case NGears: return SettingText(xxKey, c.nGears);
     case ShiftPoint: return SettingText(xxKey, c.ShiftPoint);
-    case Gear1: case Gear2: case Gear3: case Gear4: case Gear5: case Gear6:
+    case Gear1: case Gear2: case Gear3: case Gear4: case Gear5: case Gear6: case Gear7: case Gear8:
       return SettingText(xxKey, c.Ratios[size_t(xxKey) - size_t(Gear1) + 1]);
     case Final: return SettingText(xxKey, c.FinalRatio);
     case TireDiam: return SettingText(xxKey, c.TireDiam);

@@ -46,7 +46,7 @@ using TSettingsLookup = std::function<std::string(const std::string& xxKey)>;
 // The values as the main window holds them once start-up has shown them: ratios and the tire
 // diameter as the file holds them, to three decimals; the engine speeds of the read-out and the
 // graph in whole hundreds, as their up-downs take them. Values that do not parse, or that the
-// program cannot use, read as the default: a gear count outside 4..6; a ratio, final ratio, tire
+// program cannot use, read as the default: a gear count outside 4..8; a ratio, final ratio, tire
 // diameter or shift point outside the table's bounds; a speed whose up-down position would not
 // fit 16 bits; a graph mode outside 1..5; units other than "metric" (read as imperial); a vehicle
 // value, rollout or condition that SetVehicleValue, SetRollout or SetCondition refuses (a

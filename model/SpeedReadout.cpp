@@ -4,7 +4,7 @@
 
 std::vector<TSpeedRow> SpeedAtRPMrows(const Configuration& xxC1, const Configuration& xxC2, int xxRPM) {
   std::vector<TSpeedRow> wrk;
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kMaxGears; ++k) {
     if (k >= 5 && !((xxC1.nGears >= k || xxC2.nGears >= k) && (xxC1.Active || xxC2.Active))) continue;
     TSpeedRow r{k, xxC1.Active && xxC1.nGears >= k, xxC2.Active && xxC2.nGears >= k, 0, 0};
     if (r.Has1) r.Speed1 = RoadSpeed(xxC1, xxC1.Ratios[k], xxRPM);

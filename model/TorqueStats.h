@@ -5,12 +5,12 @@
 
 #include "model/Configuration.h"
 
-// Gears 1..nGears at positions 1..6.
+// Gears 1..nGears at positions 1..8.
 struct TTorqueSteps {
   int nGears = 0;
-  std::array<long double, 7> Factor{};    // gear × final ratio
-  std::array<long double, 7> StartMPH{};  // where the gear takes over: 0 in 1st
-  std::array<long double, 7> EndMPH{};    // the gear's speed at the shift point
+  std::array<long double, kMaxGears + 1> Factor{};    // gear × final ratio
+  std::array<long double, kMaxGears + 1> StartMPH{};  // where the gear takes over: 0 in 1st
+  std::array<long double, kMaxGears + 1> EndMPH{};    // the gear's speed at the shift point
 };
 
 TTorqueSteps TorqueSteps(const Configuration& xxC, int xxShiftPointRPM);

@@ -307,11 +307,84 @@ TEST_F(ProgramFixture, NumberOfGearsButtonsAndSetters) {
     EXPECT_EQ(IniValue(Ini(), "c2ngears"), std::to_string(c.n));
   }
   m->SetC1nspeeds(4);
-  m->SetC1nspeeds(7);
+  m->SetC1nspeeds(9);
   EXPECT_EQ(m->C1nGears, 4);
   EXPECT_FALSE(m->C1Gear5UD->Visible());
   EXPECT_EQ(IniValue(Ini(), "c1ngears"), "4");
   EXPECT_EQ(m->C1gear5Ratio, 1.0L) << "a hidden gear keeps its ratio";
+}
+
+// 7th and 8th gear take their place in a row only with that many gears; the columns right of
+// them make room while either row has them, and go back to the design without.
+TEST_F(ProgramFixture, SevenAndEightGearsWidenTheRowsAndSixGivesTheDesignBack) {
+  TMainForm* m = Start();
+  const struct {
+    const char* Name;
+    TControl* Control;
+    int Left;
+  } moved[] = {{"FinalGearLbl", m->FinalGearLbl, 652},     {"C1FinalGearUD", m->C1FinalGearUD, 740},
+               {"C2FinalGearUD", m->C2FinalGearUD, 744},   {"C1TireDiamValLbl", m->C1TireDiamValLbl, 784},
+               {"C2TireDiamUD", m->C2TireDiamUD, 842},     {"ShiftRPMlbl", m->ShiftRPMlbl, 871},
+               {"C2ShiftPointValueLbl", m->C2ShiftPointValueLbl, 891}, {"C2shiftPointUD", m->C2shiftPointUD, 957}};
+  const struct {
+    TBitBtn* Button;
+    const char* Key;  // the one the click writes
+    int Gears1, Gears2, Shift;
+  } steps[] = {{m->C18spBB, "c1ngears", 8, 5, 214}, {m->C27spBB, "c2ngears", 8, 7, 214},
+               {m->C16spBB, "c1ngears", 6, 7, 107}, {m->C26spBB, "c2ngears", 6, 6, 0},
+               {m->C14spBB, "c1ngears", 4, 6, 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Button->Caption() + " gives " + std::to_string(s.Gears1) + " and " + std::to_string(s.Gears2));
+    s.Button->Click();
+    EXPECT_EQ(m->C1nGears, s.Gears1);
+    EXPECT_EQ(m->C2nGears, s.Gears2);
+    EXPECT_EQ(IniValue(Ini(), s.Key), std::to_string(s.Key[1] == '1' ? s.Gears1 : s.Gears2));
+    EXPECT_EQ(m->C1Gear7UD->Visible(), s.Gears1 >= 7);
+    EXPECT_EQ(m->C1Gear8ValLbl->Visible(), s.Gears1 >= 8);
+    EXPECT_EQ(m->C2SeventhGearLbl->Visible(), s.Gears2 >= 7);
+    EXPECT_EQ(m->C2Gear8UD->Visible(), s.Gears2 >= 8);
+    EXPECT_EQ(m->C2Gear6UD->Visible(), s.Gears2 >= 6);
+    EXPECT_EQ(s.Button->Font().Color, clRed);
+    for (const auto& c : moved) EXPECT_EQ(c.Control->Left(), c.Left + s.Shift) << c.Name;
+    EXPECT_GE(m->ClientWidth(), 992 + s.Shift) << "the window holds every column";
+    // Nothing of the 7th and 8th gear overlaps what follows them.
+    if (s.Gears1 == 8) {
+      EXPECT_LT(m->C1Gear8UD->Left() + m->C1Gear8UD->Width(), m->FinalGearLbl->Left());
+    }
+  }
+  EXPECT_EQ(m->C17spBB->Font().Color, clBlack);
+  EXPECT_EQ(m->C28spBB->Font().Color, clBlack);
+  // The gears stay where the design has them, and the hidden 7th and 8th keep their ratios.
+  EXPECT_EQ(m->C1Gear6UD->Left(), 624);
+  EXPECT_EQ(m->C1gear7Ratio, 0.72L);
+  EXPECT_EQ(m->C2gear8Ratio, 0.61L);
+}
+
+TEST_F(ProgramFixture, TheSeventhAndEighthGearsAreEditedAndSavedLikeTheOthers) {
+  TMainForm* m = Start();
+  m->C28spBB->Click();
+  m->C2Gear8UD->Step(TUpDownDirection::updUp);
+  EXPECT_EQ(m->C2gear8Ratio, 0.62L);
+  EXPECT_EQ(m->C2Gear8ValLbl->Caption(), "0.62");
+  EXPECT_EQ(IniValue(Ini(), "c2gear8"), "0.62");
+  m->SetGearRatios(1, 4.714L, 3.143L, 2.106L, 1.667L, 1.285L, 1.0L, 0.839L, 0.667L);
+  m->SetNgears(1, 8);
+  EXPECT_EQ(m->C1gear7Ratio, 0.839L);
+  EXPECT_EQ(m->C1gear8Ratio, 0.667L);
+  EXPECT_EQ(IniValue(Ini(), "c1gear8"), "0.667");
+  EXPECT_EQ(m->C1Gear8ValLbl->Caption(), "0.67");
+  // A seven-speed set leaves the 8th gear as it is.
+  m->SetGearRatios(1, 4.78L, 2.933L, 2.153L, 1.678L, 1.39L, 1.203L, 1.0L, 0);
+  EXPECT_EQ(m->C1gear7Ratio, 1.0L);
+  EXPECT_EQ(m->C1gear8Ratio, 0.667L);
+  // Start-up shows what the file holds.
+  TearDown();
+  SetUp();
+  TMainForm* again = Start();
+  EXPECT_EQ(again->C1nGears, 8);
+  EXPECT_EQ(again->C2gear8Ratio, 0.62L);
+  EXPECT_TRUE(again->C1Gear8UD->Visible());
+  EXPECT_EQ(again->C1FinalGearUD->Left(), 740 + 214);
 }
 
 TEST_F(ProgramFixture, SetGearRatiosAfterAFirstStart) {

@@ -46,6 +46,11 @@ TEST(RenderOptions, ACommandLineFillsItsFieldsAndLeavesTheRestAtTheirDefaults) {
          o.MaxDrop = 1800;
          o.Target = TFinderTarget::T60;
        }},
+      {{"--design", "--gears", "8"},
+       [](TOptions& o) {
+         o.Design = true;
+         o.Gears = 8;
+       }},
       {{"--mode", "design", "--out", "d.png"},
        [](TOptions& o) {
          o.Mode = "design";
@@ -139,8 +144,9 @@ TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
       {{"--match", "et=14.2"}, slip + "\"et=14.2\""},
       {{"--match", "t60ft=2,1"}, slip + "\"1\""},
       {{"--match", "t60=six"}, slip + "\"t60=six\""},
-      {{"--design", "--gears", "3"}, "--gears wants 4, 5 or 6, not \"3\""},
-      {{"--design", "--gears", "5.0"}, "--gears wants 4, 5 or 6, not \"5.0\""},
+      {{"--design", "--gears", "3"}, "--gears wants 4 to 8, not \"3\""},
+      {{"--design", "--gears", "9"}, "--gears wants 4 to 8, not \"9\""},
+      {{"--design", "--gears", "5.0"}, "--gears wants 4 to 8, not \"5.0\""},
       {{"--design", "--max-drop", "-5"}, "--max-drop wants a number from 0 to 1000000, not \"-5\""},
       {{"--design", "--teeth", "--teeth"}, "--teeth is given more than once"},
       {{"--table", "--ini"}, "--ini wants a value"},

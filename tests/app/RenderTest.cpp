@@ -572,10 +572,10 @@ TEST_F(Render, EachValueOfTheFileReplacedByItsDefaultIsNamedOnStandardError) {
   } cases[] = {
       {"c1final=3.64\r\nunits=metric\r\n", {}},
       {"c1weight=0\r\n", {"c1weight=0 is not usable (a weight above 0 lb); using 3100"}},
-      {"c1gear1=-4\r\nc2ngears=7\r\nc1active=yes\r\n",
+      {"c1gear1=-4\r\nc2ngears=9\r\nc1active=yes\r\n",
        {"c1active=yes is not usable (a whole number: 0 for off, any other for on); using 1",
         "c1gear1=-4 is not usable (a ratio from 0.01 to 327.67); using 4.23",
-        "c2ngears=7 is not usable (4, 5 or 6); using 5"}},
+        "c2ngears=9 is not usable (4 to 8); using 5"}},
       {"c2drive=sideways\r\nrollout=-1\r\nunits=furlongs\r\ngraphmode=9\r\n",
        {"c2drive=sideways is not usable (rear, front or all); using rear",
         "rollout=-1 is not usable (a rollout of 0 ft or more); using 1",

@@ -74,3 +74,19 @@ TEST_F(ProgramFixture, OnTheDesignsScreenNothingChanges) {
   EXPECT_EQ(m->ClientHeight(), 873);
   EXPECT_EQ(m->graphPB->Height(), 624);
 }
+
+// Eight gears widen the window by two gear columns; on a laptop screen it still fits whole, and
+// the graph takes the width.
+TEST_F(ProgramFixture, EightGearsStillFitALaptopScreen) {
+  Folder.Write("Korvalt.ini", "[config]\r\nc2ngears=8\r\n");
+  TMainForm* m = Start();
+  m->ShowIn({0, 0, 1366, 768});
+  EXPECT_EQ(m->ClientWidth(), 992 + 2 * 107);
+  EXPECT_EQ(m->ClientHeight(), 729);
+  EXPECT_GE(m->Left(), 0);
+  EXPECT_LE(m->Left() + m->ClientWidth() + 16, 1366);
+  EXPECT_EQ(m->graphPB->Width(), m->ClientWidth() - 16);
+  EXPECT_LE(m->C2shiftPointUD->Left() + m->C2shiftPointUD->Width(), m->ClientWidth());
+  EXPECT_EQ(m->C14spBB->Left(), 203) << "the controls of the design keep their places";
+  EXPECT_EQ(m->C2Gear6UD->Left(), 624);
+}

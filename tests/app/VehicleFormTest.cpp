@@ -79,6 +79,9 @@ TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurati
       {[this] { return v->DrivenShareEd; }, "100", 2, "c2drivenshare", "100", false},
       {[this] { return v->InertiaEd; }, "0", 2, "c2inertia", "0", false},
       {[this] { return v->CgRatioEd; }, "0.25", 1, "c1cgratio", "0.25", true},
+      {[this] { return v->StallEd; }, "2800", 1, "c1stall", "2800", true},
+      {[this] { return v->KFactorEd; }, "150", 2, "c2kfactor", "150", false},
+      {[this] { return v->LockupEd; }, "3", 1, "c1lockup", "3", true},
   };
   for (const Case& c : cases) {
     Open(c.config, [&] {
@@ -110,6 +113,40 @@ TEST_F(VehicleWindow, AnAcceptedValueIsSavedAtOnceAndRepaintsWhileItsConfigurati
   EXPECT_EQ(IniValue(Ini(), "rollout"), "0");
 }
 
+// The gearbox kind and the automatic's launch go through the same write as every other value.
+TEST_F(VehicleWindow, TheGearboxKindAndTheLaunchAreChosenAndSaved) {
+  const struct {
+    int Item;
+    TTransmission Trans;
+    const char* Saved;
+  } kinds[] = {{1, TTransmission::Automatic, "auto"}, {2, TTransmission::DualClutch, "dct"}, {0, TTransmission::Manual, "manual"}};
+  for (const auto& k : kinds) {
+    Open(2, [&] {
+      const int before = m->graphPB->Invalidations();
+      v->GearboxCB->Pick(k.Item);
+      EXPECT_EQ(m->graphPB->Invalidations(), before) << "configuration 2 is not drawn";
+    });
+    EXPECT_EQ(m->Vehicle2.Trans, k.Trans);
+    EXPECT_EQ(IniValue(Ini(), "c2trans"), k.Saved);
+  }
+  EXPECT_EQ(m->Vehicle1.Trans, TTransmission::Manual) << "the other configuration keeps its gearbox";
+  Open(1, [&] {
+    v->GearboxCB->Pick(1);
+    v->BrakeStallCB->SetChecked(false);
+  });
+  EXPECT_EQ(m->Vehicle1.Trans, TTransmission::Automatic);
+  EXPECT_FALSE(m->Vehicle1.BrakeStall);
+  EXPECT_EQ(IniValue(Ini(), "c1brakestall"), "0");
+  // Shown again as saved, and showing writes nothing.
+  const std::string ini = Ini();
+  Open(1, [&] {
+    EXPECT_EQ(v->GearboxCB->ItemIndex(), 1);
+    EXPECT_FALSE(v->BrakeStallCB->Checked());
+  });
+  Open(2, [&] { EXPECT_TRUE(v->BrakeStallCB->Checked()); });
+  EXPECT_EQ(Ini(), ini);
+}
+
 TEST_F(VehicleWindow, ARefusedValueKeepsTheLastGoodOneAndSaysWhy) {
   struct Case {
     std::function<TEdit*()> field;
@@ -127,6 +164,9 @@ TEST_F(VehicleWindow, ARefusedValueKeepsTheLastGoodOneAndSaysWhy) {
       {[this] { return v->ShiftTimeEd; }, "0.4", "", "c1shifttime", "kept 0.4"},
       {[this] { return v->GripEd; }, "0.9", "1e7", "c1grip", "up to a million"},
       {[this] { return v->CgRatioEd; }, "0.3", "1.5", "c1cgratio", "a ratio from 0 to 1"},
+      {[this] { return v->StallEd; }, "2400", "200", "c1stall", "a stall speed from 500 to 20000"},
+      {[this] { return v->KFactorEd; }, "150", "10", "c1kfactor", "0 or a K-factor from 20 to 1000"},
+      {[this] { return v->LockupEd; }, "4", "2.5", "c1lockup", "Converter locks from gear: \"2.5\" refused"},
       {[this] { return v->RolloutEd; }, "0.5", "-1", "rollout", "Rollout: \"-1\" refused"},
   };
   for (const Case& c : cases) {
@@ -342,4 +382,64 @@ TEST_F(VehicleWindow, InMetricWeightAreaInertiaAndRolloutAreTypedInMetricAndSave
     EXPECT_EQ(v->UnitLbls[0]->Caption(), "lb");
     EXPECT_EQ(v->RolloutUnitLbl->Caption(), "ft, 0: from standstill");
   });
+}
+
+// Match my run: a quarter mile the car ran fits the driveline loss and the grip, which are saved
+// as the configuration's values, and the model then runs that quarter mile; a run it cannot
+// take changes nothing and says why.
+TEST_F(VehicleWindow, MatchMyRunFitsAndSavesTheDriveLossAndGrip) {
+  std::string said;
+  auto match = [&](const std::string& xxQuarter, const std::string& xxTrap, const std::string& xx60ft) {
+    Answer = [&, xxQuarter, xxTrap, xx60ft](TForm& f) {
+      auto* run = dynamic_cast<TMatchRunForm*>(&f);
+      if (!run) return int(mrCancel);
+      run->QuarterEd->SetText(xxQuarter);
+      run->TrapEd->SetText(xxTrap);
+      run->Feet60Ed->SetText(xx60ft);
+      run->MatchBB->Click();
+      said = run->ResultLbl->Caption();
+      return int(mrOk);
+    };
+    said.clear();
+    Open(1, [&] { v->MatchBB->Click(); });
+  };
+  match("15.6", "90", "");
+  EXPECT_NE(said.find("reference engine first; nothing changed"), std::string::npos) << said;
+  PickEngine(m->C1RefEngCB, kZ3);
+  const SimulationOptions options = RunOptions(TUnits::Imperial, m->Conditions);
+  const TTimeAndSpeed base = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout, options)->QuarterMile;
+  const std::string kept = Ini();
+  const struct {
+    const char *Quarter, *Trap, *Feet60, *Says;
+  } refused[] = {
+      {"15.6", "", "", "trap speed are both needed"},
+      {"fast", "90", "", "not a number"},
+      {"15.6", "90", "2,1", "not a number"},
+      {"15.6", "-90", "", "cannot run this car"},
+      {"15.6", "1e9", "", "cannot run this car"},
+  };
+  for (const auto& r : refused) {
+    match(r.Quarter, r.Trap, r.Feet60);
+    EXPECT_NE(said.find(r.Says), std::string::npos) << said;
+    EXPECT_NE(said.find("nothing changed"), std::string::npos) << said;
+    EXPECT_EQ(Ini(), kept) << r.Quarter << " " << r.Trap;
+  }
+  // The run of the same car with more loss at the wheels and less grip.
+  Vehicle worn = m->Vehicle1;
+  worn.DriveLoss = 12;
+  worn.Grip = 0.9;
+  const TTimeAndSpeed ran = *SimulateAcceleration(m->C1, worn, m->Engine1, m->Rollout, options)->QuarterMile;
+  ASSERT_GT(ran.Time, base.Time);
+  char quarter[32], trap[32];
+  std::snprintf(quarter, sizeof quarter, "%.2f", ran.Time);
+  std::snprintf(trap, sizeof trap, "%.1f", ran.Speed);
+  match(quarter, trap, "");
+  EXPECT_NE(said.find("Saved: driveline loss"), std::string::npos) << said;
+  EXPECT_GT(m->Vehicle1.DriveLoss, 0);
+  EXPECT_EQ(IniValue(Ini(), "c1driveloss"), VehicleValueText(m->Vehicle1, "driveloss"));
+  EXPECT_EQ(v->DriveLossEd->Text(), VehicleValueText(m->Vehicle1, "driveloss")) << "the window shows the fit";
+  const TTimeAndSpeed after = *SimulateAcceleration(m->C1, m->Vehicle1, m->Engine1, m->Rollout, options)->QuarterMile;
+  EXPECT_NEAR(after.Time, std::stod(quarter), 0.005 * std::stod(quarter));
+  EXPECT_NEAR(after.Speed, std::stod(trap), 0.005 * std::stod(trap));
+  EXPECT_EQ(m->Vehicle2.DriveLoss, Vehicle{}.DriveLoss) << "the other configuration keeps its car";
 }

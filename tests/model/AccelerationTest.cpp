@@ -655,6 +655,26 @@ TEST(Acceleration, MilestonesBeforeTheRolloutReadZero) {
   EXPECT_GT(*r.ToSpeed[1], 0);
 }
 
+// A 7- or 8-speed box shifts through every gear in turn and tops out in its last.
+TEST(Acceleration, SevenAndEightSpeedBoxesRunThroughEveryGear) {
+  for (int gears : {7, 8}) {
+    SCOPED_TRACE(std::to_string(gears) + " gears");
+    Configuration c = DefaultConfiguration(1);
+    c.nGears = gears;
+    c.Ratios = {0, 4.714L, 3.143L, 2.106L, 1.667L, 1.285L, 1.0L, 0.839L, 0.667L};
+    c.FinalRatio = 14.0L;  // short enough to reach the top gear's rev limit
+    AccelerationResult r = Simulate(c, Vehicle{}, LibraryCurve(zzZ3));
+    EXPECT_NEAR(r.TopSpeed, double(RoadSpeed(c, c.Ratios[gears], 6480)), 1e-9);
+    ASSERT_FALSE(r.Trace.empty());
+    int gear = 1;
+    for (const TTraceSample& s : r.Trace) {
+      EXPECT_TRUE(s.Gear == gear || s.Gear == gear + 1) << "at " << s.Time << " s";
+      gear = s.Gear;
+    }
+    EXPECT_EQ(r.Trace.back().Gear, gears);
+  }
+}
+
 TEST(Acceleration, InputsItCannotUseGiveNoResult) {
   EngineCurve good = LibraryCurve(zzZ3);
   auto simulate = [&](auto xxChange) {
@@ -677,7 +697,9 @@ TEST(Acceleration, InputsItCannotUseGiveNoResult) {
   EXPECT_FALSE(simulate([](C&, V&, E& e, double&, O&) { e.Torque[4] = zzNaN; }));
   EXPECT_FALSE(simulate([](C&, V&, E& e, double&, O&) { e.Torque[4] = 1e300; }));
   EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 0; }));
-  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 7; }));
+  EXPECT_TRUE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 8; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 9; }));
+  EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.nGears = 8, c.Ratios[8] = 0; }));
   EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.Ratios[3] = 0; }));
   EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.Ratios[5] = zzNaN; }));
   EXPECT_FALSE(simulate([](C& c, V&, E&, double&, O&) { c.FinalRatio = -3.15L; }));

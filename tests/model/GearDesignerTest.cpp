@@ -136,7 +136,7 @@ TEST(GearDesigner, NothingWhenCancelledUnreachableOrAskedForAnOddGearCount) {
   tight.MaxDrop = 100;
   tight.Limits = {500, 120};
   EXPECT_FALSE(DesignGearbox(car, tight));
-  for (int gears : {0, 3, 7}) {
+  for (int gears : {0, 3, 9}) {
     TDesignRequest odd;
     odd.Gears = gears;
     EXPECT_FALSE(DesignGearbox(car, odd)) << gears;

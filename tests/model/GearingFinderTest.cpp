@@ -94,7 +94,8 @@ TEST(GearingFinder, CandidatesAreEverySetWithItsOwnFinalThenTheRangeThenThisGear
     }
   }
   EXPECT_EQ(all[0].Set, "Z3 1.9 '96-'98 5sp man");
-  EXPECT_LT(all.size(), sets + sets * 51 + 252) << "a set at its own final is not swept again";
+  const size_t listed = sets + FinderOnlyGearSets().size();
+  EXPECT_LT(all.size(), listed + listed * 51 + 252) << "a set at its own final is not swept again";
   const TCandidate* own = OwnCandidate(all, c);
   ASSERT_TRUE(own);
   EXPECT_EQ(own->Set, kThisGearbox);
@@ -108,6 +109,56 @@ TEST(GearingFinder, CandidatesAreEverySetWithItsOwnFinalThenTheRangeThenThisGear
   EXPECT_EQ(last.Gears.Ratios[5], 0) << "a pick of four gears leaves the 5th alone";
   EXPECT_EQ(double(all[all.size() - 251].Gears.FinalRatio), 2.5);
   EXPECT_EQ(double(all[all.size() - 250].Gears.FinalRatio), 2.51);
+}
+
+TEST(GearSetItems, FourToEightRatiosReadAndAnyOtherCountDoesNot) {
+  const struct {
+    const char* Item;
+    int Gears;  // 0: not a gear set
+    double Top, Final;
+  } cases[] = {
+      {"A  3.5/2.1/1.4/1.0  diff:  4.1", 4, 1.0, 4.1},
+      {"B  4.780/2.933/2.153/1.678/1.390/1.203/1.000  diff:  3.154", 7, 1.0, 3.154},
+      {"C  4.714/3.143/2.106/1.667/1.285/1.000/0.839/0.667  diff:  2.81", 8, 0.667, 2.81},
+      {"D  4.7/3.1/2.1/1.6/1.2/1.0/0.8/0.6/0.5  diff:  2.81", 0, 0, 0},
+      {"E  4.7/3.1/2.1/1.6/1.2//0.8  diff:  2.81", 0, 0, 0},
+      {"F  4.7/3.1/2.1/1.6/1.2/1.0/x/0.6  diff:  2.81", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Item);
+    const std::optional<TGearSetItem> g = ReadGearSetItem(c.Item);
+    ASSERT_EQ(g.has_value(), c.Gears > 0);
+    if (!g) continue;
+    EXPECT_EQ(g->nGears, c.Gears);
+    EXPECT_DOUBLE_EQ(double(g->Ratios[c.Gears]), c.Top);
+    EXPECT_DOUBLE_EQ(double(g->FinalRatio), c.Final);
+    for (int k = c.Gears + 1; k <= kMaxGears; ++k) EXPECT_EQ(g->Ratios[k], 0) << k;
+  }
+}
+
+// The finder tries the library cars' 7- and 8-speed boxes, which the pick list does not hold: one
+// with its own final, one whose final differs by car on the swept finals alone.
+TEST(GearingFinder, SevenAndEightSpeedBoxesAreCandidates) {
+  const std::vector<TCandidate> all = FinderCandidates(Configuration{});
+  std::map<std::string, std::vector<const TCandidate*>> of;
+  for (const TCandidate& x : all) of[x.Set].push_back(&x);
+  const std::vector<const TCandidate*>& dct = of["M3 E92 '08-'13 7sp DCT"];
+  const std::vector<const TCandidate*>& zf = of["ZF 8HP '09- 8sp auto"];
+  ASSERT_EQ(dct.size(), 1u + 51u);
+  ASSERT_EQ(zf.size(), 51u);
+  EXPECT_TRUE(dct[0]->OwnFinal);
+  EXPECT_EQ(double(dct[0]->Gears.FinalRatio), 3.154);
+  EXPECT_EQ(dct[0]->Gears.nGears, 7);
+  EXPECT_EQ(double(dct[0]->Gears.Ratios[7]), 1.0);
+  for (const TCandidate* x : zf) {
+    EXPECT_FALSE(x->OwnFinal);
+    EXPECT_GE(double(x->Gears.FinalRatio), 2.5);
+    EXPECT_EQ(x->Gears.nGears, 8);
+    EXPECT_EQ(double(x->Gears.Ratios[8]), 0.667);
+  }
+  // The sets the pick list holds are the same as before.
+  EXPECT_EQ(StandardGearSets().size(), 19u);
+  for (const std::string& line : StandardGearSets()) EXPECT_LE(ReadGearSetItem(line)->nGears, 6) << line;
 }
 
 // A gearing that several sets share is one candidate with all their names; this gearbox on a
@@ -136,7 +187,8 @@ TEST(GearingFinder, AGearingSharedBySetsIsOneCandidateNamingThemAll) {
 const std::map<TSettingKey, const char*> zzRunValues = {
     {TSettingKey::NGears, "4"},         {TSettingKey::ShiftPoint, "6000"}, {TSettingKey::Gear1, "3.9"},
     {TSettingKey::Gear2, "2.3"},        {TSettingKey::Gear3, "1.5"},       {TSettingKey::Gear4, "1.1"},
-    {TSettingKey::Gear5, "0.9"},        {TSettingKey::Gear6, "0.7"},       {TSettingKey::Final, "3.46"},
+    {TSettingKey::Gear5, "0.9"},        {TSettingKey::Gear6, "0.7"},       {TSettingKey::Gear7, "0.66"},
+    {TSettingKey::Gear8, "0.55"},       {TSettingKey::Final, "3.46"},
     {TSettingKey::TireDiam, "25.5"},    {TSettingKey::Weight, "3500"},     {TSettingKey::Cd, "0.3"},
     {TSettingKey::Area, "22"},          {TSettingKey::RollRes, "0.02"},    {TSettingKey::DriveLoss, "15"},
     {TSettingKey::ShiftTime, "0.5"},    {TSettingKey::LaunchRPM, "4000"},  {TSettingKey::Drive, "all"},

@@ -51,7 +51,7 @@ TEST(SpeedArithmetic, RoadSpeedAndEngineSpeedOfTheDefaultConfiguration) {
   EXPECT_THROW(EngineSpeed(c, 1e30L, 100), std::range_error);
 }
 
-TEST(SpeedReadoutRows, FifthAndSixthGearRowsNeedAnActiveConfigurationWithThem) {
+TEST(SpeedReadoutRows, FifthToEighthGearRowsNeedAnActiveConfigurationWithThem) {
   struct Case {
     bool a1;
     int g1;
@@ -59,7 +59,9 @@ TEST(SpeedReadoutRows, FifthAndSixthGearRowsNeedAnActiveConfigurationWithThem) {
     int g2;
     int rows;
   } cases[] = {{true, 5, false, 5, 5}, {true, 4, false, 4, 4}, {false, 6, false, 6, 4},
-               {false, 4, true, 6, 6}, {true, 4, false, 6, 6}, {false, 5, false, 4, 4}};
+               {false, 4, true, 6, 6}, {true, 4, false, 6, 6}, {false, 5, false, 4, 4},
+               {true, 8, true, 5, 8},  {true, 5, true, 7, 7},  {false, 8, true, 6, 8},
+               {false, 8, false, 7, 4}};
   for (const Case& t : cases) {
     Configuration c1 = DefaultConfiguration(1), c2 = DefaultConfiguration(2);
     c1.Active = t.a1, c1.nGears = t.g1, c2.Active = t.a2, c2.nGears = t.g2;
@@ -177,7 +179,12 @@ TEST(SettingsMapping, ValuesAreReadOrFallBackToTheDefault) {
       {"c1tirediam", "26.14", [](const Settings& s) { return s.C1.TireDiam; }, 26.14L},
       {"c1tirediam", "0.04", [](const Settings& s) { return s.C1.TireDiam; }, 24.9L},
       {"c1ngears", "6", [](const Settings& s) { return (long double)s.C1.nGears; }, 6},
-      {"c1ngears", "7", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},
+      {"c1ngears", "7", [](const Settings& s) { return (long double)s.C1.nGears; }, 7},
+      {"c2ngears", "8", [](const Settings& s) { return (long double)s.C2.nGears; }, 8},
+      {"c1ngears", "9", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},
+      {"c1gear7", "0.83", [](const Settings& s) { return s.C1.Ratios[7]; }, 0.83L},
+      {"c2gear8", "0.667", [](const Settings& s) { return s.C2.Ratios[8]; }, 0.667L},
+      {"c2gear8", "-1", [](const Settings& s) { return s.C2.Ratios[8]; }, 0.61L},
       {"c1ngears", "4", [](const Settings& s) { return (long double)s.C1.nGears; }, 4},
       {"c1ngears", "3", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},
       {"c1ngears", "-4", [](const Settings& s) { return (long double)s.C1.nGears; }, 5},

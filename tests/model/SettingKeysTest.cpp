@@ -36,7 +36,7 @@ Settings Changed() {
     c.Active = n == 2;
     c.nGears = n == 1 ? 4 : 6;
     c.ShiftPoint = 7100 + n;
-    for (int k = 1; k <= 6; ++k) c.Ratios[k] = 3.5L - 0.4L * k + 0.01L * n;
+    for (int k = 1; k <= kMaxGears; ++k) c.Ratios[k] = 3.5L - 0.35L * k + 0.01L * n;
     c.FinalRatio = 3.73L + 0.01L * n;
     c.TireDiam = 25.3L + 0.1L * n;
     c.Color1 = 0x123456 + n;

@@ -202,7 +202,7 @@ TEST_F(PickListFixture, AGearSetThatDoesNotFitTheFormatChangesNothingAndKeepsThe
       "Z3 box  4.23/x/1.66/1.22  diff:  3.45",                 // a second ratio that is no number
       "Z3 box  4.23/2.52/1.66/  diff:  3.45",                  // an empty fourth ratio
       "Z3 box  4.23/2.52/1.66/1.22/1.0o  diff:  3.45",         // a fifth ratio that is no number
-      "Z3 box  4.23/2.52/1.66/1.22/1.00/0.85/0.7  diff:  3.45",  // seven ratios
+      "Z3 box  4.2/2.5/1.7/1.2/1.0/0.9/0.8/0.7/0.6  diff:  3.45",  // nine ratios
       "   ",
   };
   TMainForm* m = Start();
