@@ -117,6 +117,7 @@ TMatchRunForm::TMatchRunForm(TUnits xxUnits) {
     AddLabel(zzCaptionLeft, top + 3, captions[i], WindowFont);
     *eds[i] = Add<TEdit>();
     (*eds[i])->SetBounds(zzFieldLeft, top, zzFieldWidth, 20);
+    (*eds[i])->SetAccessibleName(std::string(captions[i]) + ", " + units[i]);
     AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, units[i], WindowFont);
   }
   ResultLbl = AddLabel(zzCaptionLeft, 112, "", Tahoma(-11, clNavy));
@@ -172,6 +173,7 @@ void TVehicleForm::CreateControls() {
   AddLabel(zzCaptionLeft, RowTop(zzGearboxRow) + 3, "Gearbox", WindowFont);
   GearboxCB = Add<TComboBox>();
   GearboxCB->SetBounds(zzFieldLeft, RowTop(zzGearboxRow), 100, 20);
+  GearboxCB->SetAccessibleName("Gearbox");
   GearboxCB->AddStrings({"Manual", "Automatic", "Dual-clutch"});
   BrakeStallCB = Add<TCheckBox>();
   BrakeStallCB->SetBounds(zzFieldLeft + 106, RowTop(zzGearboxRow), 112, 20);

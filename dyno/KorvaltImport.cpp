@@ -107,28 +107,34 @@ void TImportForm::CreateControls() {
   RowsLB->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
   RowsLB->SetItemHeight(16);
   RowsLB->SetColor(clWindow);
+  RowsLB->SetAccessibleName("The file's first rows");
   RowsLB->SetBounds(zzCaptionLeft, 30, 756, 166);
   RowsLB->OnDrawItem = [this](TCanvas& c, int i, TRect r, bool s) { RowsLBDrawItem(c, i, r, s); };
 
+  // A unit list has no caption of its own; its name says whose unit it is.
   const struct {
     const char* Caption;
+    const char* Name;
     TComboBox** CB;
     int Row, Left, Width;
     void (TImportForm::*Select)();
   } choices[] = {
-      {"Separator", &SeparatorCB, 0, zzFieldLeft, zzColumnWidth, &TImportForm::SeparatorCBSelect},
-      {"Column names", &HeaderCB, 1, zzFieldLeft, zzColumnWidth + zzUnitWidth + 4, &TImportForm::HeaderCBSelect},
-      {"Run", &RunCB, 2, zzFieldLeft, zzColumnWidth, &TImportForm::RunCBSelect},
-      {"Engine speed", &RPMColumnCB, 3, zzFieldLeft, zzColumnWidth, &TImportForm::RPMColumnCBSelect},
-      {nullptr, &RPMUnitCB, 3, zzUnitLeft, zzUnitWidth, &TImportForm::RPMUnitCBSelect},
-      {"Torque", &TorqueColumnCB, 4, zzFieldLeft, zzColumnWidth, &TImportForm::TorqueColumnCBSelect},
-      {nullptr, &TorqueUnitCB, 4, zzUnitLeft, zzUnitWidth, &TImportForm::TorqueUnitCBSelect},
-      {"Power", &PowerColumnCB, 5, zzFieldLeft, zzColumnWidth, &TImportForm::PowerColumnCBSelect},
-      {nullptr, &PowerUnitCB, 5, zzUnitLeft, zzUnitWidth, &TImportForm::PowerUnitCBSelect},
+      {"Separator", "Separator", &SeparatorCB, 0, zzFieldLeft, zzColumnWidth, &TImportForm::SeparatorCBSelect},
+      {"Column names", "Column names", &HeaderCB, 1, zzFieldLeft, zzColumnWidth + zzUnitWidth + 4,
+       &TImportForm::HeaderCBSelect},
+      {"Run", "Run", &RunCB, 2, zzFieldLeft, zzColumnWidth, &TImportForm::RunCBSelect},
+      {"Engine speed", "Engine speed column", &RPMColumnCB, 3, zzFieldLeft, zzColumnWidth,
+       &TImportForm::RPMColumnCBSelect},
+      {nullptr, "Engine speed unit", &RPMUnitCB, 3, zzUnitLeft, zzUnitWidth, &TImportForm::RPMUnitCBSelect},
+      {"Torque", "Torque column", &TorqueColumnCB, 4, zzFieldLeft, zzColumnWidth, &TImportForm::TorqueColumnCBSelect},
+      {nullptr, "Torque unit", &TorqueUnitCB, 4, zzUnitLeft, zzUnitWidth, &TImportForm::TorqueUnitCBSelect},
+      {"Power", "Power column", &PowerColumnCB, 5, zzFieldLeft, zzColumnWidth, &TImportForm::PowerColumnCBSelect},
+      {nullptr, "Power unit", &PowerUnitCB, 5, zzUnitLeft, zzUnitWidth, &TImportForm::PowerUnitCBSelect},
   };
   for (const auto& c : choices) {
     if (c.Caption) AddLabel(zzCaptionLeft, RowTop(c.Row) + 3, c.Caption, WindowFont);
     TComboBox* cb = *c.CB = Add<TComboBox>();
+    cb->SetAccessibleName(c.Name);
     cb->SetBounds(c.Left, RowTop(c.Row), c.Width, 22);
     cb->SetDropDownCount(16);
     cb->OnSelect = [this, select = c.Select] { (this->*select)(); };

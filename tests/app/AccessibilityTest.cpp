@@ -18,7 +18,7 @@ class Accessibility : public StartedProgram {
   std::vector<std::pair<std::string, TForm*>> Windows() const {
     return {{"main", MainForm},       {"vehicle", VehicleForm},         {"finder", FinderForm},
             {"gear sets", KorvaltRatiosForm}, {"tires", KorvaltTiresForm}, {"performance", PerfForm},
-            {"dyno data", DynoDataForm}, {"dyno graph", DataGraphForm}};
+            {"dyno data", DynoDataForm}, {"dyno graph", DataGraphForm}, {"import", ImportForm}};
   }
   static QAccessibleInterface* Of(QWidget* xxW) { return QAccessible::queryAccessibleInterface(xxW); }
   static QAccessibleInterface* Of(const TControl* xxC) { return Of(xxC->Handle()); }

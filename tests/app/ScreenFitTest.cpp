@@ -82,7 +82,7 @@ TEST_F(ProgramFixture, EightGearsStillFitALaptopScreen) {
   TMainForm* m = Start();
   m->ShowIn({0, 0, 1366, 768});
   EXPECT_EQ(m->ClientWidth(), 992 + 2 * 107);
-  EXPECT_EQ(m->ClientHeight(), 729);
+  EXPECT_EQ(m->ClientHeight(), 729 - m->MenuHeight()) << "the height of a six-speed window under its menu bar";
   EXPECT_GE(m->Left(), 0);
   EXPECT_LE(m->Left() + m->ClientWidth() + 16, 1366);
   EXPECT_EQ(m->graphPB->Width(), m->ClientWidth() - 16);
