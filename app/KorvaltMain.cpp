@@ -302,6 +302,7 @@ void TMainForm::CreateControls() {
 
   // Events
   OnResize = [this] { FormResize(); };
+  OnCloseQuery = [this] { return FormCloseQuery(); };
   OnShow = [this] { FormShow(); };
   OnKeyPress = [this](char& Key) { FormKeyPress(Key); };
   GraphModeLbl->OnClick = [this] { GraphModeLblClick(); };

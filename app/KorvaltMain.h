@@ -188,6 +188,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   std::string SetupPath() const { return setupPath_; }
   // Whether the values differ from the setup last opened or saved.
   bool SetupChanged() const;
+  // Closing with changes that are not in the setup's file asks whether to save them.
+  bool FormCloseQuery();
 
   // ---- start-up and frame ----
   void FormCreate() override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/Ask.h"
 #include "app/Version.h"
 #include "model/Quote.h"
 #include "model/Setup.h"
@@ -123,4 +124,13 @@ void TMainForm::SaveSetupAs1Click() {
   lclDialog.Filter = kSetupFilter;
   lclDialog.FileName = setupPath_;
   if (lclDialog.Execute()) SaveSetup(lclDialog.FileName);
+}
+
+// Korvalt.ini keeps the changes either way; the question is only whether the setup's file does.
+bool TMainForm::FormCloseQuery() {
+  if (!SetupChanged()) return true;
+  const int answer = Ask("Save Setup " + Quote(SetupName(setupPath_)) + "?", "The setup " + Quote(SetupName(setupPath_)) + " has changes that are not saved in its file.",
+                         {{"Save", mrYes}, {"Don't Save", mrNo}, {"Cancel", mrCancel}});
+  if (answer == mrYes) return SaveSetup(setupPath_);
+  return answer == mrNo;
 }

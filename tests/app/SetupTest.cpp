@@ -115,4 +115,29 @@ TEST_F(Setups, TheFileMenuAndItsKeysRunTheDialogs) {
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(Setups, ClosingWithChangesNotInTheFileAsks) {
+  EXPECT_TRUE(m->FormCloseQuery()) << "without a setup there is nothing to ask";
+  ASSERT_TRUE(m->SaveSetup(Folder.File("asked.korvalt")));
+  EXPECT_TRUE(m->FormCloseQuery()) << "nothing changed since";
+  m->C1FinalGearUD->Step(TUpDownDirection::updUp);
+  vcl::TApplication::ProcessMessages();
+  const std::string file = Folder.Read("asked.korvalt");
+  const struct {
+    int Answer;
+    bool Closes, Saved;
+  } kAnswers[] = {{vcl::mrCancel, false, false}, {vcl::mrNo, true, false}, {vcl::mrYes, true, true}};
+  for (const auto& a : kAnswers) {
+    SCOPED_TRACE(a.Answer);
+    std::string asked;
+    Dialogs->Modal = [&](vcl::TForm& f) {
+      asked = f.Caption();
+      return a.Answer;
+    };
+    EXPECT_EQ(m->FormCloseQuery(), a.Closes);
+    EXPECT_EQ(asked, "Save Setup \"asked\"?");
+    EXPECT_EQ(Folder.Read("asked.korvalt") != file, a.Saved);
+  }
+  EXPECT_TRUE(m->FormCloseQuery()) << "saved: nothing left to ask";
+}
+
 }  // namespace
