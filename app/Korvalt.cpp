@@ -41,7 +41,8 @@ void TraceFirstGraphPaint(vcl::TPaintBox& xxGraph) {
 
 const char* const kUsage =
     "usage: korvalt [FILE]\n"
-    "  FILE        a dyno file (.dynodata, .csv or .txt) to use as configuration 1's reference engine\n"
+    "  FILE        a setup (.korvalt) to open, or a dyno file (.dynodata, .csv or .txt) to use as\n"
+    "              configuration 1's reference engine\n"
     "  --version   print the version\n"
     "  --help      this text\n";
 

@@ -9,6 +9,7 @@
 #include "dyno/KorvaltPerf.h"
 #include "graphs/GraphFrame.h"
 #include "model/EngineFile.h"
+#include "model/Setup.h"
 #include "model/TypedValues.h"
 #include "engines/KorvaltRawData.h"
 #include "app/KorvaltFinder.h"
@@ -321,6 +322,7 @@ void TMainForm::CreateControls() {
 
   // Events
   OnResize = [this] { FormResize(); };
+  OnCloseQuery = [this] { return FormCloseQuery(); };
   OnShow = [this] { FormShow(); };
   OnKeyPress = [this](char& Key) { FormKeyPress(Key); };
   GraphModeLbl->OnClick = [this] { GraphModeLblClick(); };
@@ -391,7 +393,11 @@ void TMainForm::CreateMainMenu() {
   using TItem = vcl::TPopupMenu::TMenuItem;
   MainMenu1.Menus = {
       {"&File",
-       {TItem{"SaveGraphAsFile1", "Save Graph &As…", [this] { SaveGraphAs1Click(); }},
+       {TItem{"OpenSetup1", "&Open Setup…", [this] { OpenSetup1Click(); }, false, false, "Ctrl+O"},
+        TItem{"SaveSetup1", "&Save Setup", [this] { SaveSetup1Click(); }, false, false, "Ctrl+S"},
+        TItem{"SaveSetupAs1", "Save Setup &As…", [this] { SaveSetupAs1Click(); }, false, false, "Ctrl+Shift+S"},
+        TItem{"N1", "-", nullptr},
+        TItem{"SaveGraphAsFile1", "Save &Graph As…", [this] { SaveGraphAs1Click(); }},
         TItem{"CopyGraphFile1", "&Copy Graph", [this] { CopyGraph1Click(); }},
         TItem{"N2", "-", nullptr},
         TItem{"Exit1", "E&xit", [this] { Close(); }, false, false, "Ctrl+Q"}},
@@ -455,6 +461,8 @@ void TMainForm::Manual1Click() { ShowDocument("Korvalt Manual", ManualText()); }
 
 void TMainForm::KeyboardShortcuts1Click() {
   ShowMessage(
+      "Ctrl+O\tOpen a setup\n"
+      "Ctrl+S, Ctrl+Shift+S\tSave the setup, under another name\n"
       "Ctrl+Z\tUndo the last change\n"
       "Ctrl+Shift+Z, Ctrl+Y\tRedo it\n"
       "F1\tThe manual\n"
@@ -603,6 +611,7 @@ void TMainForm::CommitChange() {
   const Settings now = CurrentSettings();
   History.Record(recorded_, now, changeName_, changeSource_, changeContinues_);
   recorded_ = now;
+  ShowSetupTitle();
   changeName_.clear();
   changeSource_.clear();
   changeContinues_ = false;
@@ -637,8 +646,10 @@ void TMainForm::ApplySettings(const Settings& xxS) {
     ChooseGraphMode(GraphMode);
     ChooseUnits(Units);
     for (int n = 1; n <= 2; ++n) {
-      if (SettingValueText(from, TSettingKey::Engine, n) != engineNames_[size_t(n - 1)])
-        ChooseEngineNamed(n, engineNames_[size_t(n - 1)]);
+      // A named engine not shown (its file was gone) is looked for again: a setup may bring it.
+      const std::string& name = engineNames_[size_t(n - 1)];
+      if (SettingValueText(from, TSettingKey::Engine, n) != name || (Row(n).RefEngCB->ItemIndex() < 0 && !name.empty()))
+        ChooseEngineNamed(n, name);
       Row(n).Color1->Invalidate();
       Row(n).Color2->Invalidate();
     }
@@ -1371,6 +1382,10 @@ bool TMainForm::OpenEngine(int xxN, const std::string& xxPath) {
 // The engine is remembered by its whole path, as the working folder of a later start may differ.
 // A graph without engines would hide it, so the wheel torque graph shows it then.
 void TMainForm::OpenEngineArgument(const std::string& xxPath) {
+  if (SetupName(xxPath) != ExtractFileName(xxPath)) {
+    OpenSetup(ExpandFileName(xxPath));
+    return;
+  }
   if (!OpenEngine(1, ExpandFileName(xxPath))) return;
   if (GraphMode != GraphModeWheelTorqueEngine && GraphMode != GraphModeAcceleration)
     WheelTorquegivenBasisEngineinGears1Click();

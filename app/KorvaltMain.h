@@ -178,6 +178,22 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void CommitChange();
   void NameChange(const std::string& xxName) override;
 
+  // ---- setups ----
+  // Opens the setup file xxPath in place of what is shown, as one step to undo; a file that
+  // cannot be read changes nothing and says why. False then.
+  bool OpenSetup(const std::string& xxPath);
+  // Writes the setup as it stands to xxPath, keeping the keys of that file this version does
+  // not know; a failed write says why and changes nothing. False then.
+  bool SaveSetup(const std::string& xxPath);
+  void OpenSetup1Click();
+  void SaveSetup1Click();
+  void SaveSetupAs1Click();
+  std::string SetupPath() const { return setupPath_; }
+  // Whether the values differ from the setup last opened or saved.
+  bool SetupChanged() const;
+  // Closing with changes that are not in the setup's file asks whether to save them.
+  bool FormCloseQuery();
+
   // ---- start-up and frame ----
   void FormCreate() override;
   // Tells what start-up could not read or save, once the window is there to be seen.
@@ -406,6 +422,10 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   // Shows xxS on every control, writes the keys that change, and repaints.
   void ApplySettings(const Settings& xxS);
   void ChooseEngineNamed(int xxN, const std::string& xxName);
+  std::string setupPath_;  // the setup last opened or saved, "" for none
+  Settings setupSaved_;    // its values as opened or saved
+  void ShowSetupTitle();
+  std::string EngineFromSetup(const vcl::TIniFile& xxSetup, int xxN, const std::string& xxName);
   std::array<std::string, 2> engineNames_;  // as the file holds them: a library item or a path
   Settings recorded_;                       // the state after the last step
   bool commitQueued_ = false;

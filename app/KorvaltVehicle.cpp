@@ -1,4 +1,5 @@
 #include "KorvaltVehicle.h"
+#include "app/Ask.h"
 
 #include "model/Acceleration.h"
 #include "model/Numbers.h"
@@ -65,23 +66,7 @@ int RowTop(int xxRow) { return zzTop + xxRow * zzRowHeight; }
 // Asks, modally, before a copy overwrites the values that differ: xxWhat says which, the answer
 // is true for "Copy".
 bool ConfirmCopy(const std::string& xxCaption, const std::string& xxWhat) {
-  TForm ask;
-  ask.SetCaption(xxCaption);
-  ask.SetClientSize(420, 130);
-  ask.SetColor(clKorvaltWindow);
-  TLabel* what = ask.AddLabel(12, 12, xxWhat, Tahoma(-11, clWindowText));
-  what->AutoSize = false;
-  what->SetBounds(12, 12, 396, 72);
-  what->SetWordWrap(true);
-  TBitBtn* copy = ask.Add<TBitBtn>();
-  copy->SetCaption("Copy");
-  copy->SetBounds(228, 94, 86, 26);
-  copy->OnClick = [&ask] { ask.SetModalResult(mrOk); };
-  TBitBtn* cancel = ask.Add<TBitBtn>();
-  cancel->SetCaption("Cancel");
-  cancel->SetBounds(322, 94, 86, 26);
-  cancel->OnClick = [&ask] { ask.SetModalResult(mrCancel); };
-  return ask.ShowModal() == mrOk;
+  return Ask(xxCaption, xxWhat, {{"Copy", mrOk}, {"Cancel", mrCancel}}) == mrOk;
 }
 
 // A mark of the run: empty is none; false for text that is no number.

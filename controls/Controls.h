@@ -18,7 +18,7 @@ class TQtCanvas;
 
 using TNotifyEvent = std::function<void()>;
 enum class TCursor { crDefault, crHandPoint };
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 // Where a window of that size goes when shown centred in xxArea (a screen's work area).
 TPoint CentredIn(const TRect& xxArea, int xxWidth, int xxHeight);
@@ -407,6 +407,8 @@ class TForm : public TControl {
 
   virtual void FormCreate() {}
   TNotifyEvent OnResize;
+  // Asked before a window that is not modal closes, by the user or Close(); false keeps it open.
+  std::function<bool()> OnCloseQuery;
   std::function<void(char& Key)> OnKeyPress;
   // Runs the key preview for a key.
   void KeyPress(char xxKey);

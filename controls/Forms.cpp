@@ -29,6 +29,11 @@ class KForm : public QWidget {
     if (owner_->OnResize) Guard(owner_->OnResize);
   }
   void closeEvent(QCloseEvent* e) override {
+    if (!owner_->modalLoop_ && owner_->OnCloseQuery) {
+      bool close = true;
+      Guard([&] { close = owner_->OnCloseQuery(); });
+      if (!close) return e->ignore();
+    }
     owner_->visible_ = false;
     if (owner_->modalLoop_) {
       if (owner_->modalResult_ == mrNone) owner_->modalResult_ = mrCancel;

@@ -688,3 +688,20 @@ TEST(TForm, CentredAsWindowsCentresIt) {
   EXPECT_GE(p.Top, g.top());
   form.Close();
 }
+
+namespace {
+
+// A window whose close query says no stays open; yes, or none, lets it close.
+TEST(FormCloseQuery, AnswersWhetherTheWindowCloses) {
+  for (const bool answer : {false, true}) {
+    vcl::TForm f;
+    int asked = 0;
+    f.OnCloseQuery = [&] { return ++asked, answer; };
+    f.Show();
+    f.Close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.Visible(), !answer);
+  }
+}
+
+}  // namespace
