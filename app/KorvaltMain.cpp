@@ -112,6 +112,7 @@ TUpDown* TMainForm::NewUpDown(int xxLeft, int xxTop, const TPositionRange& xxRan
   u->Increment = xxIncrement;
   u->SetDesignPosition(xxRange.Design);
   u->SetCursor(TCursor::crHandPoint);
+  u->OnStepping = [this] { return FollowSettingsFile(); };
   return u;
 }
 
@@ -389,10 +390,10 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
 // costs the same however the file is padded. A change that could not be saved stays in memory and
 // is saved with the next one that can be.
 void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
-  if (startingUp_) return;
+  if (showingFile_) return;
+  const std::shared_ptr<void> lock = LockSettingsFile();
   try {
-    if (iniPath_ != IniFN || iniStamp_ != FileStamp(IniFN)) ReadSettingsFile();
-    ini_->WriteString(kSettingsSection, xxKey, xxText);
+    TakeOtherWindowsChanges(xxKey, xxText);
     ini_->UpdateFile();
     iniStamp_ = FileStamp(IniFN);
   } catch (const EWriteError& e) {
@@ -407,6 +408,54 @@ void TMainForm::ShowNote(const std::string& xxText) {
   TypedValueMsgLbl->SetHint("");
   TypedValueMsgLbl->SetCaption(xxText);
   TypedValueMsgLbl->SetVisible(!xxText.empty());
+}
+
+// Windows take turns on the settings file: what one reads, changes and writes happens between
+// another's turns. One turn may span a step and its write; it ends when the last holder lets go.
+std::shared_ptr<void> TMainForm::LockSettingsFile() {
+  if (std::shared_ptr<TFolderLock> held = settingsLock_.lock()) return held;
+  auto lock = std::make_shared<TFolderLock>(ExtractFilePath(IniFN));
+  settingsLock_ = lock;
+  return lock;
+}
+
+// A step starts from the value another window stored, so that it never steps a value back.
+std::shared_ptr<void> TMainForm::FollowSettingsFile() {
+  std::shared_ptr<void> lock = LockSettingsFile();
+  TakeOtherWindowsChanges("", "");
+  return lock;
+}
+
+// When another window wrote the file since this one read or wrote it, this one reads it again,
+// puts its change xxKey=xxText (none when xxKey is "") over it, and shows the other window's values
+// with its own: the window always shows what the file holds after its write.
+void TMainForm::TakeOtherWindowsChanges(const std::string& xxKey, const std::string& xxText) {
+  const bool moved = iniPath_ == IniFN && iniStamp_ != FileStamp(IniFN);
+  if (!moved && iniPath_ == IniFN) {
+    if (!xxKey.empty()) ini_->WriteString(kSettingsSection, xxKey, xxText);
+    return;
+  }
+  const std::unique_ptr<TMemIniFile> before = std::move(ini_);
+  ReadSettingsFile();
+  if (!xxKey.empty()) ini_->WriteString(kSettingsSection, xxKey, xxText);
+  if (!moved) return;
+  auto lookup = [](const TIniFile& xxIni) {
+    return [&xxIni](const std::string& xxName) { return xxIni.ReadString(kSettingsSection, xxName, ""); };
+  };
+  Settings mine = StoredValues();
+  mine.Engine1 = lookup(*before)(SettingName(TSettingKey::Engine, 1));
+  mine.Engine2 = lookup(*before)(SettingName(TSettingKey::Engine, 2));
+  const Settings merged = MergeSettings(mine, lookup(*before), lookup(*ini_));
+  showingFile_ = true;
+  TakeSettings(merged);
+  ShowStoredValues();
+  for (int n = 1; n <= 2; ++n)
+    if (merged.EngineOf(n) != mine.EngineOf(n)) RestoreEngine(n, merged.EngineOf(n));
+  showingFile_ = false;
+  ChooseUnits(Units);
+  UpdateSpeedAtRPMoutput();
+  if (!otherWindowTold_) ShowNote("Another Korvalt window changed the settings: this window shows its values too.");
+  otherWindowTold_ = true;
 }
 
 // The stamp is taken first: a change while the file is read gives another stamp.
@@ -424,7 +473,11 @@ Settings TMainForm::ReadIniFile() {
   const TSettingsReading r =
       ReadSettingsChecked([&lclIni](const std::string& xxKey) { return lclIni.ReadString(kSettingsSection, xxKey, ""); });
   ShowFallbacks(r.Fallbacks);
-  const Settings& s = r.Values;
+  TakeSettings(r.Values);
+  return r.Values;
+}
+
+void TMainForm::TakeSettings(const Settings& s) {
   C1 = s.C1;
   C2 = s.C2;
   Vehicle1 = s.Vehicle1;
@@ -435,6 +488,20 @@ Settings TMainForm::ReadIniFile() {
   MaxGraphRPM = s.MaxGraphRPM;
   GraphMode = s.GraphMode;
   Units = s.Units;
+}
+
+Settings TMainForm::StoredValues() const {
+  Settings s;
+  s.C1 = C1;
+  s.C2 = C2;
+  s.Vehicle1 = Vehicle1;
+  s.Vehicle2 = Vehicle2;
+  s.Rollout = Rollout;
+  s.Conditions = Conditions;
+  s.SpeedRPM = SpeedRPM;
+  s.MaxGraphRPM = MaxGraphRPM;
+  s.GraphMode = GraphMode;
+  s.Units = Units;
   return s;
 }
 
@@ -472,19 +539,24 @@ void TMainForm::FormCreate() {
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
   IniFN = SettingsFolder() + "Korvalt.ini";
-  startingUp_ = true;
+  showingFile_ = true;
   const Settings s = ReadIniFile();
+  ShowStoredValues();
+  FillRefEngineLists();
+  RestoreEngine(1, s.Engine1);
+  RestoreEngine(2, s.Engine2);
+  PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
+  showingFile_ = false;
+}
+
+// The controls as the values stand, moved without their handlers writing.
+void TMainForm::ShowStoredValues() {
   SetConfigurationControls(1);
   SetConfigurationControls(2);
   SpeedRPMud->SetPosition(SpeedRPM / 100);
   maxRPMud->SetPosition(MaxGraphRPM / 100);
   MakeVisiblePerGraphMode();
   GraphModePU.Items.back().Checked = Units == TUnits::Metric;
-  FillRefEngineLists();
-  RestoreEngine(1, s.Engine1);
-  RestoreEngine(2, s.Engine2);
-  PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
-  startingUp_ = false;
 }
 
 void TMainForm::FormShow() {

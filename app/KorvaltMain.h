@@ -348,11 +348,20 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
                      std::function<std::string()> xxText, std::function<std::string(const std::string&)> xxApply);
   void CloseValueEditor();
-  bool startingUp_ = false;  // start-up shows the file's values and writes none
+  // Start-up, or taking another window's values: the window shows the file's values and writes none.
+  bool showingFile_ = false;
   // The settings file as this window read or last wrote it: its lines, path and stamp.
   std::unique_ptr<vcl::TMemIniFile> ini_;
   std::string iniPath_, iniStamp_;
   void ReadSettingsFile();
+  void TakeSettings(const Settings& xxS);
+  Settings StoredValues() const;  // the values as this window holds them, without the engines
+  void ShowStoredValues();
+  std::weak_ptr<vcl::TFolderLock> settingsLock_;
+  std::shared_ptr<void> LockSettingsFile();
+  std::shared_ptr<void> FollowSettingsFile();
+  void TakeOtherWindowsChanges(const std::string& xxKey, const std::string& xxText);
+  bool otherWindowTold_ = false;
   void WriteSetting(const std::string& xxKey, const std::string& xxText);
   // One line above the graph: a refused typed value, a failed save, the values the file held
   // that were replaced; "" hides it.

@@ -163,6 +163,9 @@ class TUpDown : public TControl {
   void Release();
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
+  // Before each step, so that the step starts from the value as it stands now: the owner may show
+  // another position there. What it returns is kept until the step is done (a lock, say).
+  std::function<std::shared_ptr<void>()> OnStepping;
   // F2 or Enter while the up-down has the focus: the user wants to type its value.
   TNotifyEvent OnEditKey;
 

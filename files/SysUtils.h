@@ -41,6 +41,22 @@ bool PathExists(const std::string& xxPath);  // anything: a file, a folder, a FI
 std::string FileStamp(const std::string& xxPath);
 bool DirectoryExists(const std::string& xxPath);
 
+// Holds xxFolder for one writer among the programs that take it so: each read-change-write of a
+// file there happens whole, between another's. Waits at most xxWaitMs for a holder that hangs,
+// then goes on without; a folder that cannot be opened is not held.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const std::string& xxFolder, int xxWaitMs = 2000);
+  ~TFolderLock();
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 // One entry of a directory search.
 struct TSearchRec {
   std::string Name;
