@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,25 @@ TFolderLock::TFolderLock(const std::string& xxFolder, int xxWaitMs) {
 
 TFolderLock::~TFolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+}
+
+// A place is a name in the abstract socket namespace: the system lets it go when the program
+// ends, however it ends, and leaves no file behind.
+int TakeWindowPlace() {
+  constexpr int kPlaces = 10;
+  for (int k = 0; k < kPlaces; ++k) {
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    const std::string name = "korvalt-window-" + std::to_string(::getuid()) + "-" + std::to_string(k);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::memcpy(at.sun_path + 1, name.data(), name.size());
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), length) == 0) return k;  // held while the program runs
+    ::close(fd);
+    if (errno != EADDRINUSE) return 0;
+  }
+  return kPlaces - 1;
 }
 
 bool DirectoryExists(const std::string& xxPath) {

@@ -114,6 +114,10 @@ void WriteFileSafely(const std::string& xxPath, const std::string& xxText);
 // small file system can be mounted; unset or 0, the write goes through.
 extern std::function<int(const std::string& xxPath)> WriteFaultHook;
 
+// How many of this user's windows of the program opened before this one and are still open (0 to
+// 9): the first free of ten places, held until the program ends.
+int TakeWindowPlace();
+
 // Where the program keeps its files, each ending in '/'. The executable's folder while the user
 // may write it (a build or an unpacked copy), unless it is the installed program's folder;
 // otherwise the per-user folders, created when missing:
