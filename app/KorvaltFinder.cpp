@@ -392,7 +392,7 @@ void TFinderForm::Use(int xxN) {
     return;
   }
   RefusedLbl->SetCaption("");
-  UseGearSet(*Setters, xxN, candidates_[ranked_[i].Index].Gears);
+  UseGearSet(*Setters, xxN, candidates_[ranked_[i].Index].Gears, "gearing from Find Gearing");
 }
 
 void TFinderForm::UseThisBBClick() { Use(ConfigN); }

@@ -264,6 +264,7 @@ void TMainForm::CreateControls() {
   maxRPMud->SetHint("Click to adjust upper RPM limit of graph");
   CopyrightLbl = AddLabel(248, 636, "(c) Korvalt", SmallFonts(clSilver));
   CreateValueEditor();
+  CreateMainMenu();
   GraphModePU.Items = {
       {"SpeedasFunctionofRPMandGearing1", "Speed as Function of RPM and Gearing",
        [this] { SpeedasFunctionofRPMandGearing1Click(); }},
@@ -358,6 +359,93 @@ void TMainForm::CreateControls() {
   C2OpenEngineLbl->OnClick = [this] { C2OpenEngineLblClick(); };
 }
 
+// Every item runs what a control of the window does; the controls stay where they were.
+void TMainForm::CreateMainMenu() {
+  using TItem = vcl::TPopupMenu::TMenuItem;
+  MainMenu1.Menus = {
+      {"&File",
+       {TItem{"SaveGraphAsFile1", "Save Graph &As…", [this] { SaveGraphAs1Click(); }},
+        TItem{"CopyGraphFile1", "&Copy Graph", [this] { CopyGraph1Click(); }},
+        TItem{"N2", "-", nullptr},
+        TItem{"Exit1", "E&xit", [this] { Close(); }, false, false, "Ctrl+Q"}},
+       nullptr},
+      {"&Edit",
+       {TItem{"Undo1", "&Undo", [this] { Undo1Click(); }, false, false, "Ctrl+Z"},
+        TItem{"Redo1", "&Redo", [this] { Redo1Click(); }, false, false, "Ctrl+Shift+Z; Ctrl+Y"}},
+       [this] { Edit1Popup(); }},
+      {"&Graph",
+       {TItem{"GraphSpeed1", "&Speed as Function of RPM and Gearing", [this] { SpeedasFunctionofRPMandGearing1Click(); }, true},
+        TItem{"GraphTorque1", "&Torque Multiplication at Speed in Gears", [this] { orqueMultiplicationatSpeedinGears1Click(); }, true},
+        TItem{"GraphWheel1", "&Wheel Torque given Basis Engine in Gears", [this] { WheelTorquegivenBasisEngineinGears1Click(); }, true},
+        TItem{"GraphAccel1", "&Acceleration", [this] { Acceleration1Click(); }, true},
+        TItem{"GraphGap1", "Time &Gap", [this] { TimeGap1Click(); }, true},
+        TItem{"N3", "-", nullptr},
+        TItem{"GraphMetric1", "&Metric Units (km/h, N\xC2\xB7m, mm)", [this] { MetricUnits1Click(); }, true}},
+       [this] { Graph1Popup(); }},
+      {"&Tools",
+       {TItem{"FindGearingC1", "&Find Gearing for Configuration #1", [this] { C1FinderLblClick(); }},
+        TItem{"FindGearingC2", "Find Gearing for &Configuration #2", [this] { C2FinderLblClick(); }},
+        TItem{"VehicleC1", "&Vehicle of Configuration #1", [this] { C1VehicleLblClick(); }},
+        TItem{"VehicleC2", "V&ehicle of Configuration #2", [this] { C2VehicleLblClick(); }}},
+       nullptr},
+      {"&Help",
+       {TItem{"Manual1", "&Manual", [this] { Manual1Click(); }, false, false, "F1"},
+        TItem{"KeyboardShortcuts1", "&Keyboard Shortcuts", [this] { KeyboardShortcuts1Click(); }},
+        TItem{"About1", "&About Korvalt", [this] { About1Click(); }}},
+       nullptr},
+  };
+  SetMenu(MainMenu1);
+}
+
+void TMainForm::Edit1Popup() {
+  CommitChange();
+  vcl::TPopupMenu::TMenuItem &undo = *MainMenu1.Item("Undo1"), &redo = *MainMenu1.Item("Redo1");
+  undo.Caption = History.CanUndo() ? "&Undo " + History.UndoName() : "&Undo";
+  undo.Enabled = History.CanUndo();
+  redo.Caption = History.CanRedo() ? "&Redo " + History.RedoName() : "&Redo";
+  redo.Enabled = History.CanRedo();
+}
+
+void TMainForm::Graph1Popup() {
+  const char* modes[] = {"GraphSpeed1", "GraphTorque1", "GraphWheel1", "GraphAccel1", "GraphGap1"};
+  for (int k = 0; k < 5; ++k) MainMenu1.Item(modes[k])->Checked = GraphMode == k + 1;
+  MainMenu1.Item("GraphMetric1")->Checked = Units == TUnits::Metric;
+}
+
+// The user's manual; a build keeps it beside the program, a package in the doc folder.
+std::string TMainForm::ManualText() const {
+  for (const std::string& folder : {ExtractFilePath(ExeName()) + "doc/", std::string(kKorvaltDocDir) + "/"}) {
+    if (!FileExists(folder + "USER.md")) continue;
+    try {
+      return ReadFileBytes(folder + "USER.md", 4 << 20);
+    } catch (const std::exception&) {
+    }
+  }
+  return "# Korvalt\n\nThe manual is not installed: it belongs in " + std::string(kKorvaltDocDir) + ".";
+}
+
+void TMainForm::Manual1Click() { ShowDocument("Korvalt Manual", ManualText()); }
+
+void TMainForm::KeyboardShortcuts1Click() {
+  ShowMessage(
+      "Ctrl+Z\tUndo the last change\n"
+      "Ctrl+Shift+Z, Ctrl+Y\tRedo it\n"
+      "F1\tThe manual\n"
+      "Ctrl+Q, Escape\tClose Korvalt\n"
+      "Alt+F, E, G, T, H\tOpen a menu\n"
+      "Tab\tThe next control\n"
+      "Arrow keys\tStep the value of the up-down that has the focus\n"
+      "F2 or Enter\tType the value of that up-down; Enter applies it, Escape leaves it\n"
+      "Enter or Space\tFollow the link that has the focus");
+}
+
+void TMainForm::About1Click() {
+  ShowMessage(std::string("Korvalt ") + kKorvaltVersion +
+              "\nA gearing calculator for road cars.\n\nCopyright 2026 Korvalt maintainers.\nProprietary: all rights "
+              "reserved. No licence to copy, modify or redistribute this program, its engine data or its "
+              "documentation is granted except in writing by the copyright holders.");
+}
+
 // ---------------------------------------------------------------- labels
 
 void TMainForm::SetLblText1dig(TLabel* xxL, long double xxV) { xxL->SetCaption(FloatToStrF(xxV, 1)); }
@@ -390,10 +478,23 @@ bool TMainForm::NewSaveFailure(const std::string& xxPath, const std::string& xxR
 // costs the same however the file is padded. A change that could not be saved stays in memory and
 // is saved with the next one that can be.
 void TMainForm::WriteSetting(const std::string& xxKey, const std::string& xxText) {
-  if (showingFile_) return;
+  WriteSettings({{xxKey, xxText}});
+}
+
+// The one write of the settings file: every key given, in one update.
+void TMainForm::WriteSettings(const std::vector<TSettingText>& xxTexts) {
+  if (startingUp_) return;
+  // Asked before the write, so that a change the file refused is still a step to undo.
+  // A window closed for good before the loop runs (a test's) takes no step.
+  if (!commitQueued_) {
+    commitQueued_ = true;
+    Queue([this] {
+      if (MainForm == this) CommitChange();
+    });
+  }
   const std::shared_ptr<void> lock = LockSettingsFile();
   try {
-    TakeOtherWindowsChanges(xxKey, xxText);
+    TakeOtherWindowsChanges(xxTexts);
     ini_->UpdateFile();
     iniStamp_ = FileStamp(IniFN);
   } catch (const EWriteError& e) {
@@ -422,37 +523,29 @@ std::shared_ptr<void> TMainForm::LockSettingsFile() {
 // A step starts from the value another window stored, so that it never steps a value back.
 std::shared_ptr<void> TMainForm::FollowSettingsFile() {
   std::shared_ptr<void> lock = LockSettingsFile();
-  TakeOtherWindowsChanges("", "");
+  TakeOtherWindowsChanges({});
   return lock;
 }
 
-// When another window wrote the file since this one read or wrote it, this one reads it again,
-// puts its change xxKey=xxText (none when xxKey is "") over it, and shows the other window's values
-// with its own: the window always shows what the file holds after its write.
-void TMainForm::TakeOtherWindowsChanges(const std::string& xxKey, const std::string& xxText) {
+// Puts xxTexts in the lines of the file. When another window wrote the file since this one read
+// or wrote it, this one reads it again first and shows the other window's values with its own:
+// after its write the window shows what the file holds. The other's change is no step to undo here.
+void TMainForm::TakeOtherWindowsChanges(const std::vector<TSettingText>& xxTexts) {
   const bool moved = iniPath_ == IniFN && iniStamp_ != FileStamp(IniFN);
-  if (!moved && iniPath_ == IniFN) {
-    if (!xxKey.empty()) ini_->WriteString(kSettingsSection, xxKey, xxText);
-    return;
+  std::unique_ptr<TMemIniFile> before;
+  if (moved || iniPath_ != IniFN) {
+    before = std::move(ini_);
+    ReadSettingsFile();
   }
-  const std::unique_ptr<TMemIniFile> before = std::move(ini_);
-  ReadSettingsFile();
-  if (!xxKey.empty()) ini_->WriteString(kSettingsSection, xxKey, xxText);
-  if (!moved) return;
-  auto lookup = [](const TIniFile& xxIni) {
+  const auto lookup = [](const TIniFile& xxIni) -> TSettingsLookup {
     return [&xxIni](const std::string& xxName) { return xxIni.ReadString(kSettingsSection, xxName, ""); };
   };
-  Settings mine = StoredValues();
-  mine.Engine1 = lookup(*before)(SettingName(TSettingKey::Engine, 1));
-  mine.Engine2 = lookup(*before)(SettingName(TSettingKey::Engine, 2));
-  const Settings merged = MergeSettings(mine, lookup(*before), lookup(*ini_));
-  showingFile_ = true;
-  TakeSettings(merged);
-  ShowStoredValues();
-  for (int n = 1; n <= 2; ++n)
-    if (merged.EngineOf(n) != mine.EngineOf(n)) RestoreEngine(n, merged.EngineOf(n));
-  showingFile_ = false;
-  ChooseUnits(Units);
+  if (moved) recorded_ = MergeSettings(recorded_, lookup(*before), lookup(*ini_));
+  for (const TSettingText& t : xxTexts) ini_->WriteString(kSettingsSection, t.Key, t.Text);
+  if (!moved) return;
+  const Settings mine = CurrentSettings();
+  ShowSettings(MergeSettings(mine, lookup(*before), lookup(*ini_)), mine);
+  graphPB->Invalidate();
   UpdateSpeedAtRPMoutput();
   if (!otherWindowTold_) ShowNote("Another Korvalt window changed the settings: this window shows its values too.");
   otherWindowTold_ = true;
@@ -477,20 +570,21 @@ Settings TMainForm::ReadIniFile() {
   return r.Values;
 }
 
-void TMainForm::TakeSettings(const Settings& s) {
-  C1 = s.C1;
-  C2 = s.C2;
-  Vehicle1 = s.Vehicle1;
-  Vehicle2 = s.Vehicle2;
-  Rollout = s.Rollout;
-  Conditions = s.Conditions;
-  SpeedRPM = s.SpeedRPM;
-  MaxGraphRPM = s.MaxGraphRPM;
-  GraphMode = s.GraphMode;
-  Units = s.Units;
+void TMainForm::TakeSettings(const Settings& xxS) {
+  C1 = xxS.C1;
+  C2 = xxS.C2;
+  Vehicle1 = xxS.Vehicle1;
+  Vehicle2 = xxS.Vehicle2;
+  Rollout = xxS.Rollout;
+  Conditions = xxS.Conditions;
+  SpeedRPM = xxS.SpeedRPM;
+  MaxGraphRPM = xxS.MaxGraphRPM;
+  GraphMode = xxS.GraphMode;
+  Units = xxS.Units;
+  engineNames_ = {xxS.Engine1, xxS.Engine2};
 }
 
-Settings TMainForm::StoredValues() const {
+Settings TMainForm::CurrentSettings() const {
   Settings s;
   s.C1 = C1;
   s.C2 = C2;
@@ -502,7 +596,71 @@ Settings TMainForm::StoredValues() const {
   s.MaxGraphRPM = MaxGraphRPM;
   s.GraphMode = GraphMode;
   s.Units = Units;
+  s.Engine1 = engineNames_[0];
+  s.Engine2 = engineNames_[1];
   return s;
+}
+
+// ---------------------------------------------------------------- undo
+
+void TMainForm::NameChange(const std::string& xxName) { changeName_ = xxName; }
+
+// A held arrow's steps after its first continue the step of the first.
+void TMainForm::Stepped(TUpDown* xxUD, TSettingKey xxKey, int xxN) {
+  changeSource_ = SettingName(xxKey, xxN);
+  changeContinues_ = xxUD->Repeating();
+}
+
+void TMainForm::CommitChange() {
+  commitQueued_ = false;
+  const Settings now = CurrentSettings();
+  History.Record(recorded_, now, changeName_, changeSource_, changeContinues_);
+  recorded_ = now;
+  changeName_.clear();
+  changeSource_.clear();
+  changeContinues_ = false;
+}
+
+void TMainForm::Undo1Click() {
+  CommitChange();
+  if (History.CanUndo()) ApplySettings(History.Undo());
+}
+
+void TMainForm::Redo1Click() {
+  CommitChange();
+  if (History.CanRedo()) ApplySettings(History.Redo());
+}
+
+// The values go back whether or not the file takes them; a failed write is told as any other.
+void TMainForm::ApplySettings(const Settings& xxS) {
+  CloseValueEditor();
+  if (reportedFailure_.empty()) ShowNote("");
+  const Settings from = CurrentSettings();
+  ShowSettings(xxS, from);
+  recorded_ = CurrentSettings();
+  graphPB->Invalidate();
+  WriteSettings(ChangedTexts(from, xxS));
+}
+
+// The controls show the values without writing them.
+void TMainForm::ShowSettings(const Settings& xxS, const Settings& xxFrom) {
+  struct TShowOnly {
+    bool& Flag;
+    ~TShowOnly() { Flag = false; }
+  } showOnly{startingUp_ = true};
+  TakeSettings(xxS);
+  SetConfigurationControls(1);
+  SetConfigurationControls(2);
+  SpeedRPMud->SetPosition(SpeedRPM / 100);
+  maxRPMud->SetPosition(MaxGraphRPM / 100);
+  ChooseGraphMode(GraphMode);
+  ChooseUnits(Units);
+  for (int n = 1; n <= 2; ++n) {
+    if (SettingValueText(xxFrom, TSettingKey::Engine, n) != engineNames_[size_t(n - 1)])
+      ChooseEngineNamed(n, engineNames_[size_t(n - 1)]);
+    Row(n).Color1->Invalidate();
+    Row(n).Color2->Invalidate();
+  }
 }
 
 // The values the file holds but the window cannot use, named once as korvalt-render names them:
@@ -539,24 +697,20 @@ void TMainForm::FormCreate() {
   C1datarangeLbl->SetCaption("");
   C2datarangeLbl->SetCaption("");
   IniFN = SettingsFolder() + "Korvalt.ini";
-  showingFile_ = true;
+  startingUp_ = true;
   const Settings s = ReadIniFile();
-  ShowStoredValues();
-  FillRefEngineLists();
-  RestoreEngine(1, s.Engine1);
-  RestoreEngine(2, s.Engine2);
-  PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
-  showingFile_ = false;
-}
-
-// The controls as the values stand, moved without their handlers writing.
-void TMainForm::ShowStoredValues() {
   SetConfigurationControls(1);
   SetConfigurationControls(2);
   SpeedRPMud->SetPosition(SpeedRPM / 100);
   maxRPMud->SetPosition(MaxGraphRPM / 100);
   MakeVisiblePerGraphMode();
   GraphModePU.Items.back().Checked = Units == TUnits::Metric;
+  FillRefEngineLists();
+  RestoreEngine(1, s.Engine1);
+  RestoreEngine(2, s.Engine2);
+  PerformanceToolLbl->SetVisible(FileExists("Owl.Nest"));
+  startingUp_ = false;
+  recorded_ = CurrentSettings();
 }
 
 void TMainForm::FormShow() {
@@ -732,6 +886,7 @@ void TMainForm::CopyGraph1Click() {
 
 // The up-down handlers leave AllowChange at its preset true: every proposal is taken.
 void TMainForm::ValueChanging(int xxN, int xxColumn, short xxNewValue) {
+  Stepped(Row(xxN).UDs[xxColumn], ColumnKey(xxColumn), xxN);
   long double& field = ColumnValue(Config(xxN), xxColumn);
   field = (long double)xxNewValue / ColumnScale(xxColumn);
   ShowValue(xxN, xxColumn);
@@ -757,6 +912,7 @@ void TMainForm::C2FinalGearUDChangingEx(bool&, short NewValue, TUpDownDirection)
 void TMainForm::C2TireDiamUDChangingEx(bool&, short NewValue, TUpDownDirection) { ValueChanging(2, kTireColumn, NewValue); }
 
 void TMainForm::ShiftPointChanging(int xxN, short xxNewValue) {
+  Stepped(Row(xxN).ShiftUD, TSettingKey::ShiftPoint, xxN);
   Row(xxN).ShiftValue->SetCaption(IntToStr(xxNewValue));
   Config(xxN).ShiftPoint = xxNewValue;
   SaveSetting(TSettingKey::ShiftPoint, xxN, int(xxNewValue));
@@ -771,6 +927,7 @@ void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownD
     AllowChange = false;
     return;
   }
+  Stepped(SpeedRPMud, TSettingKey::SpeedRPM);
   SpeedRPM = NewValue * 100;
   UpdateSpeedAtRPMoutput();
   AllowChange = true;
@@ -778,6 +935,7 @@ void TMainForm::SpeedRPMudChangingEx(bool& AllowChange, short NewValue, TUpDownD
 }
 
 void TMainForm::maxRPMudChangingEx(bool&, short NewValue, TUpDownDirection) {
+  Stepped(maxRPMud, TSettingKey::MaxGraphRPM);
   MaxGraphRPM = NewValue * 100;
   SaveSetting(TSettingKey::MaxGraphRPM, MaxGraphRPM);
   graphPB->Invalidate();
@@ -1097,9 +1255,11 @@ void TMainForm::SelectRefEngine(int xxN) {
   const TComboBox* cb = Row(xxN).RefEngCB;
   const int i = cb->ItemIndex();
   LoadRefEngine(xxN);
-  if (i >= 0)
-    SaveSetting(TSettingKey::Engine, xxN,
-                i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)]);
+  if (i >= 0) {
+    engineNames_[size_t(xxN - 1)] =
+        i >= libraryEngines_ ? ownEngines_[size_t(i - libraryEngines_)].Path : cb->Items()[size_t(i)];
+    SaveSetting(TSettingKey::Engine, xxN, engineNames_[size_t(xxN - 1)]);
+  }
   graphPB->Invalidate();
 }
 
@@ -1135,6 +1295,16 @@ void TMainForm::RestoreEngine(int xxN, const std::string& xxName) {
     Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxName, f.Curve));
   }
   LoadRefEngine(xxN);
+}
+
+// An undo's engine: a file read before comes from its kept curve, as the list keeps it.
+void TMainForm::ChooseEngineNamed(int xxN, const std::string& xxName) {
+  const auto own = std::find_if(ownEngines_.begin(), ownEngines_.end(),
+                                [&xxName](const TOwnEngine& e) { return e.Path == xxName; });
+  const bool kept = own != ownEngines_.end();
+  Row(xxN).RefEngCB->SetItemIndex(kept ? libraryEngines_ + int(own - ownEngines_.begin()) : -1);
+  LoadRefEngine(xxN);
+  if (!kept) RestoreEngine(xxN, xxName);
 }
 
 void TMainForm::ShowDataRange(int xxN) {

@@ -13,6 +13,7 @@
 #include "model/EngineCurve.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
+#include "model/UndoHistory.h"
 #include "controls/Controls.h"
 #include "files/IniFiles.h"
 
@@ -26,6 +27,7 @@ using vcl::TControl;
 using vcl::TEdit;
 using vcl::TForm;
 using vcl::TLabel;
+using vcl::TMainMenu;
 using vcl::TPaintBox;
 using vcl::TPopupMenu;
 using vcl::TRect;
@@ -114,6 +116,8 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   TColorDialog ColorDialog1;
   TPopupMenu GraphModePU;
   TPopupMenu GraphPU;  // the graph's right-click menu
+  // File, Edit, Graph, Tools, Help, above the client area.
+  TMainMenu MainMenu1;
   TSaveDialog GraphSaveDialog;
   // Typing a value: the editor opens over the value while the user types; a refused entry
   // says in one line what the value takes.
@@ -148,6 +152,28 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   }
   // The values start-up shows; the engines are chosen once the lists are filled.
   Settings ReadIniFile();
+  // Every value as it stands, as the settings file holds it.
+  Settings CurrentSettings() const;
+
+  // ---- undo ----
+  // Every change the user makes, as steps of the whole state; it lasts while the program runs.
+  TUndoHistory History;
+  // Puts the values of the step back (forward), saves them in one write and repaints.
+  void Undo1Click();
+  void Redo1Click();
+  // Edit names the steps Undo and Redo would take.
+  void Edit1Popup();
+  void Graph1Popup();
+  void Manual1Click();
+  void KeyboardShortcuts1Click();
+  void About1Click();
+  // The user's guide as Help -> Manual shows it: from beside the program (a build) or the
+  // installed documentation.
+  std::string ManualText() const;
+  // Takes the change the handlers made since the last step as one step. Every write asks for it
+  // once its handler is done; undo, redo and saving a setup take it at once.
+  void CommitChange();
+  void NameChange(const std::string& xxName) override;
 
   // ---- start-up and frame ----
   void FormCreate() override;
@@ -285,6 +311,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   Vehicle& Car(int xxN) { return xxN == 1 ? Vehicle1 : Vehicle2; }
 
   void CreateControls();
+  void CreateMainMenu();
   void CreateConfigurationRow(int xxN);
   void NameConfigurationRow(int xxN);
   TUpDown* NewUpDown(int xxLeft, int xxTop, const TPositionRange& xxRange, int xxIncrement);
@@ -348,21 +375,33 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void AddTypedField(TUpDown* xxUD, TControl* xxValue, const std::string& xxCaption,
                      std::function<std::string()> xxText, std::function<std::string(const std::string&)> xxApply);
   void CloseValueEditor();
-  // Start-up, or taking another window's values: the window shows the file's values and writes none.
-  bool showingFile_ = false;
+  // Start-up shows the file's values and writes none; an undo shows its values, then writes them
+  // in one write.
+  bool startingUp_ = false;
   // The settings file as this window read or last wrote it: its lines, path and stamp.
   std::unique_ptr<vcl::TMemIniFile> ini_;
   std::string iniPath_, iniStamp_;
   void ReadSettingsFile();
   void TakeSettings(const Settings& xxS);
-  Settings StoredValues() const;  // the values as this window holds them, without the engines
-  void ShowStoredValues();
+  // Shows xxS on every control, writes the keys that change, and repaints.
+  void ApplySettings(const Settings& xxS);
+  // Shows xxS on every control without writing, xxFrom being what the controls showed.
+  void ShowSettings(const Settings& xxS, const Settings& xxFrom);
   std::weak_ptr<vcl::TFolderLock> settingsLock_;
   std::shared_ptr<void> LockSettingsFile();
   std::shared_ptr<void> FollowSettingsFile();
-  void TakeOtherWindowsChanges(const std::string& xxKey, const std::string& xxText);
+  void TakeOtherWindowsChanges(const std::vector<TSettingText>& xxTexts);
   bool otherWindowTold_ = false;
+  void ChooseEngineNamed(int xxN, const std::string& xxName);
+  std::array<std::string, 2> engineNames_;  // as the file holds them: a library item or a path
+  Settings recorded_;                       // the state after the last step
+  bool commitQueued_ = false;
+  // The change being made: its name and, for an up-down, its key and whether the arrow is held.
+  std::string changeName_, changeSource_;
+  bool changeContinues_ = false;
+  void Stepped(TUpDown* xxUD, TSettingKey xxKey, int xxN = 1);
   void WriteSetting(const std::string& xxKey, const std::string& xxText);
+  void WriteSettings(const std::vector<TSettingText>& xxTexts);
   // One line above the graph: a refused typed value, a failed save, the values the file held
   // that were replaced; "" hides it.
   void ShowNote(const std::string& xxText);

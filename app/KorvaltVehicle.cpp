@@ -274,6 +274,7 @@ void TVehicleForm::SameBBClick() {
       !ConfirmCopy(SameBB->Caption(), "Configuration #" + IntToStr(ConfigN) + "'s values become configuration #" +
                                           IntToStr(3 - ConfigN) + "'s (now / copied): " + lost + "."))
     return;
+  Owner->NameChange("#" + IntToStr(ConfigN) + " Same as the other configuration");
   for (const TSettingDecl& d : SettingDecls())
     if (d.Kind == TSettingKind::Car) Owner->ChangeVehicleValue(ConfigN, d.Key, VehicleValueText(other, d.Name));
   RefusedLbl->SetCaption("");

@@ -28,6 +28,8 @@ class IVehicleOwner {
   // a condition's key, "" to clear it): saved and the graph repainted when it differs.
   virtual const TConditions& TrackConditions() const = 0;
   virtual bool ChangeCondition(TSettingKey xxKey, const std::string& xxText) = 0;
+  // What the change being made is called where it sets several values, for undo.
+  virtual void NameChange(const std::string&) {}
   // Brings configuration xxN's engine list on screen and into focus, for a car without an engine.
   virtual void OfferEngineList(int xxN) = 0;
 };

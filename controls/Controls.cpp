@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "canvas/QtCanvas.h"
@@ -58,6 +60,22 @@ void Queue(const TNotifyEvent& xxHandler) {
 
 void ShowMessage(const std::string& xxText) { ShowBox(QMessageBox::Information, xxText); }
 
+std::string ShowDocument(const std::string& xxTitle, const std::string& xxMarkdown) {
+  static QPointer<QTextBrowser> shown;
+  if (!shown) {
+    shown = new QTextBrowser;
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->setOpenExternalLinks(true);
+    shown->resize(720, 640);
+  }
+  shown->setWindowTitle(QString::fromStdString(xxTitle));
+  shown->setMarkdown(QString::fromStdString(xxMarkdown));
+  shown->show();
+  shown->raise();
+  shown->activateWindow();
+  return shown->toPlainText().toStdString();
+}
+
 bool Detached(const QWidget* xxW) { return xxW->property(kDetached).toBool(); }
 
 bool FollowsKey(QKeyEvent* e) {
@@ -75,15 +93,15 @@ TControl::~TControl() {
 }
 
 int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
+int TControl::Top() const { return widget_->y() - ClientTopOf(widget_->parentWidget()); }
 int TControl::Width() const { return widget_->width(); }
 int TControl::Height() const { return widget_->height(); }
-void TControl::SetLeft(int x) { widget_->move(x, Top()); }
-void TControl::SetTop(int x) { widget_->move(Left(), x); }
+void TControl::SetLeft(int x) { widget_->move(x, widget_->y()); }
+void TControl::SetTop(int x) { widget_->move(Left(), x + ClientTopOf(widget_->parentWidget())); }
 void TControl::SetWidth(int x) { widget_->resize(x, Height()); }
 void TControl::SetHeight(int x) { widget_->resize(Width(), x); }
 void TControl::SetBounds(int xxLeft, int xxTop, int xxWidth, int xxHeight) {
-  widget_->setGeometry(xxLeft, xxTop, xxWidth, xxHeight);
+  widget_->setGeometry(xxLeft, xxTop + ClientTopOf(widget_->parentWidget()), xxWidth, xxHeight);
 }
 
 void TControl::SetVisible(bool xxB) {
@@ -136,7 +154,7 @@ bool TControl::FocusFrameShown() const {
 }
 
 TPoint TControl::ClientToScreen(TPoint xxP) const {
-  QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y));
+  QPoint p = widget_->mapToGlobal(QPoint(xxP.X, xxP.Y + ClientTopOf(widget_)));
   return {p.x(), p.y()};
 }
 

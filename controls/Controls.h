@@ -165,6 +165,8 @@ class TUpDown : public TControl {
   // A mouse button pressed and held on an arrow, then let go (tests drive the auto-repeat so).
   void Hold(TUpDownDirection xxDirection);
   void Release();
+  // Inside a step that repeats a held arrow or key, after the first step of the hold.
+  bool Repeating() const { return repeating_; }
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
   // Before each step, so that the step starts from the value as it stands now: the owner may show
@@ -178,6 +180,7 @@ class TUpDown : public TControl {
   void Follow(int xxP);
   TUDOrientation orientation_ = TUDOrientation::udVertical;
   int position_ = 0;
+  bool repeating_ = false;
   void LayOutButtons();
   friend class KUpDown;
 };
@@ -280,9 +283,37 @@ class TPopupMenu {
     TNotifyEvent OnClick;
     bool Checkable = false;
     bool Checked = false;
+    std::string ShortCut = "";  // "Ctrl+Z": runs the item from the keyboard (a menu bar's items)
+    bool Enabled = true;
   };
   std::vector<TMenuItem> Items;
   void Popup(int xxScreenX, int xxScreenY);
+};
+
+// A window's menu bar above its client area (TForm::SetMenu): the window grows by the bar's
+// height and every control keeps its place in the client area. A menu shows its items as its
+// OnPopup leaves them; an item's shortcut runs it anywhere in the window, enabled or not, so its
+// handler decides.
+class TMainMenu {
+ public:
+  struct TMenu {
+    std::string Caption;  // "&File": Alt+F opens it
+    std::vector<TPopupMenu::TMenuItem> Items;
+    TNotifyEvent OnPopup;  // before the menu opens
+  };
+  std::vector<TMenu> Menus;  // fixed once the window has it
+  // The item called xxName, nullptr when there is none.
+  TPopupMenu::TMenuItem* Item(const std::string& xxName);
+  // What opening its menu and choosing the item called xxName does; false when it is disabled.
+  bool Choose(const std::string& xxName);
+  // Runs the item whose shortcut is xxShortCut, as the keyboard does.
+  bool Press(const std::string& xxShortCut);
+  // Runs every OnPopup and shows what the items say.
+  void Refresh();
+
+ private:
+  friend class TForm;
+  void* bar_ = nullptr;  // the Qt menu bar
 };
 
 class TColorDialog {
@@ -293,6 +324,9 @@ class TColorDialog {
 
 // The message box that reports results; failures go to the error report (Guard).
 void ShowMessage(const std::string& xxText);
+// A document (Markdown) in a window of its own beside the program's, which stays usable; shown
+// again, the one window shows the new text. Returns the text the window shows, as plain text.
+std::string ShowDocument(const std::string& xxTitle, const std::string& xxMarkdown);
 
 class TOpenDialog;
 
@@ -330,6 +364,9 @@ class TForm : public TControl {
   int OuterWidth() const { return ClientWidth() + 2 * frame_; }
   void SetClientSize(int xxWidth, int xxHeight);
   void SetMinSize(int xxWidth, int xxHeight);  // outer size
+  // Puts the menu bar above the client area; the window grows by its height.
+  void SetMenu(TMainMenu& xxMenu);
+  int MenuHeight() const { return menuHeight_; }
   // The tool-window border with the close button: fixed at the present size, or sizeable with a
   // maximise box.
   void SetToolWindow(bool xxSizeable = false);
@@ -379,6 +416,7 @@ class TForm : public TControl {
   int modalResult_ = mrNone;
   void* modalLoop_ = nullptr;
   int frame_ = 8;  // a side: a sizing frame; a fixed tool window's is 3
+  int menuHeight_ = 0;
 };
 
 // Runs a handler so that an exception becomes the error report and the program goes on.

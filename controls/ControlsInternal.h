@@ -57,4 +57,7 @@ bool Detached(const QWidget* xxW);
 // Enter or Space on a focused link or button follows it, once, as a click does.
 bool FollowsKey(QKeyEvent* e);
 
+// Where the client area of the window xxW begins: below its menu bar. 0 for any other widget.
+int ClientTopOf(const QWidget* xxW);
+
 }  // namespace vcl

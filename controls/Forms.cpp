@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMenuBar>
 #include <QScreen>
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -24,6 +25,7 @@ class KForm : public QWidget {
   TForm* Owner() const { return owner_; }
  protected:
   void resizeEvent(QResizeEvent*) override {
+    if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->resize(width(), bar->height());
     if (owner_->OnResize) Guard(owner_->OnResize);
   }
   void closeEvent(QCloseEvent* e) override {
@@ -39,6 +41,11 @@ class KForm : public QWidget {
  private:
   TForm* owner_;
 };
+
+int ClientTopOf(const QWidget* xxW) {
+  const auto* f = dynamic_cast<const KForm*>(xxW);
+  return f ? f->Owner()->MenuHeight() : 0;
+}
 
 // Key preview: a form that asks for it sees character keys before its controls.
 class KKeyPreview : public QObject {
@@ -83,12 +90,12 @@ TForm::~TForm() {
 std::string TForm::Caption() const { return widget_->windowTitle().toStdString(); }
 void TForm::SetCaption(const std::string& s) { widget_->setWindowTitle(QString::fromStdString(s)); }
 int TForm::ClientWidth() const { return widget_->width(); }
-int TForm::ClientHeight() const { return widget_->height(); }
-void TForm::SetClientSize(int xxWidth, int xxHeight) { widget_->resize(xxWidth, xxHeight); }
+int TForm::ClientHeight() const { return widget_->height() - menuHeight_; }
+void TForm::SetClientSize(int xxWidth, int xxHeight) { widget_->resize(xxWidth, xxHeight + menuHeight_); }
 
 void TForm::SetMinSize(int xxWidth, int xxHeight) {
   // The outer size less a Windows frame: 8 pixels a side and a 31-pixel caption.
-  widget_->setMinimumSize(xxWidth - 16, xxHeight - 39);
+  widget_->setMinimumSize(xxWidth - 16, xxHeight - 39 + menuHeight_);
 }
 
 void TForm::ColorChanged() {

@@ -73,27 +73,34 @@ class KUpDown : public QWidget {
       QObject::connect(Buttons[i], &QToolButton::clicked, this, [this, d] {
         if (Halted) return;
         setFocus();
-        owner_->Step(d);
+        StepHeld(d, PressSteps++ > 0);
       });
     }
   }
   QToolButton* Buttons[2];  // [0] steps up, [1] steps down
   // A step failed: the arrows and keys do nothing until the user presses one anew.
   bool Halted = false;
+  int PressSteps = 0;  // the steps of the arrow pressed last
+  // A held arrow or key steps again: the steps after a press's first are repeats of it.
+  void StepHeld(TUpDownDirection xxD, bool xxRepeat) {
+    owner_->repeating_ = xxRepeat;
+    owner_->Step(xxD);
+    owner_->repeating_ = false;
+  }
   void Halt() {
     Halted = true;
     for (QToolButton* b : Buttons) b->setDown(false);  // stops the button's repeat timer
   }
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonPress) Halted = false;
+    if (e->type() == QEvent::MouseButtonPress) Halted = false, PressSteps = 0;
     return false;
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!e->isAutoRepeat()) Halted = false;
     switch (e->key()) {
-      case Qt::Key_Up: case Qt::Key_Right: if (!Halted) owner_->Step(TUpDownDirection::updUp); break;
-      case Qt::Key_Down: case Qt::Key_Left: if (!Halted) owner_->Step(TUpDownDirection::updDown); break;
+      case Qt::Key_Up: case Qt::Key_Right: if (!Halted) StepHeld(TUpDownDirection::updUp, e->isAutoRepeat()); break;
+      case Qt::Key_Down: case Qt::Key_Left: if (!Halted) StepHeld(TUpDownDirection::updDown, e->isAutoRepeat()); break;
       case Qt::Key_F2: case Qt::Key_Return: case Qt::Key_Enter:
         if (owner_->OnEditKey) Guard(owner_->OnEditKey);
         break;

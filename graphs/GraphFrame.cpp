@@ -53,18 +53,15 @@ int Pixel(int xxEdge, long double xxUnits) {
   return xxEdge + int(r);
 }
 
-// The multiples k of a tick step to draw, from Trunc(minAxis / step) to Trunc(maxAxis / step).
+// Draws at the multiples k of a tick step, from Trunc(minAxis / step) to Trunc(maxAxis / step).
 // None when there would be more ticks than the axis has pixels, or the ends are beyond the
 // integer range: nothing readable, and for absurd data (a power of 1e300 typed into the dyno
 // editor) a loop without end.
-struct TTickSpan {
-  long long First = 1, Last = 0;
-};
-
-TTickSpan Span(const TAxis& xxA, long double xxStep, int xxPixels) {
-  long long first = Trunc(xxA.minAxis / xxStep), last = Trunc(xxA.maxAxis / xxStep);
-  if (first == INT64_MIN || last == INT64_MAX || (long double)last - first > iMax(1, xxPixels)) return {};
-  return {first, last};
+template <class TDraw>
+void EachTick(const TAxis& xxA, long double xxStep, int xxPixels, TDraw xxDraw) {
+  const long long first = Trunc(xxA.minAxis / xxStep), last = Trunc(xxA.maxAxis / xxStep);
+  if (first == INT64_MIN || last == INT64_MAX || (long double)last - first > iMax(1, xxPixels)) return;
+  for (long long k = first; k <= last; ++k) xxDraw(k * xxStep);
 }
 
 }  // namespace
@@ -184,27 +181,22 @@ void TPlotFrame::DrawXAxis(TTickRule xxMajorRule, TTickRule xxMinorRule, const s
 
 void TPlotFrame::DrawXTicks(TTickRule xxMajorRule, TTickRule xxMinorRule) {
   c_.Font = boxFont_;
-  const long double major = X.mjrTick, minor = X.mnrTick;
   const int pixels = pxlDR - pxlL;
-  const TTickSpan majors = Span(X, major, pixels);
-  for (long long k = majors.First; k <= majors.Last; ++k) {
-    long double v = k * major;
-    if (!Passes(xxMajorRule, v, X.minAxis)) continue;
+  EachTick(X, X.mjrTick, pixels, [&](long double v) {
+    if (!Passes(xxMajorRule, v, X.minAxis)) return;
     int ix = x(v);
     c_.MoveTo(ix, pxlDB + 1);
     c_.LineTo(ix, pxlDB + 6);
     for (int gy = pxlT + 3; gy < pxlDB - 3; gy += 8) c_.SetPixel(ix, gy, clGray);
     std::string s = IntToStr(Round(v));
     c_.TextOut(iMax(pxlL + 2, ix - c_.TextWidth(s) / 2), pxlDB + 7, s);
-  }
-  const TTickSpan minors = Span(X, minor, pixels);
-  for (long long k = minors.First; k <= minors.Last; ++k) {
-    long double v = k * minor;
-    if (!Passes(xxMinorRule, v, X.minAxis)) continue;
+  });
+  EachTick(X, X.mnrTick, pixels, [&](long double v) {
+    if (!Passes(xxMinorRule, v, X.minAxis)) return;
     int ix = x(v);
     c_.MoveTo(ix, pxlDB + 1);
     c_.LineTo(ix, pxlDB + 3);
-  }
+  });
 }
 
 void TPlotFrame::DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle) {
@@ -216,26 +208,22 @@ void TPlotFrame::DrawYAxis(const TFont& xxTitleFont, const std::string& xxTitle)
 
 void TPlotFrame::DrawYTicks(const TFont& xxLabelFont) {
   c_.Font = xxLabelFont;
-  const long double major = Y.mjrTick, minor = Y.mnrTick;
   const int pixels = pxlDB - pxlT;
-  const TTickSpan majors = Span(Y, major, pixels);
-  for (long long k = majors.First; k <= majors.Last; ++k) {
-    long double v = k * major;
-    if (!(v > Y.minAxis)) continue;
+  EachTick(Y, Y.mjrTick, pixels, [&](long double v) {
+    if (!(v > Y.minAxis)) return;
     int iy = y(v);
     c_.MoveTo(pxlDR + 1, iy);
     c_.LineTo(pxlDR + 6, iy);
     for (int gx = pxlDR - 3; gx > pxlL + 2; gx -= 8) c_.SetPixel(gx, iy, clGray);
     std::string s = YDecimals > 0 ? vcl::FloatToStrF(v, YDecimals) : IntToStr(Round(v));
     c_.TextOut(pxlDR + 7, iMax(pxlT + 2, iy - c_.TextHeight(s) / 2), s);
-  }
-  const TTickSpan minors = Span(Y, minor, pixels);
-  for (long long k = minors.First; k <= minors.Last; ++k) {
-    int iy = y(k * minor);
-    if (iy >= pxlDB) continue;
+  });
+  EachTick(Y, Y.mnrTick, pixels, [&](long double v) {
+    int iy = y(v);
+    if (iy >= pxlDB) return;
     c_.MoveTo(pxlDR + 1, iy);
     c_.LineTo(pxlDR + 3, iy);
-  }
+  });
 }
 
 int TPlotFrame::CentredX(const TFont& xxFont, const std::string& xxText) {

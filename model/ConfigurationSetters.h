@@ -1,6 +1,8 @@
 // What a pick list may change in a configuration: the main window's public setters. xxN (or
 // xxC) is the configuration, 1 or any other number for 2.
 #pragma once
+#include <string>
+
 #include "model/Units.h"
 
 class IConfigurationSetters {
@@ -16,4 +18,6 @@ class IConfigurationSetters {
   virtual void InvalidateGraph() = 0;
   // The units the pick lists show diameters in; what they set stays in inches.
   virtual TUnits ShownUnits() const { return TUnits::Imperial; }
+  // What the change being made is called where it sets several values ("#2 gear set"), for undo.
+  virtual void NameChange(const std::string&) {}
 };

@@ -14,7 +14,8 @@ std::string TakeRatio(std::string& xxS) {
 
 }  // namespace
 
-void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG) {
+void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG, const std::string& xxStep) {
+  xxS.NameChange("#" + IntToStr(xxN == 1 ? 1 : 2) + " " + xxStep);
   const long double* r = xxG.Ratios;
   xxS.SetGearRatios(xxN, r[1], r[2], r[3], r[4], r[5], r[6]);
   xxS.SetFinalRatio(xxN, xxG.FinalRatio);

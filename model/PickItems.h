@@ -15,8 +15,8 @@ struct TGearSetItem {
 std::optional<TGearSetItem> ReadGearSetItem(const std::string& xxItem);
 
 // Sets configuration xxN to the gear set as a pick from the gear-set list does: the ratios, the
-// final drive and the gear count, then a repaint.
-void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG);
+// final drive and the gear count, then a repaint; the change is called "#N " and xxStep.
+void UseGearSet(IConfigurationSetters& xxS, int xxN, const TGearSetItem& xxG, const std::string& xxStep = "gear set");
 
 // The space before the ratio group: the first "/" walked back to a space; npos when none.
 size_t RatioGroupStart(const std::string& s);

@@ -41,10 +41,12 @@ TEST(PlaceWindow, AWindowThatFitsIsCentredAndOneThatDoesNotGivesUpClientArea) {
 TEST_F(ProgramFixture, OnASmallScreenTheGraphShrinksAndTheControlsKeepTheirPlaces) {
   TMainForm* m = Start();
   m->ShowIn({0, 0, 1366, 768});
+  // The menu bar takes its height from the client area the screen leaves.
+  const int client = 729 - m->MenuHeight();
   EXPECT_EQ(m->ClientWidth(), 992);
-  EXPECT_EQ(m->ClientHeight(), 729);
+  EXPECT_EQ(m->ClientHeight(), client);
   EXPECT_GE(m->Top(), 0);
-  EXPECT_LE(m->Top() + m->ClientHeight() + 39, 768);
+  EXPECT_LE(m->Top() + m->ClientHeight() + m->MenuHeight() + 39, 768);
   const struct {
     const char* Name;
     TControl* Control;
@@ -53,21 +55,21 @@ TEST_F(ProgramFixture, OnASmallScreenTheGraphShrinksAndTheControlsKeepTheirPlace
       {"C1ActiveCB", m->C1ActiveCB, 131, 12},   {"C14spBB", m->C14spBB, 203, 12},
       {"C2gear1UD", m->C2gear1UD, 86, 140},     {"C2shiftPointUD", m->C2shiftPointUD, 957, 139},
       {"GraphModeLbl", m->GraphModeLbl, 915, 207}, {"graphPB", m->graphPB, 8, 225},
-      {"SpeedRPMud", m->SpeedRPMud, 90, 709},   {"maxRPMud", m->maxRPMud, 943, 709},
+      {"SpeedRPMud", m->SpeedRPMud, 90, client - 20},   {"maxRPMud", m->maxRPMud, 943, client - 20},
   };
   for (const auto& c : zzCases) {
     EXPECT_EQ(c.Control->Left(), c.Left) << c.Name;
     EXPECT_EQ(c.Control->Top(), c.Top) << c.Name;
   }
-  EXPECT_EQ(m->graphPB->Height(), 729 - 12 - 12 - 225);
-  EXPECT_EQ(m->CopyrightLbl->Top(), 729 - m->CopyrightLbl->Height() - 1);
+  EXPECT_EQ(m->graphPB->Height(), client - 12 - 12 - 225);
+  EXPECT_EQ(m->CopyrightLbl->Top(), client - m->CopyrightLbl->Height() - 1);
 }
 
 TEST_F(ProgramFixture, OnTheDesignsScreenNothingChanges) {
   TMainForm* m = Start();
   m->ShowIn({0, 0, 1280, 1024});
   EXPECT_EQ(m->Left(), 144);
-  EXPECT_EQ(m->Top(), 75);
+  EXPECT_EQ(m->Top(), 75 - m->MenuHeight() / 2) << "centred with its menu bar";
   EXPECT_EQ(m->ClientWidth(), 992);
   EXPECT_EQ(m->ClientHeight(), 873);
   EXPECT_EQ(m->graphPB->Height(), 624);
