@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   }
   app.SetDesktopFileName(kKorvaltAppId);
   app.CreateForm(MainForm);
+  MainForm->CascadeSteps = vcl::TakeWindowPlace();
   TraceFirstGraphPaint(*MainForm->graphPB);
   app.CreateForm(KorvaltTiresForm);
   app.CreateForm(KorvaltRatiosForm);

@@ -116,6 +116,7 @@ TUpDown* TMainForm::NewUpDown(int xxLeft, int xxTop, const TPositionRange& xxRan
   u->Increment = xxIncrement;
   u->SetDesignPosition(xxRange.Design);
   u->SetCursor(TCursor::crHandPoint);
+  u->OnStepping = [this] { return FollowSettingsFile(); };
   return u;
 }
 
@@ -527,9 +528,9 @@ void TMainForm::WriteSettings(const std::vector<TSettingText>& xxTexts) {
       if (MainForm == this) CommitChange();
     });
   }
+  const std::shared_ptr<void> lock = LockSettingsFile();
   try {
-    if (iniPath_ != IniFN || iniStamp_ != FileStamp(IniFN)) ReadSettingsFile();
-    for (const TSettingText& t : xxTexts) ini_->WriteString(kSettingsSection, t.Key, t.Text);
+    TakeOtherWindowsChanges(xxTexts);
     ini_->UpdateFile();
     iniStamp_ = FileStamp(IniFN);
   } catch (const EWriteError& e) {
@@ -544,6 +545,46 @@ void TMainForm::ShowNote(const std::string& xxText) {
   TypedValueMsgLbl->SetHint("");
   TypedValueMsgLbl->SetCaption(xxText);
   TypedValueMsgLbl->SetVisible(!xxText.empty());
+}
+
+// Windows take turns on the settings file: what one reads, changes and writes happens between
+// another's turns. One turn may span a step and its write; it ends when the last holder lets go.
+std::shared_ptr<void> TMainForm::LockSettingsFile() {
+  if (std::shared_ptr<TFolderLock> held = settingsLock_.lock()) return held;
+  auto lock = std::make_shared<TFolderLock>(ExtractFilePath(IniFN));
+  settingsLock_ = lock;
+  return lock;
+}
+
+// A step starts from the value another window stored, so that it never steps a value back.
+std::shared_ptr<void> TMainForm::FollowSettingsFile() {
+  std::shared_ptr<void> lock = LockSettingsFile();
+  TakeOtherWindowsChanges({});
+  return lock;
+}
+
+// Puts xxTexts in the lines of the file. When another window wrote the file since this one read
+// or wrote it, this one reads it again first and shows the other window's values with its own:
+// after its write the window shows what the file holds. The other's change is no step to undo here.
+void TMainForm::TakeOtherWindowsChanges(const std::vector<TSettingText>& xxTexts) {
+  const bool moved = iniPath_ == IniFN && iniStamp_ != FileStamp(IniFN);
+  std::unique_ptr<TMemIniFile> before;
+  if (moved || iniPath_ != IniFN) {
+    before = std::move(ini_);
+    ReadSettingsFile();
+  }
+  const auto lookup = [](const TIniFile& xxIni) -> TSettingsLookup {
+    return [&xxIni](const std::string& xxName) { return xxIni.ReadString(kSettingsSection, xxName, ""); };
+  };
+  if (moved) recorded_ = MergeSettings(recorded_, lookup(*before), lookup(*ini_));
+  for (const TSettingText& t : xxTexts) ini_->WriteString(kSettingsSection, t.Key, t.Text);
+  if (!moved) return;
+  const Settings mine = CurrentSettings();
+  ShowSettings(MergeSettings(mine, lookup(*before), lookup(*ini_)), mine);
+  graphPB->Invalidate();
+  UpdateSpeedAtRPMoutput();
+  if (!otherWindowTold_) ShowNote("Another Korvalt window changed the settings: this window shows its values too.");
+  otherWindowTold_ = true;
 }
 
 // The stamp is taken first: a change while the file is read gives another stamp.
@@ -632,31 +673,33 @@ void TMainForm::ApplySettings(const Settings& xxS) {
   CloseValueEditor();
   if (reportedFailure_.empty()) ShowNote("");
   const Settings from = CurrentSettings();
-  {
-    // The controls show the values without writing them; the one write below saves them.
-    struct TShowOnly {
-      bool& Flag;
-      ~TShowOnly() { Flag = false; }
-    } showOnly{startingUp_ = true};
-    TakeSettings(xxS);
-    SetConfigurationControls(1);
-    SetConfigurationControls(2);
-    SpeedRPMud->SetPosition(SpeedRPM / 100);
-    maxRPMud->SetPosition(MaxGraphRPM / 100);
-    ChooseGraphMode(GraphMode);
-    ChooseUnits(Units);
-    for (int n = 1; n <= 2; ++n) {
-      // A named engine not shown (its file was gone) is looked for again: a setup may bring it.
-      const std::string& name = engineNames_[size_t(n - 1)];
-      if (SettingValueText(from, TSettingKey::Engine, n) != name || (Row(n).RefEngCB->ItemIndex() < 0 && !name.empty()))
-        ChooseEngineNamed(n, name);
-      Row(n).Color1->Invalidate();
-      Row(n).Color2->Invalidate();
-    }
-  }
+  ShowSettings(xxS, from);
   recorded_ = CurrentSettings();
   graphPB->Invalidate();
   WriteSettings(ChangedTexts(from, xxS));
+}
+
+// The controls show the values without writing them.
+void TMainForm::ShowSettings(const Settings& xxS, const Settings& xxFrom) {
+  struct TShowOnly {
+    bool& Flag;
+    ~TShowOnly() { Flag = false; }
+  } showOnly{startingUp_ = true};
+  TakeSettings(xxS);
+  SetConfigurationControls(1);
+  SetConfigurationControls(2);
+  SpeedRPMud->SetPosition(SpeedRPM / 100);
+  maxRPMud->SetPosition(MaxGraphRPM / 100);
+  ChooseGraphMode(GraphMode);
+  ChooseUnits(Units);
+  for (int n = 1; n <= 2; ++n) {
+    // A named engine not shown (its file was gone) is looked for again: a setup may bring it.
+    const std::string& name = engineNames_[size_t(n - 1)];
+    if (SettingValueText(xxFrom, TSettingKey::Engine, n) != name || (Row(n).RefEngCB->ItemIndex() < 0 && !name.empty()))
+      ChooseEngineNamed(n, name);
+    Row(n).Color1->Invalidate();
+    Row(n).Color2->Invalidate();
+  }
 }
 
 // The values the file holds but the window cannot use, named once as korvalt-render names them:

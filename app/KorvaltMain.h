@@ -421,6 +421,13 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void TakeSettings(const Settings& xxS);
   // Shows xxS on every control, writes the keys that change, and repaints.
   void ApplySettings(const Settings& xxS);
+  // Shows xxS on every control without writing, xxFrom being what the controls showed.
+  void ShowSettings(const Settings& xxS, const Settings& xxFrom);
+  std::weak_ptr<vcl::TFolderLock> settingsLock_;
+  std::shared_ptr<void> LockSettingsFile();
+  std::shared_ptr<void> FollowSettingsFile();
+  void TakeOtherWindowsChanges(const std::vector<TSettingText>& xxTexts);
+  bool otherWindowTold_ = false;
   void ChooseEngineNamed(int xxN, const std::string& xxName);
   std::string setupPath_;  // the setup last opened or saved, "" for none
   Settings setupSaved_;    // its values as opened or saved

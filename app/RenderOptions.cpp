@@ -14,7 +14,7 @@ const char* const kUsage =
     "  --mode MODE       speed, torque, wheel, accel, gap, finder or design (default: speed); finder\n"
     "                    draws the gearing finder's picture of --config with the --rank options\n"
     "                    below, design the --design gearbox's force at the road against the ideal\n"
-    "  --size WxH        picture size in pixels (default: 976x624)\n"
+    "  --size WxH        picture size in pixels, at most 40 million (default: 976x624)\n"
     "  --out FILE        picture to write, .png or .svg\n"
     "  --engine1 NAME    reference engine of configuration 1: a library name or a dyno file's path\n"
     "  --engine2 NAME    reference engine of configuration 2: a library name or a dyno file's path\n"
@@ -209,6 +209,9 @@ TOptions ParseOptions(int argc, char** argv) {
       if (x == std::string::npos) throw TUsageError("--size wants WIDTHxHEIGHT, not " + Quote(s));
       o.Width = ParsePositive(s.substr(0, x), "--size width", 20000);
       o.Height = ParsePositive(s.substr(x + 1), "--size height", 20000);
+      if ((long long)o.Width * o.Height > kMaxPicturePixels)
+        throw TUsageError("--size wants a picture of at most " + std::to_string(kMaxPicturePixels / 1000000) +
+                          " million pixels (8000x5000, say), not " + Quote(s));
     } else throw TUsageError("unknown option " + Quote(a));
   }
   if (o.Mode != "speed" && o.Mode != "torque" && o.Mode != "wheel" && o.Mode != "accel" && o.Mode != "gap" &&

@@ -14,6 +14,9 @@ namespace render {
 
 extern const char* const kUsage;
 
+// A picture's pixels in all: 160 MB of memory at most, where 20000x20000 would take 1.6 GB.
+constexpr long long kMaxPicturePixels = 40'000'000;
+
 struct TOptions {
   std::string Ini, Mode = "speed", Out, Engine1, Engine2, Tire1, Tire2;
   int Width = 976, Height = 624;

@@ -31,6 +31,10 @@ struct TWindowPlace {
 };
 TWindowPlace PlaceWindow(const TRect& xxArea, int xxClientWidth, int xxClientHeight, int xxFrameWidth,
                          int xxFrameHeight);
+// xxPlace moved xxSteps times 30 pixels right and down, as far as the frame stays in xxArea: where
+// a window goes when xxSteps windows of the program are open already.
+TWindowPlace Cascaded(const TWindowPlace& xxPlace, const TRect& xxArea, int xxFrameWidth, int xxFrameHeight,
+                      int xxSteps);
 
 class TControl {
  public:
@@ -179,6 +183,9 @@ class TUpDown : public TControl {
   bool Repeating() const { return repeating_; }
 
   std::function<void(bool& AllowChange, short NewValue, TUpDownDirection Direction)> OnChangingEx;
+  // Before each step, so that the step starts from the value as it stands now: the owner may show
+  // another position there. What it returns is kept until the step is done (a lock, say).
+  std::function<std::shared_ptr<void>()> OnStepping;
   // F2 or Enter while the up-down has the focus: the user wants to type its value.
   TNotifyEvent OnEditKey;
 
@@ -399,6 +406,8 @@ class TForm : public TControl {
   // Shown on the screen's work area; ShowIn shows it in xxArea as if that were the work area.
   void Show();
   void ShowIn(const TRect& xxArea);
+  // How many windows of the program were open before this one: it opens that far down the cascade.
+  int CascadeSteps = 0;
   TNotifyEvent OnShow;  // after the window is shown
   void Close();
   int ShowModal();

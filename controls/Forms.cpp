@@ -170,6 +170,18 @@ TWindowPlace PlaceWindow(const TRect& xxArea, int xxClientWidth, int xxClientHei
   return {std::max(xxArea.Left, at.X), std::max(xxArea.Top, at.Y), w, h};
 }
 
+TWindowPlace Cascaded(const TWindowPlace& xxPlace, const TRect& xxArea, int xxFrameWidth, int xxFrameHeight,
+                      int xxSteps) {
+  constexpr int kStep = 30;
+  const auto along = [&](int xxAt, int xxLow, int xxHigh, int xxOuter) {
+    return std::max(xxLow, std::min(xxAt + xxSteps * kStep, xxHigh - xxOuter));
+  };
+  TWindowPlace wrk = xxPlace;
+  wrk.Left = std::max(xxPlace.Left, along(xxPlace.Left, xxArea.Left, xxArea.Right, xxPlace.ClientWidth + xxFrameWidth));
+  wrk.Top = std::max(xxPlace.Top, along(xxPlace.Top, xxArea.Top, xxArea.Bottom, xxPlace.ClientHeight + xxFrameHeight));
+  return wrk;
+}
+
 void TForm::Show() {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect g = s->availableGeometry();
@@ -181,7 +193,9 @@ void TForm::Show() {
 // A window too large for the area gives up client area; its minimum size follows, so the
 // window manager does not enlarge it again. The frame is the one Windows gives such a window.
 void TForm::ShowIn(const TRect& xxArea) {
-  const TWindowPlace p = PlaceWindow(xxArea, widget_->width(), widget_->height(), 2 * frame_, 2 * frame_ + 23);
+  const int frameWidth = 2 * frame_, frameHeight = 2 * frame_ + 23;
+  const TWindowPlace p = Cascaded(PlaceWindow(xxArea, widget_->width(), widget_->height(), frameWidth, frameHeight),
+                                  xxArea, frameWidth, frameHeight, CascadeSteps);
   if (p.ClientWidth != widget_->width() || p.ClientHeight != widget_->height()) {
     const QSize least = widget_->minimumSize();
     widget_->setMinimumSize(std::min(least.width(), p.ClientWidth), std::min(least.height(), p.ClientHeight));

@@ -287,9 +287,10 @@ void TUpDown::ShowPosition(int xxP) {
 }
 
 void TUpDown::Step(TUpDownDirection xxDirection) {
-  const int next = position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment);
-  if (next < Min || next > Max) return;
   try {
+    const std::shared_ptr<void> stepping = OnStepping ? OnStepping() : nullptr;
+    const int next = position_ + (xxDirection == TUpDownDirection::updUp ? Increment : -Increment);
+    if (next < Min || next > Max) return;
     Propose(next, xxDirection);
   } catch (const std::exception& e) {
     // The repeat stops first: a report that waits for the user must not see the next step.

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +74,42 @@ std::string FileStamp(const std::string& xxPath) {
   if (::stat(xxPath.c_str(), &st) != 0) return "";
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
          std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+TFolderLock::TFolderLock(const std::string& xxFolder, int xxWaitMs) {
+  fd_ = ::open(xxFolder.empty() ? "." : xxFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  for (int waited = 0;; waited += 5) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= xxWaitMs) return;
+    ::usleep(5000);
+  }
+}
+
+TFolderLock::~TFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+}
+
+// A place is a name in the abstract socket namespace: the system lets it go when the program
+// ends, however it ends, and leaves no file behind.
+int TakeWindowPlace() {
+  constexpr int kPlaces = 10;
+  for (int k = 0; k < kPlaces; ++k) {
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    const std::string name = "korvalt-window-" + std::to_string(::getuid()) + "-" + std::to_string(k);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::memcpy(at.sun_path + 1, name.data(), name.size());
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), length) == 0) return k;  // held while the program runs
+    ::close(fd);
+    if (errno != EADDRINUSE) return 0;
+  }
+  return kPlaces - 1;
 }
 
 bool DirectoryExists(const std::string& xxPath) {

@@ -41,6 +41,22 @@ bool PathExists(const std::string& xxPath);  // anything: a file, a folder, a FI
 std::string FileStamp(const std::string& xxPath);
 bool DirectoryExists(const std::string& xxPath);
 
+// Holds xxFolder for one writer among the programs that take it so: each read-change-write of a
+// file there happens whole, between another's. Waits at most xxWaitMs for a holder that hangs,
+// then goes on without; a folder that cannot be opened is not held.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const std::string& xxFolder, int xxWaitMs = 2000);
+  ~TFolderLock();
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 // One entry of a directory search.
 struct TSearchRec {
   std::string Name;
@@ -97,6 +113,10 @@ void WriteFileSafely(const std::string& xxPath, const std::string& xxText);
 // Tests set it to make the bytes of a write fail with an errno (ENOSPC for a full disk) where no
 // small file system can be mounted; unset or 0, the write goes through.
 extern std::function<int(const std::string& xxPath)> WriteFaultHook;
+
+// How many of this user's windows of the program opened before this one and are still open (0 to
+// 9): the first free of ten places, held until the program ends.
+int TakeWindowPlace();
 
 // Where the program keeps its files, each ending in '/'. The executable's folder while the user
 // may write it (a build or an unpacked copy), unless it is the installed program's folder;

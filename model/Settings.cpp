@@ -167,6 +167,17 @@ TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup) {
 
 Settings ReadSettings(const TSettingsLookup& xxLookup) { return ReadSettingsChecked(xxLookup).Values; }
 
+Settings MergeSettings(const Settings& xxMine, const TSettingsLookup& xxBefore, const TSettingsLookup& xxNow) {
+  return ReadSettings([&](const std::string& xxName) {
+    const std::string now = xxNow(xxName);
+    if (now != xxBefore(xxName)) return now;
+    for (const TSettingDecl& d : SettingDecls())
+      for (int n = 1; n <= (d.PerConfiguration ? 2 : 1); ++n)
+        if (SettingName(d.Key, n) == xxName) return SettingValueText(xxMine, d.Key, n);
+    return now;
+  });
+}
+
 std::string FallbackMessage(const TSettingsFallback& xxF) {
   // Long enough for a path, short enough that a pasted page does not flood a script's log.
   return xxF.Key + "=" + Shortened(xxF.Value, 255) + " is not usable (" + xxF.Wanted + "); using " + xxF.Default;

@@ -75,6 +75,11 @@ TSettingsReading ReadSettingsChecked(const TSettingsLookup& xxLookup);
 // "c1weight=0 is not usable (a weight above 0 lb); using 3100"; a value is cut after 255 bytes.
 std::string FallbackMessage(const TSettingsFallback& xxF);
 
+// The values after another writer changed the file: a key whose text xxNow holds otherwise than
+// xxBefore (the file as this program last read or wrote it) takes xxNow's value; every other key
+// keeps xxMine's, so this program's own changes since stay.
+Settings MergeSettings(const Settings& xxMine, const TSettingsLookup& xxBefore, const TSettingsLookup& xxNow);
+
 // What the graphs read from their up-downs: the upper engine speed as its up-down shows it, and
 // the shift point of the torque graph as the shift point's up-down shows it.
 int ShownMaxGraphRPM(int xxMaxGraphRPM);

@@ -57,6 +57,12 @@ TEST(RenderOptions, ACommandLineFillsItsFieldsAndLeavesTheRestAtTheirDefaults) {
          o.Out = "d.png";
        }},
       {{"--out", "a.png"}, [](TOptions& o) { o.Out = "a.png"; }},
+      {{"--out", "a.png", "--size", "8000x5000"},
+       [](TOptions& o) {
+         o.Out = "a.png";
+         o.Width = 8000;
+         o.Height = 5000;
+       }},
       {{"--ini", "k.ini", "--mode", "gap", "--size", "640x480", "--out", "g.svg"},
        [](TOptions& o) {
          o.Ini = "k.ini";
@@ -159,6 +165,10 @@ TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
       {{"--out", "a.png", "--size", "0x480"}, "--size width wants a whole number from 1 to 20000, not \"0\""},
       {{"--out", "a.png", "--size", "640x20001"}, "--size height wants a whole number from 1 to 20000, not \"20001\""},
       {{"--out", "a.png", "--size", "640x-1"}, "--size height wants a whole number from 1 to 20000, not \"-1\""},
+      {{"--out", "a.png", "--size", "20000x20000"},
+       "--size wants a picture of at most 40 million pixels (8000x5000, say), not \"20000x20000\""},
+      {{"--out", "a.png", "--size", "8000x5001"},
+       "--size wants a picture of at most 40 million pixels (8000x5000, say), not \"8000x5001\""},
       {{"--table", "--rpm", "+5"}, "--rpm wants a whole number from 1 to 100000, not \"+5\""},
       {{"--table", "--rpm", "12a"}, "--rpm wants a whole number from 1 to 100000, not \"12a\""},
       {{"--rank", "--config", "3"}, "--config wants a whole number from 1 to 2, not \"3\""},

@@ -639,7 +639,8 @@ TEST_F(Render, TheEnginesStoredInTheSettingsFileAreUsedUnlessAnOptionNamesOne) {
 }
 
 TEST_F(Render, OutputThatCannotBeWrittenExitsWithTwo) {
-  for (const std::string& args : {std::string("--table"), "--shifts --engine1 " + std::string(kZ3Arg)}) {
+  for (const std::string& args : {std::string("--table"), "--shifts --engine1 " + std::string(kZ3Arg),
+                                   "--rank --finals 3:3.2:0.1 --engine1 " + std::string(kZ3Arg)}) {
     const std::string cmd = std::string("'") + KORVALT_RENDER + "' " + args + " > /dev/full 2> '" +
                             Folder.File("err.txt") + "' < /dev/null";
     const int status = std::system(cmd.c_str());

@@ -90,3 +90,40 @@ TEST_F(ProgramFixture, EightGearsStillFitALaptopScreen) {
   EXPECT_EQ(m->C14spBB->Left(), 203) << "the controls of the design keep their places";
   EXPECT_EQ(m->C2Gear6UD->Left(), 624);
 }
+
+// A second or third window opens down the cascade from the first, never off the area, and never
+// up or left of where the first would open.
+TEST(PlaceWindow, EachWindowOpenAlreadyMovesTheNextDownTheCascade) {
+  const struct {
+    const char* Screen;
+    TRect Area;
+    int Steps;
+    int Left, Top;
+  } zzCases[] = {
+      {"the first window", {0, 0, 1920, 1080}, 0, 464, 103},
+      {"the second", {0, 0, 1920, 1080}, 1, 494, 133},
+      {"the third", {0, 0, 1920, 1080}, 2, 524, 163},
+      {"the sixth, at the bottom", {0, 0, 1920, 1080}, 5, 614, 168},
+      {"1366x768: the height is full", {0, 0, 1366, 768}, 1, 209, 0},
+      {"800x600: the window fills it", {0, 0, 800, 600}, 3, 0, 0},
+      {"a screen left of the main one", {-1920, 0, 0, 1080}, 1, -1426, 133},
+  };
+  for (const auto& c : zzCases) {
+    const TWindowPlace first = PlaceWindow(c.Area, 992, 873, 16, 39);
+    const TWindowPlace p = Cascaded(first, c.Area, 16, 39, c.Steps);
+    EXPECT_EQ(p.Left, c.Left) << c.Screen;
+    EXPECT_EQ(p.Top, c.Top) << c.Screen;
+    EXPECT_EQ(p.ClientWidth, first.ClientWidth) << c.Screen;
+    EXPECT_EQ(p.ClientHeight, first.ClientHeight) << c.Screen;
+    EXPECT_LE(p.Left + p.ClientWidth + 16, c.Area.Right) << c.Screen;
+    EXPECT_LE(p.Top + p.ClientHeight + 39, c.Area.Bottom) << c.Screen;
+  }
+}
+
+// Each window holds its place while it is open; the places are the user's, not one program's.
+TEST(PlaceWindow, TwoOpenWindowsTakeTwoPlaces) {
+  const int first = TakeWindowPlace(), second = TakeWindowPlace();
+  EXPECT_NE(first, second);
+  EXPECT_GE(first, 0);
+  EXPECT_LE(second, 9);
+}

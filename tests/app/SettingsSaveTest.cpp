@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "AsUser.h"
 #include "Fixture.h"
 #include "support/MessageLoop.h"
 #include "support/FullDisk.h"
@@ -228,4 +229,49 @@ TEST_F(ProgramFixture, EachChangeIsWrittenAsTheSettingsTableFormatsTheValue) {
                           "speedrpm", "maxgraphrpm", "graphmode", "units", "c2engine", "c2weight", "c1drive",
                           "rollout", "humidity"})
     EXPECT_TRUE(written.count(key)) << key << " was not written";
+}
+
+// As an ordinary user, for whom the permissions hold (the tests may run as root): clicks on a
+// read-only file, or on a file in a read-only folder, reach the model, the labels and the graph,
+// and the file stays as it was. The block runs in a child process, so it throws what it finds.
+TEST_F(SettingsSave, AsAnOrdinaryUserAReadOnlyFileOrFolderChangesNothingButTheSaving) {
+  struct Case {
+    const char* name;
+    std::string file, folder;
+    fs::perms fileMode, folderMode;
+    const char* reason;
+  } cases[] = {
+      {"a read-only file", "Korvalt.ini", "", fs::perms(0444), fs::perms(0755), "the file is read-only"},
+      {"a read-only folder", "ro/Korvalt.ini", "ro", fs::perms(0644), fs::perms(0555), "the folder is not writable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    fs::create_directory(Folder.File("ro"));
+    Folder.Write(c.file, "[config]\r\nc1gear1=3.5\r\n");
+    const std::string saved = Folder.Read(c.file), folder = c.folder.empty() ? Folder.Path : Folder.File(c.folder);
+    const std::string told = SaveFailure(folder, c.reason, "Your changes are shown but");
+    fs::permissions(Folder.File(c.file), c.fileMode);
+    const std::string result = korvalt_test::AsUser(Folder.Path, [&] {
+      fs::permissions(folder, c.folderMode);
+      TMainForm* m = Start();
+      m->IniFN = Folder.File(c.file);
+      const int invalidations = m->graphPB->Invalidations(), gear1 = m->C1Gear1ud->Position();
+      for (int i = 0; i < 10; ++i) m->C1FinalGearUD->Step(TUpDownDirection::updUp);
+      m->C1Gear1ud->Step(TUpDownDirection::updUp);
+      const auto check = [](bool xxTrue, const std::string& xxWhat) {
+        if (!xxTrue) throw std::runtime_error(xxWhat);
+      };
+      check(m->C1finalRatio == 3.25L, "final " + FloatToStrF(m->C1finalRatio, 3));
+      check(m->C1FinalGearValLbl->Caption() == "3.25", "label " + m->C1FinalGearValLbl->Caption());
+      check(m->C1gear1Ratio == (gear1 + 1) / 100.0L, "1st gear " + FloatToStrF(m->C1gear1Ratio, 3));
+      check(m->graphPB->Invalidations() >= invalidations + 11, "the graph was not repainted");
+      check(m->TypedValueMsgLbl->Caption() == told, "told " + m->TypedValueMsgLbl->Caption());
+      check(Folder.Read(c.file) == saved, "the file changed");
+    });
+    EXPECT_EQ(result, "ok");
+    EXPECT_EQ(Folder.Read(c.file), saved);
+    fs::permissions(folder, fs::perms(0755));
+  }
 }

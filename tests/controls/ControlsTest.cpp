@@ -705,3 +705,31 @@ TEST(FormCloseQuery, AnswersWhetherTheWindowCloses) {
 }
 
 }  // namespace
+
+// The fit counts the frame each kind of window has: 8 pixels a side for a main window, 3 for a
+// fixed tool window, 8 for a sizeable one, and a 23-pixel caption. Too large for the area, the
+// window fills it exactly, frame and all; a window of the cascade opens further down.
+TEST(TForm, ShownInASmallAreaTheFrameFillsItExactly) {
+  const struct {
+    const char* Kind;
+    int Tool;  // 0: a main window, 1: a fixed tool window, 2: a sizeable one
+    int Frame;
+  } zzCases[] = {{"main window", 0, 8}, {"fixed tool window", 1, 3}, {"sizeable tool window", 2, 8}};
+  const TRect area{40, 30, 440, 330};
+  for (const auto& c : zzCases) {
+    TForm form;
+    form.SetClientSize(600, 500);
+    if (c.Tool) form.SetToolWindow(c.Tool == 2);
+    form.ShowIn(area);
+    EXPECT_EQ(form.Handle()->pos(), QPoint(area.Left, area.Top)) << c.Kind;
+    EXPECT_EQ(form.ClientWidth() + 2 * c.Frame, area.Width()) << c.Kind;
+    EXPECT_EQ(form.ClientHeight() + 2 * c.Frame + 23, area.Height()) << c.Kind;
+    form.Close();
+  }
+  TForm second;
+  second.SetClientSize(100, 100);
+  second.CascadeSteps = 1;
+  second.ShowIn(area);
+  EXPECT_EQ(second.Handle()->pos(), QPoint(40 + 150 + 30, 30 + 100 + 30)) << "centred as Windows does, then a step down";
+  second.Close();
+}

@@ -108,3 +108,20 @@ TEST(FindFiles, MasksMatchWhateverTheLetterCase) {
     EXPECT_EQ(found, c.Names) << c.Mask;
   }
 }
+
+// One holder at a time; one that hangs is waited for only so long, and a missing folder is no
+// reason to stop a write.
+TEST(TFolderLock, HoldsTheFolderForOneHolderAtATime) {
+  TempFolder dir;
+  {
+    const TFolderLock first(dir.Path);
+    ASSERT_TRUE(first.Held());
+    const TFolderLock second(dir.Path, 30);
+    EXPECT_FALSE(second.Held()) << "the first still holds it";
+    std::filesystem::create_directory(dir.File("sub"));
+    const TFolderLock other(dir.File("sub"), 30);
+    EXPECT_TRUE(other.Held()) << "another folder is free";
+  }
+  EXPECT_TRUE(TFolderLock(dir.Path, 0).Held()) << "let go with its holder";
+  EXPECT_FALSE(TFolderLock(dir.File("missing"), 0).Held());
+}

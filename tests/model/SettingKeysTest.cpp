@@ -13,12 +13,14 @@ namespace {
 
 using TFile = std::map<std::string, std::string>;
 
-Settings Read(const TFile& xxFile) {
-  return ReadSettings([&](const std::string& k) {
+TSettingsLookup LookupIn(const TFile& xxFile) {
+  return [&xxFile](const std::string& k) {
     const auto it = xxFile.find(k);
     return it == xxFile.end() ? std::string() : it->second;
-  });
+  };
 }
+
+Settings Read(const TFile& xxFile) { return ReadSettings(LookupIn(xxFile)); }
 
 // Each declared key under the names the file holds it by: (key, configuration).
 std::vector<std::pair<TSettingKey, int>> EveryKey() {
@@ -142,4 +144,34 @@ TEST(SettingKeys, FallbacksAndRulesComeFromTheTable) {
   EXPECT_EQ(SettingRule(TSettingKey::MaxGraphRPM), "a whole number of rpm from -3276899 to 3276799");
   EXPECT_EQ(SettingRule(TSettingKey::ShiftPoint), "a whole number of rpm from 1000 to 32767")
       << "a shift point of 0 gives no run";
+}
+
+// Another window changed one key of the file: that key takes its value, every other key keeps
+// this window's, including a change this window has not written yet (configuration 1's final).
+TEST(SettingKeys, AMergeTakesTheKeysAnotherWriterChangedAndKeepsTheRest) {
+  const Settings defaults = Read({});
+  TFile before;
+  for (const auto& [key, n] : EveryKey()) before[SettingName(key, n)] = SettingValueText(defaults, key, n);
+  Settings mine = defaults;
+  mine.C1.FinalRatio = 3.91L;
+  const Settings changed = Changed();
+  for (const auto& [key, n] : EveryKey()) {
+    const std::string name = SettingName(key, n);
+    if (name == "c1final") continue;
+    SCOPED_TRACE(name);
+    TFile now = before;
+    now[name] = SettingValueText(changed, key, n);
+    const Settings merged = MergeSettings(mine, LookupIn(before), LookupIn(now));
+    for (const auto& [other, m] : EveryKey())
+      EXPECT_EQ(SettingValueText(merged, other, m),
+                other == key && m == n ? now[name] : SettingValueText(mine, other, m))
+          << SettingName(other, m);
+  }
+}
+
+TEST(SettingKeys, AMergeOfAKeyBothChangedTakesTheFile) {
+  const TFile before{{"c1final", "3.15"}}, now{{"c1final", "3.91"}};
+  Settings mine = Read(before);
+  mine.C1.FinalRatio = 3.16L;
+  EXPECT_EQ(SettingValueText(MergeSettings(mine, LookupIn(before), LookupIn(now)), TSettingKey::Final, 1), "3.91");
 }
