@@ -249,10 +249,10 @@ void TFinderForm::TakeResults() {
 void TFinderForm::ShowProgress() {
   const bool running = job_ && !job_->Finished;
   const bool slow = std::chrono::steady_clock::now() - started_ > zzQuiet;
-  const bool noEngine = !Usable(swept_.E);
+  const std::string missing = Missing();
   std::string text;
-  if (noEngine)
-    text = "Configuration #" + IntToStr(ConfigN) + " has no engine";
+  if (!missing.empty())
+    text = missing;
   else if (running && slow)
     text = "Running " + IntToStr(job_->Control.Done()) + " of " + IntToStr(int(candidates_.size())) + " gearings\xE2\x80\xA6";
   else if (!running && now_ && !now_->Ran)
@@ -260,7 +260,11 @@ void TFinderForm::ShowProgress() {
   else if (!running && !results_.empty())
     text = IntToStr(int(results_.size())) + " gearings";
   ProgressLbl->SetCaption(text);
-  EngineBB->SetVisible(noEngine);
+  EngineBB->SetVisible(!missing.empty());
+}
+
+std::string TFinderForm::Missing() const {
+  return Usable(swept_.E) ? std::string() : "Configuration #" + IntToStr(ConfigN) + " has no engine";
 }
 
 // A finished sweep is shown; a change of the car starts a new one, cancelling one still running.
@@ -370,7 +374,7 @@ void TFinderForm::PicturePBPaint() {
   std::optional<size_t> selected;
   if (i >= 0 && size_t(i) < ranked_.size()) selected = ranked_[i].Index;
   const bool finished = !(job_ && !job_->Finished);
-  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished, DesignIndex()},
+  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished, DesignIndex(), Missing()},
                            style);
 }
 

@@ -122,6 +122,7 @@ class TFinderForm : public vcl::TForm {
   void TakeResults();
   void Rerank();
   void ShowProgress();
+  std::string Missing() const;  // what the car lacks to run at all, "" when nothing
   void ShowUnits();
   void ShowSelected();
   std::string RowText(const TRankRow& xxRow) const;

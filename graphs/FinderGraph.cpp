@@ -148,7 +148,8 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
     c.Font = xxStyle.TorqueTitleFont;
     c.TextOut(c.ClipRect().Width() / 2 - c.TextWidth(title) / 2, 4, title);
     c.Font = xxStyle.TMvaluesFont;
-    const std::string why = xxP.Finished ? "No candidate reaches " + target + " (or the car cannot run with these values)"
+    const std::string why = !xxP.Missing.empty() ? xxP.Missing
+                            : xxP.Finished       ? "No candidate reaches " + target + " (or the car cannot run with these values)"
                                          : std::string("Running the gearings\xE2\x80\xA6");
     c.TextOut(c.ClipRect().Width() / 2 - c.TextWidth(why) / 2, c.ClipRect().Height() / 2, why);
     return {};

@@ -17,6 +17,7 @@ struct TFinderPicture {
   std::optional<size_t> Selected;       // a result to ring: the row selected in the table
   bool Finished = true;                 // false while the sweep runs: no verdict yet
   std::optional<size_t> Designed = std::nullopt;  // the result of a designed gearbox, marked apart
+  std::string Missing = "";             // what the car lacks to run at all: said instead of a verdict
 };
 
 // Where a candidate's dot went: its result's index and its centre.

@@ -223,6 +223,25 @@ TEST(FinderGraph, WhileTheSweepRunsItSaysSoAndGivesNoVerdict) {
   for (const std::string& t : c.Texts()) EXPECT_EQ(t.find("No candidate"), std::string::npos) << t;
 }
 
+// A car that cannot run at all (no engine) is named as such, finished or not: no verdict on the
+// gearings.
+TEST(FinderGraph, ACarMissingAnEngineSaysSoInsteadOfAVerdict) {
+  const std::vector<TFinderResult> none;
+  const std::vector<TRankRow> ranked;
+  for (const bool finished : {true, false}) {
+    TRecordingCanvas c(600, 400);
+    TFinderPicture p{none, ranked, std::nullopt, TFinderTarget::Quarter, std::nullopt};
+    p.Finished = finished;
+    p.Missing = "Configuration #2 has no engine";
+    EXPECT_TRUE(PaintFinderGraph(c, p, DefaultGraphStyle()).empty());
+    EXPECT_NE(c.FindText("Configuration #2 has no engine"), nullptr);
+    for (const std::string& t : c.Texts()) {
+      EXPECT_EQ(t.find("No candidate"), std::string::npos) << t;
+      EXPECT_EQ(t.find("Running"), std::string::npos) << t;
+    }
+  }
+}
+
 TEST(FinderGraph, DesignPictureShadesEachGearUnderTheIdealAndWritesWhatItLoses) {
   TRecordingCanvas c(800, 500);
   const TTractiveForces forces = MadeForces();
