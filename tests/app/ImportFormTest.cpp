@@ -5,21 +5,16 @@
 #include "AsUser.h"
 #include "Fixture.h"
 #include "model/EngineFile.h"
+#include "support/ModelEngine.h"
 
 using namespace vcl;
 using korvalt_test::AsUser;
 
 namespace {
 
-// A smooth engine: 250 ft-lb at 4500 rpm, falling off either side.
-double ModelTorque(double xxRPM) { return 250 - 20e-6 * (xxRPM - 4500) * (xxRPM - 4500); }
-double ModelPower(double xxRPM) { return ModelTorque(xxRPM) * xxRPM / 5252; }
-
-std::string Num(double xxV, int xxDigits = 2) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", xxDigits, xxV);
-  return buf;
-}
+using korvalt_test::ModelPower;
+using korvalt_test::ModelTorque;
+using korvalt_test::Num;
 
 // A chassis dyno's time-based export: empty cells before the run, the engine speed in thousands,
 // three torque columns, and a coast-down after the pull.

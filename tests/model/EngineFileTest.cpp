@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "model/EngineFile.h"
+#include "support/ModelEngine.h"
 
 namespace {
 
@@ -606,15 +607,9 @@ TEST(EngineFile, TheDisplayNameIsTheFileNameWithoutFoldersOrExtension) {
 
 namespace {
 
-// A smooth engine: 250 ft-lb at 4500 rpm, falling off either side.
-double ModelTorque(double xxRPM) { return 250 - 20e-6 * (xxRPM - 4500) * (xxRPM - 4500); }
-double ModelPower(double xxRPM) { return ModelTorque(xxRPM) * xxRPM / 5252; }
-
-std::string Num(double xxV, int xxDigits = 2) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", xxDigits, xxV);
-  return buf;
-}
+using korvalt_test::ModelPower;
+using korvalt_test::ModelTorque;
+using korvalt_test::Num;
 
 // The highest power of the model at the engine speeds from xxFrom to xxTo by xxStep.
 std::pair<double, int> PowerPeak(int xxFrom, int xxTo, int xxStep) {
