@@ -1414,8 +1414,14 @@ void TMainForm::OpenEngineFile(int xxN) {
   TOpenDialog lclDialog;
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
   if (!lclDialog.Execute()) return;
-  if (!ImportNeeded(ReadEngineAt(lclDialog.FileName))) return void(OpenEngine(xxN, lclDialog.FileName));
-  if (ImportForm->ShowFor(lclDialog.FileName, Units) == mrOk) OpenEngine(xxN, ImportForm->SavedPath);
+  ImportEngine(xxN, lclDialog.FileName);
+}
+
+// A file that reads unambiguously opens as it is; otherwise the import window shows the reader's
+// choices, and Cancel keeps the engine there was.
+bool TMainForm::ImportEngine(int xxN, const std::string& xxPath) {
+  if (!ImportNeeded(ReadEngineAt(xxPath))) return OpenEngine(xxN, xxPath);
+  return ImportForm->ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, ImportForm->SavedPath);
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.
@@ -1438,7 +1444,7 @@ void TMainForm::OpenEngineArgument(const std::string& xxPath) {
     OpenSetup(ExpandFileName(xxPath));
     return;
   }
-  if (!OpenEngine(1, ExpandFileName(xxPath))) return;
+  if (!ImportEngine(1, ExpandFileName(xxPath))) return;
   if (GraphMode != GraphModeWheelTorqueEngine && GraphMode != GraphModeAcceleration)
     WheelTorquegivenBasisEngineinGears1Click();
 }
