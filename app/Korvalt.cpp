@@ -13,6 +13,7 @@
 #include "picklists/KorvaltTires.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +24,14 @@ namespace {
 
 // With KORVALT_TRACE_FIRST_PAINT set, the end of the graph's first paint prints the monotonic
 // clock on stderr: the launch benchmark takes the time from its exec of the program to this line.
+// With the value "exit" the program then ends at once, so that a profiler sees the launch alone.
 void TraceFirstGraphPaint(vcl::TPaintBox& xxGraph) {
   const char* v = std::getenv("KORVALT_TRACE_FIRST_PAINT");
   if (!v || !*v || std::string(v) == "0") return;
   auto paint = std::make_shared<vcl::TNotifyEvent>(xxGraph.OnPaint);
   auto done = std::make_shared<bool>(false);
-  xxGraph.OnPaint = [paint, done] {
+  const bool exitAfter = std::string(v) == "exit";
+  xxGraph.OnPaint = [paint, done, exitAfter] {
     if (*paint) (*paint)();
     if (*done) return;
     *done = true;
@@ -36,6 +39,7 @@ void TraceFirstGraphPaint(vcl::TPaintBox& xxGraph) {
     clock_gettime(CLOCK_MONOTONIC, &t);
     std::fprintf(stderr, "korvalt: first graph paint %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
     std::fflush(stderr);
+    if (exitAfter) _exit(0);
   };
 }
 
