@@ -1,16 +1,7 @@
-// Program entry: answers --help and --version, creates the ten windows in order, opens a dyno
-// file given on the command line and runs the message loop.
-#include "app/KorvaltFinder.h"
+// Program entry: answers --help and --version, creates the main window (the others are created
+// when first opened), opens a file given on the command line and runs the message loop.
 #include "app/KorvaltMain.h"
 #include "app/Version.h"
-#include "dyno/KorvaltDynoData.h"
-#include "dyno/KorvaltDynoGrf.h"
-#include "dyno/KorvaltImport.h"
-#include "dyno/KorvaltInterp.h"
-#include "dyno/KorvaltPerf.h"
-#include "dyno/KorvaltPerfConfig.h"
-#include "picklists/KorvaltRatios.h"
-#include "picklists/KorvaltTires.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -79,16 +70,6 @@ int main(int argc, char** argv) {
   app.CreateForm(MainForm);
   MainForm->CascadeSteps = vcl::TakeWindowPlace();
   TraceFirstGraphPaint(*MainForm->graphPB);
-  app.CreateForm(KorvaltTiresForm);
-  app.CreateForm(KorvaltRatiosForm);
-  app.CreateForm(PerfForm);
-  app.CreateForm(DynoInterpForm);
-  app.CreateForm(DynoDataForm);
-  app.CreateForm(DataGraphForm);
-  app.CreateForm(PerfConfigForm);
-  app.CreateForm(VehicleForm);
-  app.CreateForm(FinderForm);
-  app.CreateForm(ImportForm);
   if (argc == 2) {
     // Any message about the file comes over the window, not before it.
     MainForm->Show();

@@ -907,7 +907,7 @@ void TMainForm::UpdateSpeedAtRPMoutput() {
 
 std::vector<TSpeedRow> TMainForm::SpeedAtRPMrows() const { return ::SpeedAtRPMrows(C1, C2, SpeedRPM); }
 
-void TMainForm::PerformanceToolLblClick() { PerfForm->ShowModal(); }
+void TMainForm::PerformanceToolLblClick() { TApplication::Made(PerfForm).ShowModal(); }
 
 // The picture is the graph as shown, at the paint box's size, drawn by the same painters; a
 // failure is reported with the file's name and changes nothing else.
@@ -1106,26 +1106,30 @@ void TMainForm::C2color1PBPaint() { PaintSwatch(2, 1); }
 void TMainForm::C2color2PBPaint() { PaintSwatch(2, 2); }
 
 void TMainForm::ShowRatiosList(int xxN) {
-  KorvaltRatiosForm->Setters = this;
-  KorvaltRatiosForm->ConfigN = xxN;
-  KorvaltRatiosForm->ShowModal();
+  TKorvaltRatiosForm& f = TApplication::Made(KorvaltRatiosForm);
+  f.Setters = this;
+  f.ConfigN = xxN;
+  f.ShowModal();
 }
 
 void TMainForm::ShowTiresList(int xxN) {
-  KorvaltTiresForm->Setters = this;
-  KorvaltTiresForm->ConfigN = xxN;
-  KorvaltTiresForm->ShowModal();
+  TKorvaltTiresForm& f = TApplication::Made(KorvaltTiresForm);
+  f.Setters = this;
+  f.ConfigN = xxN;
+  f.ShowModal();
 }
 
 void TMainForm::ShowVehicle(int xxN) {
-  VehicleForm->Owner = this;
-  VehicleForm->ShowFor(xxN);
+  TVehicleForm& f = TApplication::Made(VehicleForm);
+  f.Owner = this;
+  f.ShowFor(xxN);
 }
 
 void TMainForm::ShowFinder(int xxN) {
-  FinderForm->Owner = this;
-  FinderForm->Setters = this;
-  FinderForm->ShowFor(xxN);
+  TFinderForm& f = TApplication::Made(FinderForm);
+  f.Owner = this;
+  f.Setters = this;
+  f.ShowFor(xxN);
 }
 
 void TMainForm::Z3C1RatiosLblClick() { ShowRatiosList(1); }
@@ -1406,7 +1410,8 @@ void TMainForm::OpenEngineFile(int xxN) {
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
   if (!lclDialog.Execute()) return;
   if (!ImportNeeded(ReadEngineAt(lclDialog.FileName))) return void(OpenEngine(xxN, lclDialog.FileName));
-  if (ImportForm->ShowFor(lclDialog.FileName, Units) == mrOk) OpenEngine(xxN, ImportForm->SavedPath);
+  TImportForm& f = TApplication::Made(ImportForm);
+  if (f.ShowFor(lclDialog.FileName, Units) == mrOk) OpenEngine(xxN, f.SavedPath);
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.
