@@ -1409,9 +1409,15 @@ void TMainForm::OpenEngineFile(int xxN) {
   TOpenDialog lclDialog;
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
   if (!lclDialog.Execute()) return;
-  if (!ImportNeeded(ReadEngineAt(lclDialog.FileName))) return void(OpenEngine(xxN, lclDialog.FileName));
+  ImportEngine(xxN, lclDialog.FileName);
+}
+
+// A file that reads unambiguously opens as it is; otherwise the import window shows the reader's
+// choices, and Cancel keeps the engine there was.
+bool TMainForm::ImportEngine(int xxN, const std::string& xxPath) {
+  if (!ImportNeeded(ReadEngineAt(xxPath))) return OpenEngine(xxN, xxPath);
   TImportForm& f = TApplication::Made(ImportForm);
-  if (f.ShowFor(lclDialog.FileName, Units) == mrOk) OpenEngine(xxN, f.SavedPath);
+  return f.ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, f.SavedPath);
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.
@@ -1434,7 +1440,7 @@ void TMainForm::OpenEngineArgument(const std::string& xxPath) {
     OpenSetup(ExpandFileName(xxPath));
     return;
   }
-  if (!OpenEngine(1, ExpandFileName(xxPath))) return;
+  if (!ImportEngine(1, ExpandFileName(xxPath))) return;
   if (GraphMode != GraphModeWheelTorqueEngine && GraphMode != GraphModeAcceleration)
     WheelTorquegivenBasisEngineinGears1Click();
 }
