@@ -1,18 +1,10 @@
-// Program entry: answers --help and --version, creates the ten windows in order, opens a dyno
-// file given on the command line and runs the message loop.
-#include "app/KorvaltFinder.h"
+// Program entry: answers --help and --version, creates the main window (the others are created
+// when first opened), opens a file given on the command line and runs the message loop.
 #include "app/KorvaltMain.h"
 #include "app/Version.h"
-#include "dyno/KorvaltDynoData.h"
-#include "dyno/KorvaltDynoGrf.h"
-#include "dyno/KorvaltImport.h"
-#include "dyno/KorvaltInterp.h"
-#include "dyno/KorvaltPerf.h"
-#include "dyno/KorvaltPerfConfig.h"
-#include "picklists/KorvaltRatios.h"
-#include "picklists/KorvaltTires.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +15,14 @@ namespace {
 
 // With KORVALT_TRACE_FIRST_PAINT set, the end of the graph's first paint prints the monotonic
 // clock on stderr: the launch benchmark takes the time from its exec of the program to this line.
+// With the value "exit" the program then ends at once, so that a profiler sees the launch alone.
 void TraceFirstGraphPaint(vcl::TPaintBox& xxGraph) {
   const char* v = std::getenv("KORVALT_TRACE_FIRST_PAINT");
   if (!v || !*v || std::string(v) == "0") return;
   auto paint = std::make_shared<vcl::TNotifyEvent>(xxGraph.OnPaint);
   auto done = std::make_shared<bool>(false);
-  xxGraph.OnPaint = [paint, done] {
+  const bool exitAfter = std::string(v) == "exit";
+  xxGraph.OnPaint = [paint, done, exitAfter] {
     if (*paint) (*paint)();
     if (*done) return;
     *done = true;
@@ -36,6 +30,7 @@ void TraceFirstGraphPaint(vcl::TPaintBox& xxGraph) {
     clock_gettime(CLOCK_MONOTONIC, &t);
     std::fprintf(stderr, "korvalt: first graph paint %lld.%09ld\n", static_cast<long long>(t.tv_sec), t.tv_nsec);
     std::fflush(stderr);
+    if (exitAfter) _exit(0);
   };
 }
 
@@ -75,16 +70,6 @@ int main(int argc, char** argv) {
   app.CreateForm(MainForm);
   MainForm->CascadeSteps = vcl::TakeWindowPlace();
   TraceFirstGraphPaint(*MainForm->graphPB);
-  app.CreateForm(KorvaltTiresForm);
-  app.CreateForm(KorvaltRatiosForm);
-  app.CreateForm(PerfForm);
-  app.CreateForm(DynoInterpForm);
-  app.CreateForm(DynoDataForm);
-  app.CreateForm(DataGraphForm);
-  app.CreateForm(PerfConfigForm);
-  app.CreateForm(VehicleForm);
-  app.CreateForm(FinderForm);
-  app.CreateForm(ImportForm);
   if (argc == 2) {
     // Any message about the file comes over the window, not before it.
     MainForm->Show();

@@ -908,7 +908,7 @@ void TMainForm::UpdateSpeedAtRPMoutput() {
 
 std::vector<TSpeedRow> TMainForm::SpeedAtRPMrows() const { return ::SpeedAtRPMrows(C1, C2, SpeedRPM); }
 
-void TMainForm::PerformanceToolLblClick() { PerfForm->ShowModal(); }
+void TMainForm::PerformanceToolLblClick() { TApplication::Made(PerfForm).ShowModal(); }
 
 // The picture is the graph as shown, at the paint box's size, drawn by the same painters; a
 // failure is reported with the file's name and changes nothing else.
@@ -1107,26 +1107,30 @@ void TMainForm::C2color1PBPaint() { PaintSwatch(2, 1); }
 void TMainForm::C2color2PBPaint() { PaintSwatch(2, 2); }
 
 void TMainForm::ShowRatiosList(int xxN) {
-  KorvaltRatiosForm->Setters = this;
-  KorvaltRatiosForm->ConfigN = xxN;
-  KorvaltRatiosForm->ShowModal();
+  TKorvaltRatiosForm& f = TApplication::Made(KorvaltRatiosForm);
+  f.Setters = this;
+  f.ConfigN = xxN;
+  f.ShowModal();
 }
 
 void TMainForm::ShowTiresList(int xxN) {
-  KorvaltTiresForm->Setters = this;
-  KorvaltTiresForm->ConfigN = xxN;
-  KorvaltTiresForm->ShowModal();
+  TKorvaltTiresForm& f = TApplication::Made(KorvaltTiresForm);
+  f.Setters = this;
+  f.ConfigN = xxN;
+  f.ShowModal();
 }
 
 void TMainForm::ShowVehicle(int xxN) {
-  VehicleForm->Owner = this;
-  VehicleForm->ShowFor(xxN);
+  TVehicleForm& f = TApplication::Made(VehicleForm);
+  f.Owner = this;
+  f.ShowFor(xxN);
 }
 
 void TMainForm::ShowFinder(int xxN) {
-  FinderForm->Owner = this;
-  FinderForm->Setters = this;
-  FinderForm->ShowFor(xxN);
+  TFinderForm& f = TApplication::Made(FinderForm);
+  f.Owner = this;
+  f.Setters = this;
+  f.ShowFor(xxN);
 }
 
 void TMainForm::Z3C1RatiosLblClick() { ShowRatiosList(1); }
@@ -1421,7 +1425,8 @@ void TMainForm::OpenEngineFile(int xxN) {
 // choices, and Cancel keeps the engine there was.
 bool TMainForm::ImportEngine(int xxN, const std::string& xxPath) {
   if (!ImportNeeded(ReadEngineAt(xxPath))) return OpenEngine(xxN, xxPath);
-  return ImportForm->ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, ImportForm->SavedPath);
+  TImportForm& f = TApplication::Made(ImportForm);
+  return f.ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, f.SavedPath);
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.

@@ -9,6 +9,10 @@
 // file is put back as it was at the end. The "tmpfs" launch runs a copy of the program from a
 // folder in /dev/shm, so that its settings writes are flushed to memory instead of the disk:
 // the difference is what the start-up's flushed writes cost.
+//
+// With $KORVALT_PEER_EXE set (a bare Qt window that prints the same first-paint line), the "peer"
+// launch runs that program under the same Xvfb; with --benchmark_enable_random_interleaving=true
+// the repetitions of the two alternate, so that both see the same load.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -46,7 +50,7 @@ std::string Korvalt() {
   return (fs::read_symlink("/proc/self/exe").parent_path() / "korvalt").string();
 }
 
-enum class TWhere { Offscreen, Xvfb, OffscreenTmpfs };
+enum class TWhere { Offscreen, Xvfb, OffscreenTmpfs, XvfbPeer };
 
 // The environment of this process with xxSet added or replaced and xxUnset left out.
 std::vector<std::string> Environment(const std::vector<std::string>& xxSet, const std::vector<std::string>& xxUnset) {
@@ -207,7 +211,7 @@ std::optional<std::pair<double, double>> Launch(const std::string& xxExe, const 
 void BM_LaunchToFirstGraphPaint(benchmark::State& state, TWhere xxWhere) {
   std::vector<std::string> set = {"KORVALT_TRACE_FIRST_PAINT=1", "XDG_RUNTIME_DIR=" + gRuntime->Path};
   std::vector<std::string> unset;
-  std::string exe = Korvalt();
+  std::string exe = xxWhere == TWhere::XvfbPeer ? std::getenv("KORVALT_PEER_EXE") : Korvalt();
   if (xxWhere == TWhere::OffscreenTmpfs) {
     if (gShm->Path.empty()) return state.SkipWithError("no folder in /dev/shm");
     const fs::path copy = fs::path(gShm->Path) / "korvalt";
@@ -216,7 +220,7 @@ void BM_LaunchToFirstGraphPaint(benchmark::State& state, TWhere xxWhere) {
     if (ec) return state.SkipWithError("cannot copy the program to /dev/shm");
     exe = copy.string();
   }
-  if (xxWhere == TWhere::Xvfb) {
+  if (xxWhere == TWhere::Xvfb || xxWhere == TWhere::XvfbPeer) {
     if (gX->Display.empty()) return state.SkipWithError("Xvfb did not start (install it: scripts/install-deps)");
     set.push_back("DISPLAY=" + gX->Display);
     unset = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
@@ -224,7 +228,7 @@ void BM_LaunchToFirstGraphPaint(benchmark::State& state, TWhere xxWhere) {
     set.push_back("QT_QPA_PLATFORM=offscreen");
   }
   const auto env = Environment(set, unset);
-  static bool warm[3] = {false, false, false};
+  static bool warm[4] = {false, false, false, false};
   if (!warm[int(xxWhere)]) {
     warm[int(xxWhere)] = true;
     if (!Launch(exe, env)) return state.SkipWithError(("korvalt did not report its first paint: " + exe).c_str());
@@ -251,11 +255,18 @@ BENCHMARK_CAPTURE(BM_LaunchToFirstGraphPaint, offscreen, TWhere::Offscreen)->App
 BENCHMARK_CAPTURE(BM_LaunchToFirstGraphPaint, xvfb, TWhere::Xvfb)->Apply(Launches);
 BENCHMARK_CAPTURE(BM_LaunchToFirstGraphPaint, offscreen_tmpfs, TWhere::OffscreenTmpfs)->Apply(Launches);
 
+void RegisterPeer() {
+  if (const char* e = std::getenv("KORVALT_PEER_EXE"); e && *e)
+    benchmark::RegisterBenchmark("BM_LaunchToFirstGraphPaint/xvfb_peer", BM_LaunchToFirstGraphPaint, TWhere::XvfbPeer)
+        ->Apply(Launches);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   benchmark::Initialize(&argc, argv);
+  RegisterPeer();
   const TKeptSettings settings(Korvalt());
   TRuntimeFolder runtime, shm("/dev/shm");
   TXServer x;

@@ -418,12 +418,24 @@ QFont ScaledRasterStandIn(const TFont& xxFont) {
   return wrk;
 }
 
+// Each character's advance is measured once per face: a window measures and draws its captions
+// many times over, and each measure would shape the character anew.
 std::vector<int> HintedAdvances(const TFont& xxFont, const QString& s) {
-  const QFontMetrics fm(HintedFont(xxFont));
+  using TKey = std::tuple<std::string, int, bool, bool, bool, char32_t>;
+  thread_local std::map<TKey, int> known;
+  std::optional<QFontMetrics> fm;
   std::vector<int> wrk;
   for (qsizetype i = 0; i < s.size();) {
     const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
-    wrk.push_back(fm.horizontalAdvance(s.mid(i, n)));
+    const char32_t code = n == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+    const TKey key{xxFont.Name, xxFont.Height, xxFont.Bold, xxFont.Italic, xxFont.Underline, code};
+    auto it = known.find(key);
+    if (it == known.end()) {
+      if (known.size() >= 4096) known.clear();
+      if (!fm) fm.emplace(HintedFont(xxFont));
+      it = known.emplace(key, fm->horizontalAdvance(s.mid(i, n))).first;
+    }
+    wrk.push_back(it->second);
     i += n;
   }
   return wrk;

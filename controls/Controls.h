@@ -455,6 +455,9 @@ void ShowError(const std::string& xxText);
 // Runs a handler from the message loop, after the events already waiting (a window just shown).
 void Queue(const TNotifyEvent& xxHandler);
 
+class TApplication;
+extern TApplication* Application;
+
 class TApplication {
  public:
   // Why no window can be opened, as one line ("" when one can): a platform chosen in
@@ -466,15 +469,23 @@ class TApplication {
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
-  // Creates a window: xxRef is set before the window's FormCreate runs.
+  // Creates a window: xxRef is set before the window's FormCreate runs. The first is the main one.
   template <class T>
   void CreateForm(T*& xxRef) {
-    T* f = new T();
-    xxRef = f;
-    forms_.emplace_back(f);
-    if (!mainForm_) mainForm_ = f;
-    Guard([f] { f->FormCreate(); });
+    Keep(xxRef);
+    if (!mainForm_) mainForm_ = xxRef;
   }
+  // The window in xxRef, created as CreateForm creates it on its first use, never as the main
+  // window: the program starts with its main window alone and builds each other window when the
+  // user first opens it.
+  template <class T>
+  static T& Made(T*& xxRef) {
+    if (!xxRef) Application->Keep(xxRef);
+    return *xxRef;
+  }
+  // Destroys a window Made created (a test's fixture ends the windows its test opened); false
+  // when the application does not hold xxForm.
+  bool DestroyForm(TForm* xxForm);
   TForm* MainForm() const { return mainForm_; }
   // The desktop entry's name without ".desktop", by which docks match the windows to it.
   void SetDesktopFileName(const std::string& xxName);
@@ -485,12 +496,17 @@ class TApplication {
   void ShowException(const std::exception& e);
 
  private:
+  template <class T>
+  void Keep(T*& xxRef) {
+    T* f = new T();
+    xxRef = f;
+    forms_.emplace_back(f);
+    Guard([f] { f->FormCreate(); });
+  }
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   void* app_;
 };
-
-extern TApplication* Application;
 
 
 enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed };

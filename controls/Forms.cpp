@@ -326,6 +326,11 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
+bool TApplication::DestroyForm(TForm* xxForm) {
+  if (xxForm == mainForm_) return false;
+  return std::erase_if(forms_, [xxForm](const std::unique_ptr<TForm>& f) { return f.get() == xxForm; }) > 0;
+}
+
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::ShowException(const std::exception& e) { ShowError(e.what()); }

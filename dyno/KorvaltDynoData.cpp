@@ -55,14 +55,14 @@ void TDynoDataForm::SaveDataLblClick() {
   TStringList lcl;
   lcl.Strings = DataMemo->Lines();
   WriteFileSafely(SaveDialog.FileName, lcl.Text());
-  PerfForm->AddDynoDataFN(ExtractFileName(SaveDialog.FileName));
+  TApplication::Made(PerfForm).AddDynoDataFN(ExtractFileName(SaveDialog.FileName));
 }
 
 void TDynoDataForm::CreateNewLblClick() { DataMemo->Clear(); }
 
 // The graph holds the first maxDataPtsNdx points; later data lines are ignored.
 void TDynoDataForm::GraphMemoPoints() {
-  TDataGraphForm& g = *DataGraphForm;
+  TDataGraphForm& g = TApplication::Made(DataGraphForm);
   g.nDataPts = 0;
   for (const std::string& s : DataMemo->Lines()) {
     if (g.nDataPts == maxDataPtsNdx) break;
@@ -80,5 +80,5 @@ void TDynoDataForm::GraphMemoPoints() {
 
 void TDynoDataForm::Label6Click() {
   GraphMemoPoints();
-  DataGraphForm->ShowModal();
+  TApplication::Made(DataGraphForm).ShowModal();
 }

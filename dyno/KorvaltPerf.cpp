@@ -106,12 +106,13 @@ void TPerfForm::DynoDataCBSelect() {
 }
 
 void TPerfForm::DataEditorLblClick() {
-  DynoDataForm->DataFNlbl->SetCaption(ExtractFileName(CrDynoDataFileFullFN));
-  DynoDataForm->DataMemo->SetLines(CrDynoDataTSL.Strings);
-  DynoDataForm->ShowModal();
+  TDynoDataForm& f = TApplication::Made(DynoDataForm);
+  f.DataFNlbl->SetCaption(ExtractFileName(CrDynoDataFileFullFN));
+  f.DataMemo->SetLines(CrDynoDataTSL.Strings);
+  f.ShowModal();
 }
 
-void TPerfForm::InterpToolLblClick() { DynoInterpForm->ShowModal(); }
+void TPerfForm::InterpToolLblClick() { TApplication::Made(DynoInterpForm).ShowModal(); }
 
 // A file that cannot be read ends the build with the error report naming it: no unit is written.
 void TPerfForm::BuildRawDataUnitLblClick() {

@@ -108,6 +108,10 @@ class ProgramFixture : public ::testing::Test {
   }
   // Every global that Create set is reset, so no test reaches a window of the one before.
   void TearDown() override {
+    // The windows a test's clicks made belong to the application.
+    ForEachOtherWindow([](auto*& xxGlobal) {
+      if (xxGlobal && vcl::Application->DestroyForm(xxGlobal)) xxGlobal = nullptr;
+    });
     forms_.clear();
     for (const std::function<void()>& reset : resets_) reset();
     resets_.clear();
@@ -122,7 +126,12 @@ class ProgramFixture : public ::testing::Test {
     vcl::Guard([f] { f->FormCreate(); });
     return f;
   }
-  // Creates the windows in the program's order, as a start-up does.
+  // The main window alone, as the program starts: the others are made when first opened.
+  TMainForm* StartMainOnly() {
+    ForEachOtherWindow([](auto* xxGlobal) { EXPECT_EQ(xxGlobal, nullptr) << "a window left over"; });
+    return Create(MainForm);
+  }
+  // Every window up front, in the program's order, so that a test can reach any of them directly.
   TMainForm* Start() {
     Create(MainForm);
     Create(KorvaltTiresForm);
@@ -138,6 +147,12 @@ class ProgramFixture : public ::testing::Test {
     return MainForm;
   }
   std::string Ini() const { return Folder.Read("Korvalt.ini"); }
+  // Calls xxDo with the global of each window other than the main one.
+  template <class F>
+  static void ForEachOtherWindow(F&& xxDo) {
+    xxDo(KorvaltTiresForm), xxDo(KorvaltRatiosForm), xxDo(PerfForm), xxDo(DynoInterpForm), xxDo(DynoDataForm);
+    xxDo(DataGraphForm), xxDo(PerfConfigForm), xxDo(VehicleForm), xxDo(FinderForm), xxDo(ImportForm);
+  }
 
   TempFolder Folder;
   std::vector<std::string> Messages;  // what the program showed

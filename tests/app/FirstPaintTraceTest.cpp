@@ -26,8 +26,10 @@ double Now() {
 }
 
 // Runs a copy of korvalt in xxFolder (its settings file goes there) with xxTrace, for xxSeconds
-// after its trace line, or for xxSeconds when it is not to trace; returns its stderr.
-std::string RunKorvalt(const TempFolder& xxFolder, const std::string& xxTrace, double xxSeconds) {
+// after its trace line, or for xxSeconds when it is not to trace; returns its stderr. xxEnded
+// tells whether it ended by itself with status 0 before it had to be stopped.
+std::string RunKorvalt(const TempFolder& xxFolder, const std::string& xxTrace, double xxSeconds,
+                       bool* xxEnded = nullptr) {
   const std::string exe = xxFolder.File("korvalt");
   std::filesystem::copy_file(KORVALT_EXE, exe, std::filesystem::copy_options::overwrite_existing);
   int p[2];
@@ -60,8 +62,18 @@ std::string RunKorvalt(const TempFolder& xxFolder, const std::string& xxTrace, d
     err.append(buf, size_t(n));
     if (err.find("first graph paint") != std::string::npos && end - Now() > xxSeconds) end = Now() + xxSeconds;
   }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  int status = 0;
+  // Its end closes the pipe a moment before it can be waited for.
+  bool ended = waitpid(pid, &status, WNOHANG) == pid;
+  for (int i = 0; xxEnded && !ended && i < 100; ++i) {
+    usleep(10000);
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+  }
+  if (!ended) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  if (xxEnded) *xxEnded = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   close(p[0]);
   return err;
 }
@@ -88,4 +100,12 @@ TEST(FirstPaintTrace, NothingWithoutTheVariableOrWithZero) {
     const std::string err = RunKorvalt(folder, value, 2.0);
     EXPECT_EQ(err.find("first graph paint"), std::string::npos) << "\"" << value << "\": " << err;
   }
+}
+
+TEST(FirstPaintTrace, ExitEndsTheProgramRightAfterTheLine) {
+  TempFolder folder;
+  bool ended = false;
+  const std::string err = RunKorvalt(folder, "exit", 3.0, &ended);
+  EXPECT_NE(err.find("korvalt: first graph paint "), std::string::npos) << err;
+  EXPECT_TRUE(ended) << "still running 3 s after its first paint";
 }
