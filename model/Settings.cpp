@@ -134,6 +134,7 @@ std::string SettingFallbackText(TSettingKey xxKey, int xxN) {
     case TSettingFallback::Unset: return "none";
     case TSettingFallback::Imperial: return UnitsText(TUnits::Imperial);
     case TSettingFallback::NoEngine: return "no engine";
+    case TSettingFallback::Forgotten: return "forgotten";
     case TSettingFallback::Default: break;
   }
   return SettingValueText(Settings{}, xxKey, xxN);
