@@ -2,6 +2,7 @@
 // file given on the command line and runs the message loop.
 #include "app/KorvaltFinder.h"
 #include "app/KorvaltMain.h"
+#include "app/WindowPlaces.h"
 #include "app/Version.h"
 #include "dyno/KorvaltDynoData.h"
 #include "dyno/KorvaltDynoGrf.h"
@@ -53,6 +54,20 @@ std::string UsageProblem(int argc, char** argv) {
   return "";
 }
 
+// The names the windows' places are kept by; the Vehicle and Find Gearing windows take theirs
+// from the configuration they show.
+void NameWindowPlaces() {
+  MainForm->PlaceName = "main";
+  KorvaltTiresForm->PlaceName = "tires";
+  KorvaltRatiosForm->PlaceName = "ratios";
+  PerfForm->PlaceName = "performance";
+  DynoInterpForm->PlaceName = "interpolation";
+  DynoDataForm->PlaceName = "dynodata";
+  DataGraphForm->PlaceName = "datagraph";
+  PerfConfigForm->PlaceName = "performanceconfig";
+  ImportForm->PlaceName = "import";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,10 +100,15 @@ int main(int argc, char** argv) {
   app.CreateForm(VehicleForm);
   app.CreateForm(FinderForm);
   app.CreateForm(ImportForm);
+  NameWindowPlaces();
+  vcl::SetWindowPlaces(&ProgramWindowPlaces());
   if (argc == 2) {
     // Any message about the file comes over the window, not before it.
     MainForm->Show();
     vcl::Guard([&] { MainForm->OpenEngineArgument(argv[1]); });
   }
-  return app.Run();
+  const int code = app.Run();
+  // The windows go away after the main window: none keeps its place then.
+  vcl::SetWindowPlaces(nullptr);
+  return code;
 }

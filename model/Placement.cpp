@@ -18,13 +18,13 @@ bool Inside(const TBox& xxBox, const TBox& xxArea) {
 
 }  // namespace
 
-std::string WindowPlaceText(const TWindowPlace& xxPlace) {
+std::string WindowPlaceText(const TRememberedPlace& xxPlace) {
   const TBox& b = xxPlace.Bounds;
   return std::to_string(b.Left) + " " + std::to_string(b.Top) + " " + std::to_string(b.Width) + " " +
          std::to_string(b.Height) + " " + (xxPlace.Maximized ? "1" : "0");
 }
 
-std::optional<TWindowPlace> ReadWindowPlace(const std::string& xxText) {
+std::optional<TRememberedPlace> ReadWindowPlace(const std::string& xxText) {
   std::istringstream in(xxText);
   long long v[5];
   for (long long& x : v)
@@ -35,7 +35,7 @@ std::optional<TWindowPlace> ReadWindowPlace(const std::string& xxText) {
   const auto side = [](long long x) { return x >= 1 && x <= kLargestSide; };
   if (!coordinate(v[0]) || !coordinate(v[1]) || !side(v[2]) || !side(v[3]) || (v[4] != 0 && v[4] != 1))
     return std::nullopt;
-  return TWindowPlace{{int(v[0]), int(v[1]), int(v[2]), int(v[3])}, v[4] == 1};
+  return TRememberedPlace{{int(v[0]), int(v[1]), int(v[2]), int(v[3])}, v[4] == 1};
 }
 
 long long SharedArea(const TBox& xxA, const TBox& xxB) {

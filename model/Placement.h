@@ -13,16 +13,16 @@ struct TBox {
 };
 
 // A window as it was left: its client area when not maximized, and whether it was maximized.
-struct TWindowPlace {
+struct TRememberedPlace {
   TBox Bounds;
   bool Maximized = false;
-  bool operator==(const TWindowPlace&) const = default;
+  bool operator==(const TRememberedPlace&) const = default;
 };
 
 // "left top width height maximized", as the settings file keeps it.
-std::string WindowPlaceText(const TWindowPlace& xxPlace);
+std::string WindowPlaceText(const TRememberedPlace& xxPlace);
 // Nothing for a text that is not five whole numbers with a size of 1 to 100000 pixels a side.
-std::optional<TWindowPlace> ReadWindowPlace(const std::string& xxText);
+std::optional<TRememberedPlace> ReadWindowPlace(const std::string& xxText);
 
 // The pixels xxA and xxB share.
 long long SharedArea(const TBox& xxA, const TBox& xxB);

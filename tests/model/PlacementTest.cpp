@@ -7,10 +7,10 @@
 namespace {
 
 TEST(Placement, APlaceIsKeptAsTextAndReadBack) {
-  const TWindowPlace places[] = {{{120, 80, 900, 700}, false}, {{-1800, -20, 1, 1}, true}, {{0, 0, 100000, 100000}, true}};
-  for (const TWindowPlace& p : places) EXPECT_EQ(ReadWindowPlace(WindowPlaceText(p)), p) << WindowPlaceText(p);
+  const TRememberedPlace places[] = {{{120, 80, 900, 700}, false}, {{-1800, -20, 1, 1}, true}, {{0, 0, 100000, 100000}, true}};
+  for (const TRememberedPlace& p : places) EXPECT_EQ(ReadWindowPlace(WindowPlaceText(p)), p) << WindowPlaceText(p);
   EXPECT_EQ(WindowPlaceText({{120, 80, 900, 700}, true}), "120 80 900 700 1");
-  EXPECT_EQ(ReadWindowPlace("  10 20 300 400 0 "), (TWindowPlace{{10, 20, 300, 400}, false}));
+  EXPECT_EQ(ReadWindowPlace("  10 20 300 400 0 "), (TRememberedPlace{{10, 20, 300, 400}, false}));
 }
 
 TEST(Placement, AHandEditedPlaceThatCannotBeUsedIsForgotten) {
