@@ -20,16 +20,19 @@ bool OpensBeside(const TForm& xxForm) {
   return name.starts_with("vehicle") || name.starts_with("finder");
 }
 
-// xxForm beside the main window, its frame taken as the one Windows gives it.
-TShownPlace Beside(const TForm& xxForm) {
+// xxForm beside the main window, its frame taken as the one Windows gives it. A window larger
+// than the screen opens as it always has: made to fit.
+std::optional<TShownPlace> Beside(const TForm& xxForm) {
   const TMainForm& m = *MainForm;
   const vcl::TPoint graphAt = m.graphPB->ClientToScreen({0, 0});
   const TBox graph{graphAt.X, graphAt.Y, m.graphPB->Width(), m.graphPB->Height()};
   const int outerWidth = xxForm.OuterWidth(), outerHeight = xxForm.OuterHeight();
-  const TBox frame = BesideWindow(BoxOf(m.FrameBounds()), outerWidth, outerHeight, BoxOf(m.ScreenArea()), graph);
+  const TBox area = BoxOf(m.ScreenArea());
+  if (outerWidth > area.Width || outerHeight > area.Height) return std::nullopt;
+  const TBox frame = BesideWindow(BoxOf(m.FrameBounds()), outerWidth, outerHeight, area, graph);
   const int side = (outerWidth - xxForm.ClientWidth()) / 2;
   const int height = xxForm.ClientHeight() + xxForm.MenuHeight();
-  return {{frame.Left + side, frame.Bottom() - side - height, frame.Right() - side, frame.Bottom() - side}, false};
+  return TShownPlace{{frame.Left + side, frame.Bottom() - side - height, frame.Right() - side, frame.Bottom() - side}, false};
 }
 
 class TWindowPlaces : public vcl::IWindowPlaces {

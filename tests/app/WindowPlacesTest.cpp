@@ -112,3 +112,25 @@ TEST_F(WindowPlaces, TheVehicleWindowOpensBesideTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wider than the screen (as at a scale of 2), it opens as it always has: made to fit.
+TEST_F(WindowPlaces, AToolWindowLargerThanTheScreenOpensMadeToFit) {
+  m->Show();
+  const vcl::TRect area = m->ScreenArea();
+  vcl::TForm big;
+  big.PlaceName = "vehicle2";
+  vcl::SetWindowPlaces(nullptr);
+  big.SetClientSize(area.Width() + 200, 300);
+  big.Show();
+  const std::string today = Shown(&big);
+  big.Close();
+  vcl::SetWindowPlaces(&ProgramWindowPlaces());
+  big.SetClientSize(area.Width() + 200, 300);
+  big.Show();
+  EXPECT_EQ(Shown(&big), today);
+  EXPECT_LE(big.FrameBounds().Right, area.Right);
+}
+
+}  // namespace
