@@ -133,4 +133,26 @@ TEST_F(WindowPlaces, AToolWindowLargerThanTheScreenOpensMadeToFit) {
   EXPECT_LE(big.FrameBounds().Right, area.Right);
 }
 
+// What cannot be saved is kept while the program runs, and nothing waits on the file.
+TEST_F(WindowPlaces, AReadOnlySettingsFileFreezesNothing) {
+  Folder.Write("Korvalt.ini", "[config]\r\nc1final=3.5\r\n");
+  fs::permissions(Folder.File("Korvalt.ini"), fs::perms(0444));
+  const std::string saved = Ini();
+  vcl::TForm* f = KorvaltTiresForm;
+  f->Show();
+  f->SetLeft(60);
+  f->SetTop(70);
+  const std::string moved = Shown(f);
+  f->Close();
+  EXPECT_TRUE(Messages.empty()) << "no box as a window closes";
+  EXPECT_NE(m->TypedValueMsgLbl->Caption().find("read-only"), std::string::npos) << m->TypedValueMsgLbl->Caption();
+  f->Show();
+  EXPECT_EQ(Shown(f), moved) << "remembered while the program runs";
+  f->Close();
+  ASSERT_TRUE(m->SaveSetup(Folder.File("kept.korvalt")));
+  EXPECT_EQ(m->RecentSetups(), std::vector<std::string>{Folder.File("kept.korvalt")});
+  EXPECT_EQ(Ini(), saved);
+  EXPECT_TRUE(Messages.empty());
+}
+
 }  // namespace
