@@ -1,6 +1,7 @@
 // Program entry: answers --help and --version, creates the main window (the others are created
 // when first opened), opens a file given on the command line and runs the message loop.
 #include "app/KorvaltMain.h"
+#include "app/WindowPlaces.h"
 #include "app/Version.h"
 
 #include <time.h>
@@ -70,10 +71,14 @@ int main(int argc, char** argv) {
   app.CreateForm(MainForm);
   MainForm->CascadeSteps = vcl::TakeWindowPlace();
   TraceFirstGraphPaint(*MainForm->graphPB);
+  vcl::SetWindowPlaces(&ProgramWindowPlaces());
   if (argc == 2) {
     // Any message about the file comes over the window, not before it.
     MainForm->Show();
     vcl::Guard([&] { MainForm->OpenEngineArgument(argv[1]); });
   }
-  return app.Run();
+  const int code = app.Run();
+  // The windows go away after the main window: none keeps its place then.
+  vcl::SetWindowPlaces(nullptr);
+  return code;
 }

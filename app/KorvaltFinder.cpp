@@ -170,6 +170,7 @@ TFinderTarget TFinderForm::Target() const {
 
 void TFinderForm::ShowFor(int xxN) {
   ConfigN = xxN;
+  PlaceName = "finder" + IntToStr(xxN == 1 ? 1 : 2);
   TitleLbl->SetCaption("Configuration #" + IntToStr(xxN));
   ShowUnits();
   Show();

@@ -99,6 +99,7 @@ std::string NotReadText(const std::string& xxPath, const std::string& xxReason) 
 TMainForm::TMainForm() {
   SetFont(WindowFont);
   SetCaption(std::string("Korvalt  (v") + kKorvaltVersion + ")");
+  PlaceName = "main";
   SetColor(clKorvaltWindow);
   SetClientSize(kDesignWidth, 873);
   SetMinSize(1000, 800);
@@ -398,12 +399,13 @@ void TMainForm::CreateMainMenu() {
        {TItem{"OpenSetup1", "&Open Setup…", [this] { OpenSetup1Click(); }, false, false, "Ctrl+O"},
         TItem{"SaveSetup1", "&Save Setup", [this] { SaveSetup1Click(); }, false, false, "Ctrl+S"},
         TItem{"SaveSetupAs1", "Save Setup &As…", [this] { SaveSetupAs1Click(); }, false, false, "Ctrl+Shift+S"},
+        TItem{"RecentSetups1", "&Recent Setups", nullptr, false, false, "", true, true},
         TItem{"N1", "-", nullptr},
         TItem{"SaveGraphAsFile1", "Save &Graph As…", [this] { SaveGraphAs1Click(); }},
         TItem{"CopyGraphFile1", "&Copy Graph", [this] { CopyGraph1Click(); }},
         TItem{"N2", "-", nullptr},
         TItem{"Exit1", "E&xit", [this] { Close(); }, false, false, "Ctrl+Q"}},
-       nullptr},
+       [this] { File1Popup(); }},
       {"&Edit",
        {TItem{"Undo1", "&Undo", [this] { Undo1Click(); }, false, false, "Ctrl+Z"},
         TItem{"Redo1", "&Redo", [this] { Redo1Click(); }, false, false, "Ctrl+Shift+Z; Ctrl+Y"}},
@@ -465,6 +467,7 @@ void TMainForm::KeyboardShortcuts1Click() {
   ShowMessage(
       "Ctrl+O\tOpen a setup\n"
       "Ctrl+S, Ctrl+Shift+S\tSave the setup, under another name\n"
+      "Alt+F, R, 1 to 8\tOpen a recent setup\n"
       "Ctrl+Z\tUndo the last change\n"
       "Ctrl+Shift+Z, Ctrl+Y\tRedo it\n"
       "F1\tThe manual\n"
@@ -529,6 +532,11 @@ void TMainForm::WriteSettings(const std::vector<TSettingText>& xxTexts) {
       if (MainForm == this) CommitChange();
     });
   }
+  StoreSettings(xxTexts);
+}
+
+// The file's one writer, for the values and for what the program remembers besides.
+void TMainForm::StoreSettings(const std::vector<TSettingText>& xxTexts) {
   const std::shared_ptr<void> lock = LockSettingsFile();
   try {
     TakeOtherWindowsChanges(xxTexts);
@@ -540,6 +548,14 @@ void TMainForm::WriteSettings(const std::vector<TSettingText>& xxTexts) {
   }
   if (!reportedFailure_.empty()) ShowNote("");
   reportedFailure_.clear();
+}
+
+std::string TMainForm::RememberedSetting(const std::string& xxKey) const {
+  return ini_->ReadString(kSettingsSection, xxKey, "");
+}
+
+void TMainForm::RememberSetting(const std::string& xxKey, const std::string& xxText) {
+  if (RememberedSetting(xxKey) != xxText) StoreSettings({{xxKey, xxText}});
 }
 
 void TMainForm::ShowNote(const std::string& xxText) {

@@ -188,11 +188,22 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void OpenSetup1Click();
   void SaveSetup1Click();
   void SaveSetupAs1Click();
+  // File > Recent Setups: the setups opened or saved last, newest first, as the settings file
+  // keeps them; one that is gone is said and taken off the list.
+  std::vector<std::string> RecentSetups() const;
+  void OpenRecentSetup(const std::string& xxPath);
+  void ClearRecent1Click();
+  void File1Popup();
   std::string SetupPath() const { return setupPath_; }
   // Whether the values differ from the setup last opened or saved.
   bool SetupChanged() const;
   // Closing with changes that are not in the setup's file asks whether to save them.
   bool FormCloseQuery();
+
+  // What the program remembers besides the values (Kept keys), as the file holds it; a write
+  // of a text the file holds already writes nothing.
+  std::string RememberedSetting(const std::string& xxKey) const;
+  void RememberSetting(const std::string& xxKey, const std::string& xxText);
 
   // ---- start-up and frame ----
   void FormCreate() override;
@@ -443,6 +454,9 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void Stepped(TUpDown* xxUD, TSettingKey xxKey, int xxN = 1);
   void WriteSetting(const std::string& xxKey, const std::string& xxText);
   void WriteSettings(const std::vector<TSettingText>& xxTexts);
+  void StoreSettings(const std::vector<TSettingText>& xxTexts);
+  // Writes the recent list as xxChange makes it of the list the file holds now.
+  void ChangeRecentSetups(const std::function<std::vector<std::string>(std::vector<std::string>)>& xxChange);
   // One line above the graph: a refused typed value, a failed save, the values the file held
   // that were replaced; "" hides it.
   void ShowNote(const std::string& xxText);

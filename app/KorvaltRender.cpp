@@ -3,6 +3,7 @@
 // file, with no window shown.
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "model/EngineFile.h"
 #include "model/Quote.h"
 #include "model/Settings.h"
+#include "model/Setup.h"
 #include "model/TireCode.h"
 
 using namespace render;
@@ -49,27 +51,41 @@ void SetTire(Configuration& xxC, const std::string& xxCode) {
   xxC.TireDiam = (long double)Round(t.Diameter * 10) / 10;
 }
 
-// The settings as the program reads them, with each value it replaced by a default; the file is
-// only read. A missing one must be told, and so must one that is not read at all (a FIFO, a
-// device, a huge file).
-TSettingsReading ReadSettingsFile(const std::string& xxPath) {
-  if (xxPath.empty()) return ReadSettingsChecked([](const std::string&) { return std::string(); });
+// The settings as the program reads them, with each value it replaced by a default, and the
+// engine curves a setup keeps; the file is only read. A missing one must be told, and so must one
+// that is not read at all (a FIFO, a device, a huge file).
+struct TSettingsFile {
+  TSettingsReading Reading;
+  std::array<EngineCurve, 2> Kept;
+};
+TSettingsFile ReadSettingsFile(const std::string& xxPath) {
+  if (xxPath.empty()) return {ReadSettingsChecked([](const std::string&) { return std::string(); }), {}};
   const vcl::TIniFile ini(xxPath);
   if (!ini.Refusal().empty()) throw std::runtime_error("settings file \"" + xxPath + "\" not read: " + ini.Refusal());
   vcl::ReadFileBytes(xxPath, 0);  // a file that is not there is told with the OS's cause
-  return ReadSettingsChecked([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); });
+  const auto kept = [&ini](int xxN) {
+    return KeptCurve([&ini](const std::string& xxSection, const std::string& xxKey) { return ini.ReadString(xxSection, xxKey, ""); },
+                     xxN);
+  };
+  return {ReadSettingsChecked([&ini](const std::string& xxKey) { return ini.ReadString(kSettingsSection, xxKey, ""); }),
+          {kept(1), kept(2)}};
 }
 
 // The engine of configuration xxN: the option's, else the one the settings file stores. A stored
+// file that is gone comes from the curve a setup keeps (xxKept), as the window takes it. A stored
 // engine that cannot be read is a replaced value like the others: the configuration goes without.
 EngineCurve EngineOf(int xxN, const std::string& xxOption, const TEngineChoices& xxChoices, const Settings& xxS,
-                     std::vector<TSettingsFallback>& xxFallbacks) {
+                     const EngineCurve& xxKept, std::vector<TSettingsFallback>& xxFallbacks) {
   if (!xxOption.empty()) return NamedEngine(xxOption, xxN == 1 ? xxChoices : TEngineChoices{});
   const std::string& stored = xxS.EngineOf(xxN);
   if (stored.empty()) return EngineCurve();
   try {
     return NamedEngine(stored);
   } catch (const std::exception& e) {
+    if (Usable(xxKept) && !vcl::FileExists(stored)) {
+      std::cerr << "korvalt-render: " << KeptCurveNote(xxN, stored) << "\n";
+      return xxKept;
+    }
     xxFallbacks.push_back(
         {SettingName(TSettingKey::Engine, xxN), stored, SettingFallbackText(TSettingKey::Engine, xxN), e.what()});
     return EngineCurve();
@@ -98,14 +114,15 @@ void FinishOutput() {
 // The text outputs start no Gui application and load no font.
 int Run(const TOptions& o, int& argc, char** argv) {
   vcl::UseSystemDecimalSeparator();
-  TSettingsReading r = ReadSettingsFile(o.Ini);
+  TSettingsFile file = ReadSettingsFile(o.Ini);
+  TSettingsReading& r = file.Reading;
   Settings& s = r.Values;
   SetTire(s.C1, o.Tire1);
   SetTire(s.C2, o.Tire2);
   if (o.Units) s.Units = *o.Units;
-  const EngineCurve e1 = EngineOf(1, o.Engine1, o.Choices, s, r.Fallbacks);
+  const EngineCurve e1 = EngineOf(1, o.Engine1, o.Choices, s, file.Kept[0], r.Fallbacks);
   if (o.Curve) return PrintCurve(e1, s.Units);
-  const EngineCurve e2 = EngineOf(2, o.Engine2, {}, s, r.Fallbacks);
+  const EngineCurve e2 = EngineOf(2, o.Engine2, {}, s, file.Kept[1], r.Fallbacks);
   TellFallbacks(r.Fallbacks, o.Strict);
   if (o.Table) return PrintSpeedTable(s, o);
   if (o.Accel) return PrintAcceleration(s, e1, e2);

@@ -227,6 +227,7 @@ void TVehicleForm::CreateControls() {
 
 int TVehicleForm::ShowFor(int xxN) {
   ConfigN = xxN == 1 ? 1 : 2;
+  PlaceName = "vehicle" + IntToStr(ConfigN);
   const std::string name = "Configuration #" + IntToStr(ConfigN);
   SetCaption("Vehicle of " + name);
   TitleLbl->SetCaption(name);

@@ -6,6 +6,7 @@
 #include "app/Ask.h"
 #include "app/Version.h"
 #include "model/Quote.h"
+#include "model/RecentSetups.h"
 #include "model/Setup.h"
 #include "engines/KorvaltRawData.h"
 #include "files/SysUtils.h"
@@ -33,17 +34,11 @@ std::string TMainForm::EngineFromSetup(const TIniFile& xxSetup, int xxN, const s
   const bool library = std::any_of(items.begin(), items.begin() + libraryEngines_,
                                    [&](const std::string& i) { return NamesLibraryItem(i, xxName); });
   if (xxName.empty() || library || FileExists(xxName)) return "";
-  std::vector<std::string> lines;
-  for (int i = 1; i <= maxEngDataPts; ++i) {
-    const std::string line = xxSetup.ReadString(CurveSection(xxN), CurvePointKey(i), "");
-    if (line.empty()) break;
-    lines.push_back(line);
-  }
-  const EngineCurve curve = ReadEngineCurve(lines);
+  const EngineCurve curve = KeptCurve(
+      [&](const std::string& xxSection, const std::string& xxKey) { return xxSetup.ReadString(xxSection, xxKey, ""); }, xxN);
   if (!Usable(curve)) return "";
   EngineItem(xxName, curve);
-  return "configuration #" + IntToStr(xxN) + "'s engine file " + Quote(xxName) +
-         " is not here: the curve kept in the setup is used";
+  return KeptCurveNote(xxN, xxName);
 }
 
 bool TMainForm::OpenSetup(const std::string& xxPath) {
@@ -75,6 +70,7 @@ bool TMainForm::OpenSetup(const std::string& xxPath) {
   setupPath_ = xxPath;
   setupSaved_ = CurrentSettings();
   ShowSetupTitle();
+  ChangeRecentSetups([&](std::vector<std::string> xxList) { return WithRecentSetup(xxList, ExpandFileName(xxPath)); });
   if (!r.Fallbacks.empty()) ShowFallbacks(r.Fallbacks);
   for (const std::string& note : notes) ShowMessage(SetupName(xxPath) + ": " + note + ".");
   return true;
@@ -104,7 +100,47 @@ bool TMainForm::SaveSetup(const std::string& xxPath) {
   setupPath_ = xxPath;
   setupSaved_ = now;
   ShowSetupTitle();
+  ChangeRecentSetups([&](std::vector<std::string> xxList) { return WithRecentSetup(xxList, ExpandFileName(xxPath)); });
   return true;
+}
+
+std::vector<std::string> TMainForm::RecentSetups() const {
+  return ReadRecentSetups([this](const std::string& xxKey) { return RememberedSetting(xxKey); });
+}
+
+// Under the file's lock, from what it holds now: another window's list is added to, not replaced.
+void TMainForm::ChangeRecentSetups(const std::function<std::vector<std::string>(std::vector<std::string>)>& xxChange) {
+  const std::shared_ptr<void> lock = FollowSettingsFile();
+  const std::vector<std::string> before = RecentSetups(), after = xxChange(before);
+  if (after != before) StoreSettings(RecentSetupTexts(after));
+}
+
+void TMainForm::OpenRecentSetup(const std::string& xxPath) {
+  if (FileExists(xxPath)) {
+    OpenSetup(xxPath);
+    return;
+  }
+  ShowMessage("The setup " + Quote(xxPath) + " is not there any more: " +
+              (PathExists(xxPath) ? "it is not a file." : "file not found.") + " It is taken off Recent Setups.");
+  ChangeRecentSetups([&](std::vector<std::string> xxList) { return WithoutRecentSetup(xxList, xxPath); });
+}
+
+void TMainForm::ClearRecent1Click() {
+  ChangeRecentSetups([](const std::vector<std::string>&) { return std::vector<std::string>(); });
+}
+
+void TMainForm::File1Popup() {
+  using TItem = vcl::TPopupMenu::TMenuItem;
+  TItem& recent = *MainMenu1.Item("RecentSetups1");
+  const std::vector<std::string> list = RecentSetups();
+  recent.Items.clear();
+  for (size_t i = 0; i < list.size(); ++i)
+    recent.Items.push_back(TItem{"RecentSetup" + IntToStr(int(i) + 1), RecentSetupCaption(int(i) + 1, list[i]),
+                                 [this, path = list[i]] { OpenRecentSetup(path); }});
+  recent.Items.push_back(TItem{"N9", "-", nullptr});
+  recent.Items.push_back(TItem{"ClearRecent1", "&Clear Recent", [this] { ClearRecent1Click(); }});
+  recent.Items.back().Enabled = !list.empty();
+  recent.Enabled = !list.empty();
 }
 
 void TMainForm::OpenSetup1Click() {

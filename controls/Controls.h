@@ -4,6 +4,7 @@
 #include <functional>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,26 @@ TWindowPlace PlaceWindow(const TRect& xxArea, int xxClientWidth, int xxClientHei
 // a window goes when xxSteps windows of the program are open already.
 TWindowPlace Cascaded(const TWindowPlace& xxPlace, const TRect& xxArea, int xxFrameWidth, int xxFrameHeight,
                       int xxSteps);
+
+// A window's place on the screen: its client area with the menu bar, as it is when not maximized,
+// and whether it is maximized.
+struct TShownPlace {
+  TRect Bounds;
+  bool Maximized = false;
+};
+
+// What the program remembers of its windows: a window with a PlaceName opens where Recall says,
+// or as it always has when Recall says nothing, and tells Keep where it was left as it closes.
+class IWindowPlaces {
+ public:
+  virtual ~IWindowPlaces() = default;
+  virtual std::optional<TShownPlace> Recall(const TForm& xxForm) = 0;
+  virtual void Keep(const TForm& xxForm, const TShownPlace& xxPlace) = 0;
+};
+// nullptr: windows open as they always have and keep nothing.
+void SetWindowPlaces(IWindowPlaces* xxPlaces);
+// The work areas of the screens, the primary one first.
+std::vector<TRect> ScreenAreas();
 
 class TControl {
  public:
@@ -300,6 +321,9 @@ class TPopupMenu {
     bool Checked = false;
     std::string ShortCut = "";  // "Ctrl+Z": runs the item from the keyboard (a menu bar's items)
     bool Enabled = true;
+    // A menu bar's submenu: its items, as many as its menu's OnPopup leaves, shown as it opens.
+    bool Submenu = false;
+    std::vector<TMenuItem> Items = {};
   };
   std::vector<TMenuItem> Items;
   void Popup(int xxScreenX, int xxScreenY);
@@ -317,7 +341,7 @@ class TMainMenu {
     TNotifyEvent OnPopup;  // before the menu opens
   };
   std::vector<TMenu> Menus;  // fixed once the window has it
-  // The item called xxName, nullptr when there is none.
+  // The item called xxName, also in a submenu, nullptr when there is none.
   TPopupMenu::TMenuItem* Item(const std::string& xxName);
   // What opening its menu and choosing the item called xxName does; false when it is disabled.
   bool Choose(const std::string& xxName);
@@ -375,8 +399,16 @@ class TForm : public TControl {
   void SetCaption(const std::string& s);
   int ClientWidth() const;
   int ClientHeight() const;
-  // The width with the frame that Windows gives the window's border.
+  // The width with the frame that Windows gives the window's border; the height with that frame,
+  // the caption and the menu bar.
   int OuterWidth() const { return ClientWidth() + 2 * frame_; }
+  int OuterHeight() const;
+  // The name the window's place is remembered by ("main", "vehicle1"); "" remembers none.
+  std::string PlaceName;
+  // Where it is: its frame, its place as it would be kept, and the work area of its screen.
+  TRect FrameBounds() const;
+  TShownPlace Place() const;
+  TRect ScreenArea() const;
   void SetClientSize(int xxWidth, int xxHeight);
   void SetMinSize(int xxWidth, int xxHeight);  // outer size
   // Puts the menu bar above the client area; the window grows by its height.
@@ -406,6 +438,8 @@ class TForm : public TControl {
   // Shown on the screen's work area; ShowIn shows it in xxArea as if that were the work area.
   void Show();
   void ShowIn(const TRect& xxArea);
+  // Shown at xxPlace, down the cascade as far as CascadeSteps says.
+  void ShowAt(const TShownPlace& xxPlace);
   // How many windows of the program were open before this one: it opens that far down the cascade.
   int CascadeSteps = 0;
   TNotifyEvent OnShow;  // after the window is shown

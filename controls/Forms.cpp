@@ -19,6 +19,29 @@
 
 namespace vcl {
 
+namespace {
+
+IWindowPlaces* gWindowPlaces = nullptr;
+
+TRect RectOf(const QRect& xxR) { return {xxR.left(), xxR.top(), xxR.right() + 1, xxR.bottom() + 1}; }
+
+// Resized, its minimum size lowered where it must be.
+void AllowSize(QWidget* xxW, int xxWidth, int xxHeight) {
+  const QSize least = xxW->minimumSize();
+  xxW->setMinimumSize(std::min(least.width(), xxWidth), std::min(least.height(), xxHeight));
+  xxW->resize(xxWidth, xxHeight);
+}
+
+}  // namespace
+
+void SetWindowPlaces(IWindowPlaces* xxPlaces) { gWindowPlaces = xxPlaces; }
+
+std::vector<TRect> ScreenAreas() {
+  std::vector<TRect> wrk;
+  for (const QScreen* s : QGuiApplication::screens()) wrk.push_back(RectOf(s->availableGeometry()));
+  return wrk;
+}
+
 class KForm : public QWidget {
  public:
   explicit KForm(TForm* xxOwner) : QWidget(nullptr), owner_(xxOwner) {}
@@ -27,6 +50,12 @@ class KForm : public QWidget {
   void resizeEvent(QResizeEvent*) override {
     if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) bar->resize(width(), bar->height());
     if (owner_->OnResize) Guard(owner_->OnResize);
+  }
+  // A minimized window is hidden by the system, not left: only a window closed keeps its place.
+  void hideEvent(QHideEvent* e) override {
+    if (e->spontaneous() || !gWindowPlaces || owner_->PlaceName.empty()) return;
+    const TShownPlace p = owner_->Place();
+    Guard([&] { gWindowPlaces->Keep(*owner_, p); });
   }
   void closeEvent(QCloseEvent* e) override {
     if (!owner_->modalLoop_ && owner_->OnCloseQuery) {
@@ -91,6 +120,7 @@ TForm::TForm() : TControl(new KForm(this)) {
 }
 
 TForm::~TForm() {
+  PlaceName.clear();  // a window going away is no window left somewhere
   owned_.clear();
   delete widget_;
   widget_ = nullptr;
@@ -182,7 +212,29 @@ TWindowPlace Cascaded(const TWindowPlace& xxPlace, const TRect& xxArea, int xxFr
   return wrk;
 }
 
+int TForm::OuterHeight() const { return widget_->height() + 2 * frame_ + 23; }
+
+TRect TForm::FrameBounds() const { return RectOf(widget_->frameGeometry()); }
+
+TShownPlace TForm::Place() const {
+  const bool maximized = widget_->isMaximized();
+  const QRect normal = widget_->normalGeometry();
+  return {RectOf(maximized && normal.isValid() ? normal : widget_->geometry()), maximized};
+}
+
+TRect TForm::ScreenArea() const {
+  const QScreen* s = widget_->screen() ? widget_->screen() : QGuiApplication::primaryScreen();
+  return s ? RectOf(s->availableGeometry()) : TRect{0, 0, widget_->width(), widget_->height()};
+}
+
+// A window shown already stays where the user has it.
 void TForm::Show() {
+  if (gWindowPlaces && !PlaceName.empty()) {
+    if (widget_->isVisible()) return Reveal();
+    std::optional<TShownPlace> p;
+    Guard([&] { p = gWindowPlaces->Recall(*this); });
+    if (p) return ShowAt(*p);
+  }
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect g = s->availableGeometry();
     return ShowIn({g.left(), g.top(), g.right() + 1, g.bottom() + 1});
@@ -196,12 +248,24 @@ void TForm::ShowIn(const TRect& xxArea) {
   const int frameWidth = 2 * frame_, frameHeight = 2 * frame_ + 23;
   const TWindowPlace p = Cascaded(PlaceWindow(xxArea, widget_->width(), widget_->height(), frameWidth, frameHeight),
                                   xxArea, frameWidth, frameHeight, CascadeSteps);
-  if (p.ClientWidth != widget_->width() || p.ClientHeight != widget_->height()) {
-    const QSize least = widget_->minimumSize();
-    widget_->setMinimumSize(std::min(least.width(), p.ClientWidth), std::min(least.height(), p.ClientHeight));
-    widget_->resize(p.ClientWidth, p.ClientHeight);
-  }
+  if (p.ClientWidth != widget_->width() || p.ClientHeight != widget_->height()) AllowSize(widget_, p.ClientWidth, p.ClientHeight);
   widget_->move(p.Left, p.Top);
+  Reveal();
+}
+
+
+void TForm::ShowAt(const TShownPlace& xxPlace) {
+  const TRect& b = xxPlace.Bounds;
+  TWindowPlace at{b.Left, b.Top, b.Width(), b.Height()};
+  if (CascadeSteps > 0) {
+    const QScreen* s = QGuiApplication::screenAt(QPoint(b.Left + b.Width() / 2, b.Top + b.Height() / 2));
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (s) at = Cascaded(at, RectOf(s->availableGeometry()), 2 * frame_, 2 * frame_ + 23, CascadeSteps);
+  }
+  // The size it was left at, also one smaller than its design: the screen it fitted then.
+  AllowSize(widget_, at.ClientWidth, at.ClientHeight);
+  widget_->setGeometry(at.Left, at.Top, at.ClientWidth, at.ClientHeight);
+  if (xxPlace.Maximized) widget_->setWindowState(widget_->windowState() | Qt::WindowMaximized);
   Reveal();
 }
 

@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vcl {
 
 // ---- TMainMenu ----
@@ -19,24 +21,50 @@ void ShowItem(QAction* xxA, const TPopupMenu::TMenuItem& xxItem) {
   xxA->setEnabled(xxItem.Enabled);
 }
 
+TPopupMenu::TMenuItem* Find(std::vector<TPopupMenu::TMenuItem>& xxItems, const std::string& xxName) {
+  for (TPopupMenu::TMenuItem& i : xxItems) {
+    if (i.Name == xxName) return &i;
+    if (TPopupMenu::TMenuItem* sub = Find(i.Items, xxName)) return sub;
+  }
+  return nullptr;
+}
+
+// A submenu's items change in number: the menu is made again each time it opens.
+void FillSubmenu(QMenu* xxMenu, const std::vector<TPopupMenu::TMenuItem>& xxItems) {
+  xxMenu->clear();
+  for (const TPopupMenu::TMenuItem& item : xxItems) {
+    if (item.Caption == "-") {
+      xxMenu->addSeparator();
+      continue;
+    }
+    QAction* a = xxMenu->addAction(QString());
+    ShowItem(a, item);
+    QObject::connect(a, &QAction::triggered, xxMenu, [h = item.OnClick] {
+      if (h) Guard(h);
+    });
+  }
+}
+
 }  // namespace
 
 TPopupMenu::TMenuItem* TMainMenu::Item(const std::string& xxName) {
   for (TMenu& m : Menus)
-    for (TPopupMenu::TMenuItem& i : m.Items)
-      if (i.Name == xxName) return &i;
+    if (TPopupMenu::TMenuItem* i = Find(m.Items, xxName)) return i;
   return nullptr;
 }
 
 bool TMainMenu::Choose(const std::string& xxName) {
-  for (TMenu& m : Menus)
-    for (TPopupMenu::TMenuItem& i : m.Items)
-      if (i.Name == xxName) {
-        if (m.OnPopup) Guard(m.OnPopup);
-        if (!i.Enabled) return false;
-        if (i.OnClick) Guard(i.OnClick);
-        return true;
-      }
+  for (TMenu& m : Menus) {
+    // A submenu's items are there once its menu's OnPopup has made them.
+    const bool made = std::any_of(m.Items.begin(), m.Items.end(), [](const TPopupMenu::TMenuItem& i) { return i.Submenu; });
+    if (!made && !Find(m.Items, xxName)) continue;
+    if (m.OnPopup) Guard(m.OnPopup);
+    const TPopupMenu::TMenuItem* i = Find(m.Items, xxName);
+    if (!i) continue;
+    if (!i->Enabled) return false;
+    if (i->OnClick) Guard(i->OnClick);
+    return true;
+  }
   return false;
 }
 
@@ -59,7 +87,11 @@ void TMainMenu::Refresh() {
     if (Menus[k].OnPopup) Guard(Menus[k].OnPopup);
     if (!bar) continue;
     const QList<QAction*> actions = bar->actions()[qsizetype(k)]->menu()->actions();
-    for (size_t i = 0; i < Menus[k].Items.size(); ++i) ShowItem(actions[qsizetype(i)], Menus[k].Items[i]);
+    for (size_t i = 0; i < Menus[k].Items.size(); ++i) {
+      QAction* a = actions[qsizetype(i)];
+      ShowItem(a, Menus[k].Items[i]);
+      if (Menus[k].Items[i].Submenu) FillSubmenu(a->menu(), Menus[k].Items[i].Items);
+    }
   }
 }
 
@@ -75,6 +107,12 @@ void TForm::SetMenu(TMainMenu& xxMenu) {
     QMenu* menu = bar->addMenu(QString::fromStdString(m.Caption));
     for (size_t i = 0; i < m.Items.size(); ++i) {
       const TPopupMenu::TMenuItem& item = m.Items[i];
+      if (item.Submenu) {
+        QMenu* sub = menu->addMenu(QString());
+        ShowItem(sub->menuAction(), item);
+        QObject::connect(sub, &QMenu::aboutToShow, bar, [&xxMenu, k, i, sub] { FillSubmenu(sub, xxMenu.Menus[k].Items[i].Items); });
+        continue;
+      }
       QAction* a = item.Caption == "-" ? menu->addSeparator() : menu->addAction(QString());
       if (item.Caption == "-") continue;
       ShowItem(a, item);

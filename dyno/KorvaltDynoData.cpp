@@ -15,6 +15,7 @@ const TFont LinkFont = Tahoma(-11, clGreen, true);
 
 TDynoDataForm::TDynoDataForm() {
   SetCaption("DynoDataForm");
+  PlaceName = "dynodata";
   SetClientSize(364, 686);
   SetColor(clWindow);
 

@@ -25,6 +25,7 @@ int SmallerBy(int xxHeight, int xxPoints) {
 
 TDataGraphForm::TDataGraphForm() {
   SetCaption("Dyno Data Graph");
+  PlaceName = "datagraph";
   SetClientSize(632, 444);
   SetMinSize(500, 400);
   SetToolWindow(true);

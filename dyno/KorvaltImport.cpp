@@ -92,6 +92,7 @@ bool ImportNeeded(const TEngineFile& xxF) { return xxF.Chose && xxF.Table.Header
 TImportForm::TImportForm() {
   SetFont(WindowFont);
   SetCaption("Import Engine File");
+  PlaceName = "import";
   SetClientSize(780, 560);
   SetColor(clKorvaltWindow);
   SetToolWindow();

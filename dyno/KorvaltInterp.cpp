@@ -12,6 +12,7 @@ TLabel* NewLabel(TForm& xxForm, int xxLeft, int xxTop, const std::string& xxCapt
 
 TDynoInterpForm::TDynoInterpForm() {
   SetCaption("Dyno Interpolation  Tool");
+  PlaceName = "interpolation";
   SetClientSize(859, 622);
   SetColor(clWindow);
   OpenDynoSheetLbl = NewLabel(*this, 8, 3, "Open Dyno Sheet Jpeg", true);

@@ -52,6 +52,7 @@ std::string BuiltMessage(const TRawDataUnit& xxUnit) {
 
 TPerfForm::TPerfForm() {
   SetCaption("Performance Graph");
+  PlaceName = "performance";
   SetClientSize(872, 535);
   SetColor(clWindow);
 

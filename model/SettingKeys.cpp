@@ -18,7 +18,18 @@ void Expect(TSettingKey xxKey, std::initializer_list<TSettingKind> xxKinds) {
 
 }  // namespace
 
-std::span<const TSettingDecl> SettingDecls() { return kSettingDeclTable; }
+std::span<const TSettingDecl> SettingDecls() {
+  return std::span<const TSettingDecl>(kSettingDeclTable).first(size_t(RecentSetup));
+}
+
+std::span<const TSettingDecl> KeptSettingDecls() {
+  return std::span<const TSettingDecl>(kSettingDeclTable).subspan(size_t(RecentSetup));
+}
+
+std::string SettingName(TSettingKey xxKey, const std::string& xxOf) {
+  Expect(xxKey, {Kept});
+  return Decl(xxKey).Name + xxOf;
+}
 
 TSettingKey GearSetting(int xxGear) { return TSettingKey(int(Gear1) + xxGear - 1); }
 

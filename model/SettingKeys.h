@@ -31,6 +31,8 @@ enum class TSettingKey {
   Weight, Cd, Area, RollRes, DriveLoss, ShiftTime, LaunchRPM, Drive, DrivenShare, Grip, Inertia, ShiftMode,
   CgRatio, Boost, Trans, StallRPM, KFactor, Lockup, BrakeStall, Matched, Engine,
   Rollout, Altitude, AirTemp, Baro, Humidity, SpeedRPM, MaxGraphRPM, GraphMode, Units,
+  // The program's own memory, after the values: no part of a setup, of undo or of a comparison.
+  RecentSetup, WindowPlace,
 };
 
 // How the reader takes a key's text, and so how the writer writes it.
@@ -46,10 +48,11 @@ enum class TSettingKind {
   Date,       // a calendar date as yyyy-mm-dd, or "" for none
   UnitsWord,  // imperial or metric
   Text,       // kept as it is
+  Kept,       // the program's memory, named by its Name and what it is of ("recent1", "placemain")
 };
 
 // What a value the reader cannot use becomes.
-enum class TSettingFallback { Default, Unset, Imperial, NoEngine, NotMatched };
+enum class TSettingFallback { Default, Unset, Imperial, NoEngine, NotMatched, Forgotten };
 
 struct TSettingDecl {
   TSettingKey Key;
@@ -127,6 +130,8 @@ inline constexpr auto kSettingDeclTable = [] {
       TSettingDecl{MaxGraphRPM, "maxgraphrpm", Window, Speed, "upper engine speed of the graphs", "rpm", "a whole number of rpm", 0, 0, From, 100, &kMaxRPMPositions, Default},
       TSettingDecl{GraphMode, "graphmode", Window, Whole, "graph shown: 1 speed, 2 torque multiplication, 3 wheel torque, 4 acceleration, 5 time gap", "", "a graph mode from 1 to 5", 1, 5, From, 0, nullptr, Default},
       TSettingDecl{TSettingKey::Units, "units", Window, UnitsWord, "units the values are shown in", "", "imperial or metric", 0, 0, From, 0, nullptr, Imperial},
+      TSettingDecl{RecentSetup, "recent", Window, Kept, "File > Recent Setups, newest first: recent1 to recent8", "", "the path of a setup file", 1, 8, From, 0, nullptr, Forgotten},
+      TSettingDecl{WindowPlace, "place", Window, Kept, "where a window was last: placemain, placevehicle1, placevehicle2, placefinder1, placefinder2 and the other windows' names", "px", "left top width height of its client area, then 1 when maximized", 0, 0, From, 0, nullptr, Forgotten},
   };
   // clang-format on
 }();
@@ -138,9 +143,19 @@ constexpr bool InKeyOrder() {
   return true;
 }
 static_assert(InKeyOrder(), "the table lists the keys in their enum's order");
+constexpr bool KeptLast() {
+  for (const TSettingDecl& d : kSettingDeclTable)
+    if ((d.Kind == TSettingKind::Kept) != (d.Key >= TSettingKey::RecentSetup)) return false;
+  return true;
+}
+static_assert(KeptLast(), "the program's own keys follow the values, from RecentSetup on");
 
-// Every key, in the table's order.
+// Every key of the values, in the table's order; the program's own memory (Kept) is not among them.
 std::span<const TSettingDecl> SettingDecls();
+// The keys the program keeps for itself, in the table's order.
+std::span<const TSettingDecl> KeptSettingDecls();
+// A Kept key's name in the file: its Name and what it is of ("recent" "3", "place" "main").
+std::string SettingName(TSettingKey xxKey, const std::string& xxOf);
 // The key of gear 1..8.
 TSettingKey GearSetting(int xxGear);
 // The file's key: a configuration's with its prefix, "c1" for configuration 1 and "c2" for any

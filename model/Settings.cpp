@@ -135,6 +135,7 @@ std::string SettingFallbackText(TSettingKey xxKey, int xxN) {
     case TSettingFallback::Imperial: return UnitsText(TUnits::Imperial);
     case TSettingFallback::NoEngine: return "no engine";
     case TSettingFallback::NotMatched: return "none (not matched)";
+    case TSettingFallback::Forgotten: return "forgotten";
     case TSettingFallback::Default: break;
   }
   return SettingValueText(Settings{}, xxKey, xxN);

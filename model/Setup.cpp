@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "model/Numbers.h"
+#include "model/Quote.h"
 
 namespace {
 
@@ -35,6 +36,22 @@ std::vector<std::string> CurveLines(const EngineCurve& xxE) {
     wrk.push_back(IntToStr(xxE.RPM[k]) + " " + Exact(xxE.HP[k]) + " " + Exact(xxE.Torque[k]));
   }
   return wrk;
+}
+
+EngineCurve KeptCurve(const std::function<std::string(const std::string& xxSection, const std::string& xxKey)>& xxLookup,
+                      int xxN) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= maxEngDataPts; ++i) {
+    std::string line = xxLookup(CurveSection(xxN), CurvePointKey(i));
+    if (line.empty()) break;
+    lines.push_back(std::move(line));
+  }
+  return ReadEngineCurve(lines);
+}
+
+std::string KeptCurveNote(int xxN, const std::string& xxPath) {
+  return "configuration #" + IntToStr(xxN == 1 ? 1 : 2) + "'s engine file " + Quote(xxPath) +
+         " is not here: the curve kept in the setup is used";
 }
 
 std::string SetupName(const std::string& xxPath) {

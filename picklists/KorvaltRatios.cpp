@@ -18,6 +18,7 @@ vcl::TFont HintFont() { return vcl::SmallFonts(vcl::clOlive); }
 
 TKorvaltRatiosForm::TKorvaltRatiosForm() {
   SetCaption("Standard Z3 Gearings");
+  PlaceName = "ratios";
   SetClientSize(442, 328);
   SetColor(clKorvaltWindow);
   SetToolWindow();

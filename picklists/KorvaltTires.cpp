@@ -62,6 +62,7 @@ vcl::TColor RimDiamColor(const std::string& xxRim) {
 
 TKorvaltTiresForm::TKorvaltTiresForm() {
   SetCaption("Common Z3 Tires and Diameters");
+  PlaceName = "tires";
   SetClientSize(501, 342);
   SetColor(clKorvaltWindow);
   SetToolWindow();

@@ -37,6 +37,7 @@ std::string FallbackCell(const TSettingDecl& xxD) {
     case TSettingFallback::Imperial: return "imperial";
     case TSettingFallback::NoEngine: return "no engine";
     case TSettingFallback::NotMatched: return "not matched";
+    case TSettingFallback::Forgotten: return "forgotten";
     case TSettingFallback::Default: break;
   }
   return "the default";
@@ -63,5 +64,12 @@ int main() {
   for (const TSettingDecl& d : SettingDecls())
     std::cout << "| " << KeyCell(d) << " | " << d.Meaning << " | " << d.Unit << " | " << DefaultCell(d) << " | "
               << SettingRule(d.Key) << " | " << StepCell(d) << " | " << FallbackCell(d) << " |\n";
+  std::cout << "\nThe program also keeps its own memory in the file: no part of a setup, and no step to undo. "
+               "A value it cannot use is forgotten without a word.\n\n"
+               "| Key | Meaning | Unit | Value |\n"
+               "| --- | --- | --- | --- |\n";
+  for (const TSettingDecl& d : KeptSettingDecls())
+    std::cout << "| " << Code(d.Name + std::string("…")) << " | " << d.Meaning << " | " << d.Unit << " | " << d.Rule
+              << " |\n";
   return 0;
 }

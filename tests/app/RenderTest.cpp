@@ -8,6 +8,8 @@
 #include "Fixture.h"
 #include "engines/KorvaltRawData.h"
 #include "model/Acceleration.h"
+#include "model/Quote.h"
+#include "model/Setup.h"
 #include "files/IniFiles.h"
 #include "canvas/Pictures.h"
 #include "support/PictureInspection.h"
@@ -771,4 +773,49 @@ TEST_F(Render, DesignPrintsOneRowThatAccelGivesAgainFromItsRatios) {
   TRun picture = Run(std::string("--mode design --out '") + Folder.File("d.png") + "' --engine1 " + kZ3Arg);
   ASSERT_EQ(picture.Code, 0) << picture.Err;
   EXPECT_EQ(Folder.Read("d.png").substr(1, 3), "PNG");
+}
+
+// A setup sent from another machine: its own engine's file is not here, the curve it keeps is.
+TEST_F(Render, ASetupWhoseEngineFileIsGoneUsesTheCurveItKeeps) {
+  const char* z3 = "M52B28 - BMW Z3 1998 2793cc 190hp 207ftlb.dynodata";
+  const std::string gone = Folder.File("gone/z3.csv");
+  std::string setup = "[config]\nc2active=1\nc2final=3.64\nc2engine=" + gone + "\n[engine2]\n";
+  const std::vector<std::string> kept = CurveLines(ReadEngineCurve(LibraryEngineLines(z3)));
+  for (size_t i = 0; i < kept.size(); ++i) setup += CurvePointKey(int(i) + 1) + "=" + kept[i] + "\n";
+  Folder.Write("sent.korvalt", setup);
+  Folder.Write("plain.korvalt", "[config]\nc2active=1\nc2final=3.64\n");
+  const std::string sent = " --ini '" + Folder.File("sent.korvalt") + "'";
+
+  for (const char* what : {"--accel --engine1 ", "--shifts --engine1 "}) {
+    SCOPED_TRACE(what);
+    const TRun r = Run(what + std::string(kZ3Arg) + sent + " --strict");
+    ASSERT_EQ(r.Code, 0) << r.Err << "\nthe kept curve is no replaced value";
+    EXPECT_EQ(r.Err, "korvalt-render: configuration #2's engine file " + Quote(gone) +
+                         " is not here: the curve kept in the setup is used\n");
+    // The same run as with the library engine the curve came from.
+    const TRun named = Run(what + std::string(kZ3Arg) + " --engine2 " + kZ3Arg + " --ini '" + Folder.File("plain.korvalt") + "'");
+    ASSERT_EQ(named.Code, 0) << named.Err;
+    EXPECT_EQ(r.Out, named.Out);
+  }
+  EXPECT_EQ(Split(Run("--accel --engine1 " + std::string(kZ3Arg) + sent).Out, '\n').size(), 4u) << "both configurations run";
+
+  // Here again, the file is used and nothing is said.
+  fs::create_directory(Folder.File("gone"));
+  ASSERT_TRUE(fs::copy_file(kExample, gone));
+  const TRun here = Run("--accel --engine1 " + std::string(kZ3Arg) + sent);
+  ASSERT_EQ(here.Code, 0) << here.Err;
+  EXPECT_EQ(here.Err, "");
+  EXPECT_EQ(here.Out, Run("--accel --engine1 " + std::string(kZ3Arg) + " --engine2 '" + gone + "' --ini '" +
+                          Folder.File("plain.korvalt") + "'").Out);
+
+  // No curve kept, or one that cannot be used: the configuration goes without, as before.
+  fs::remove(gone);
+  for (const std::string& curve : {std::string(), std::string("p1=abc\np2=\n")}) {
+    Folder.Write("bare.korvalt", "[config]\nc2active=1\nc2engine=" + gone + "\n[engine2]\n" + curve);
+    const TRun bare = Run("--accel --engine1 " + std::string(kZ3Arg) + " --ini '" + Folder.File("bare.korvalt") + "'");
+    ASSERT_EQ(bare.Code, 0) << bare.Err;
+    EXPECT_EQ(bare.Err.find("curve kept"), std::string::npos) << bare.Err;
+    EXPECT_NE(bare.Err.find("c2engine="), std::string::npos) << bare.Err;
+    EXPECT_EQ(Split(bare.Out, '\n').size(), 3u) << bare.Out;
+  }
 }
