@@ -824,9 +824,11 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
   SetTopSpeed(car, wrk);
   // A car geared too tall to hold the speeds it reached got there on its slipping clutch: that
   // speed is its top speed, not a steady one below it (0 beside a quarter mile). A mile an hour
-  // of margin leaves a run that merely settles onto its steady top speed as it was.
+  // of margin leaves a run that merely settles onto its steady top speed as it was; a car that
+  // moved at all has a top speed.
   const double reached = r.Fastest / zzMsPerMph;
-  if (reached > wrk.TopSpeed + 1) wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
+  if (reached > wrk.TopSpeed + 1 || (wrk.TopSpeed == 0 && reached > 0))
+    wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
   return wrk;
 }
 
@@ -851,6 +853,14 @@ std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const 
   auto excess = [&](double xxV) { return SteadyIdealExcess(car, xxV); };
   wrk.TopSpeed = std::max(HighestNonNegative(excess, 0, zzFastestMilestone * zzMsPerMph), 0.0) / zzMsPerMph;
   return wrk;
+}
+
+bool WithinRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime) {
+  return xxTime && *xxTime == 0 && xxR.RolloutTime.value_or(0) > 0;
+}
+
+std::optional<double> TimedAfterRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime) {
+  return WithinRollout(xxR, xxTime) ? std::nullopt : xxTime;
 }
 
 std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE) {

@@ -119,6 +119,13 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO = {});
 
+// A time of xxR that the car passed within its rollout, before the clock started: it reads 0 s,
+// which is no time at all, and is shown as such rather than as a time.
+bool WithinRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime);
+
+// xxTime, or none when it was passed within the rollout.
+std::optional<double> TimedAfterRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime);
+
 // Upshift engine speeds, position g for the shift from gear g (1..nGears-1); other positions 0.
 using TShiftPoints = std::array<double, kMaxGears + 1>;
 

@@ -815,9 +815,11 @@ TEST(Acceleration, ACancelledRunGivesNoResult) {
 
 // Geared so tall that no steady speed holds, the car still covers the quarter mile
 // on its slipping clutch: its top speed is the speed it reached, never 0 beside that distance.
+// So too a car held under a mile an hour by its drag, which still passes the 60 ft mark.
 TEST(Acceleration, AReachedQuarterMileHasATopSpeed) {
   std::vector<std::function<void(Configuration&, Vehicle&)>> tall = {
       [](Configuration& c, Vehicle&) { c.FinalRatio = 0.1L; },
+      [](Configuration&, Vehicle& v) { v.Cd = 1e5; },
   };
   for (size_t i = 0; i < tall.size(); ++i) {
     SCOPED_TRACE(i);
@@ -827,9 +829,10 @@ TEST(Acceleration, AReachedQuarterMileHasATopSpeed) {
     const AccelerationResult r = Simulate(c, v, LibraryCurve(zzZ3));
     double reached = 0;
     for (const TTraceSample& t : r.Trace) reached = std::max(reached, t.Speed);
-    ASSERT_GT(reached, 1) << "the car moved";
+    ASSERT_GT(reached, 0) << "the car moved";
     EXPECT_GE(r.TopSpeed + 1, reached);
-    EXPECT_GT(r.TopSpeed, 1);
+    EXPECT_GE(r.TopSpeed, std::min(reached, 1.0));
+    EXPECT_GT(r.TopSpeed, 0);
   }
 }
 
