@@ -83,7 +83,11 @@ int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO,
   SavePictureOf(xxO, argc, argv, [&](vcl::TCanvas& c) {
     GraphStyle style = DefaultGraphStyle();
     style.Units = xxS.Units;
-    PaintFinderGraph(c, TFinderPicture{r->Results, r->Ranked, r->Now, xxO.Target, std::nullopt}, style);
+    const std::string matched = MatchedNote(xxS.VehicleOf(xxO.Config));
+    PaintFinderGraph(c,
+                     TFinderPicture{r->Results, r->Ranked, r->Now, xxO.Target, std::nullopt, true, std::nullopt, "",
+                                    matched.empty() ? "" : "Configuration #" + std::to_string(xxO.Config) + " " + matched},
+                     style);
   });
   return 0;
 }

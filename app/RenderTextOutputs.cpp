@@ -117,6 +117,7 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
                   << " ft rollout, before the clock starts: their times are left empty\n";
     }
     if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
+    else SayIfMatched(n, xxS.VehicleOf(n));
     rows += text;
   }
   if (rows.empty()) return 2;
