@@ -51,13 +51,28 @@ std::optional<double> SpeedIn(TUnits xxUnits, const std::optional<double>& xxMPH
 }
 
 std::string AccelRow(int xxN, const AccelerationResult& xxR, TUnits xxUnits) {
+  auto t = [&](const std::optional<double>& xxT) { return TimedAfterRollout(xxR, xxT); };
   std::string wrk = std::to_string(xxN);
   for (const std::optional<double>& v :
-       {xxR.ToSpeed[0], xxR.ToSpeed[1], xxR.ToSpeed[2], TimeOf(xxR.EighthMile),
-        SpeedIn(xxUnits, SpeedOf(xxR.EighthMile)), TimeOf(xxR.QuarterMile), SpeedIn(xxUnits, SpeedOf(xxR.QuarterMile)),
-        xxR.RollOn, SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed)), xxR.Feet60, xxR.Feet330, xxR.Feet1000})
+       {t(xxR.ToSpeed[0]), t(xxR.ToSpeed[1]), t(xxR.ToSpeed[2]), t(TimeOf(xxR.EighthMile)),
+        SpeedIn(xxUnits, SpeedOf(xxR.EighthMile)), t(TimeOf(xxR.QuarterMile)),
+        SpeedIn(xxUnits, SpeedOf(xxR.QuarterMile)), xxR.RollOn, SpeedIn(xxUnits, std::optional<double>(xxR.TopSpeed)),
+        t(xxR.Feet60), t(xxR.Feet330), t(xxR.Feet1000)})
     wrk += "," + Csv2(v);
   return wrk + (xxR.BelowData ? ",1" : ",0") + "\n";
+}
+
+// The shortest text that reads back as xxV, with a point whatever the locale.
+std::string Shortest(double xxV) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, xxV);
+  return ec == std::errc() ? std::string(buf, end) : "";
+}
+
+bool PassedInRollout(const AccelerationResult& xxR) {
+  return std::any_of(xxR.ToSpeed.begin(), xxR.ToSpeed.end(), [&](auto t) { return WithinRollout(xxR, t); }) ||
+         WithinRollout(xxR, TimeOf(xxR.EighthMile)) || WithinRollout(xxR, TimeOf(xxR.QuarterMile)) ||
+         WithinRollout(xxR, xxR.Feet60) || WithinRollout(xxR, xxR.Feet330) || WithinRollout(xxR, xxR.Feet1000);
 }
 
 // The columns are named after the milestones in the shown units: t30 ... t50_70, or t50 ... t80_120.
@@ -97,6 +112,9 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
       if (const auto p = BestShiftPoints(c, e, xxS.VehicleOf(n), options)) text = ShiftRows(n, c, *p);
     } else if (const auto r = SimulateAcceleration(c, xxS.VehicleOf(n), e, xxS.Rollout, options)) {
       text = AccelRow(n, *r, units);
+      if (PassedInRollout(*r))
+        std::cerr << "korvalt-render: " << name << " passes some marks within the " << Shortest(xxS.Rollout)
+                  << " ft rollout, before the clock starts: their times are left empty\n";
     }
     if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
     else SayIfMatched(n, xxS.VehicleOf(n));

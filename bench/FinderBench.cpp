@@ -58,6 +58,21 @@ void BM_FinderSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_FinderSweep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The default sweep of cars whose runs end on their budget of short steps: 0 a car of 1 lb with
+// an engine without inertia, which no run completes; 1 the tightest converter never locked,
+// each run long. Threads on every core.
+void BM_FinderSweepSlowCar(benchmark::State& state) {
+  TFinderCar car = WithGearbox(1);
+  if (state.range(0) == 0) {
+    car.V.Weight = 1, car.V.Inertia = 0;
+  } else {
+    car.V.KFactor = 20, car.V.Lockup = 9;
+  }
+  const std::vector<TCandidate> candidates = FinderCandidates(car.C);
+  for (auto _ : state) benchmark::DoNotOptimize(SweepCandidates(car, candidates, nullptr, 0));
+}
+BENCHMARK(BM_FinderSweepSlowCar)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // Re-ranking on a new target or limit, without new runs.
 void BM_FinderRerank(benchmark::State& state) {
   const TFinderCar car = Z3();

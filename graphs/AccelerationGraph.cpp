@@ -45,7 +45,14 @@ std::string Milestone(TUnits xxUnits, double xxMPH) {
   return IntToStr(Round(V(xxUnits, xxMPH)));
 }
 
-std::string TimeAtSpeed(const std::optional<TTimeAndSpeed>& xxAt, TUnits xxUnits) {
+const char* const zzInRollout = "in the rollout";  // passed before the clock started
+
+std::string SlipSeconds(const AccelerationResult& xxR, const std::optional<double>& xxT) {
+  return WithinRollout(xxR, xxT) ? zzInRollout : Seconds(xxT);
+}
+
+std::string TimeAtSpeed(const AccelerationResult& xxR, const std::optional<TTimeAndSpeed>& xxAt, TUnits xxUnits) {
+  if (xxAt && WithinRollout(xxR, xxAt->Time)) return zzInRollout;
   return xxAt ? FloatToStrF(xxAt->Time, 2) + " s @ " + SpeedText(xxUnits, xxAt->Speed) : zzNone;
 }
 
@@ -114,10 +121,17 @@ std::string SpeedLead(TUnits xxUnits, double xxV1, double xxV2) {
   return Lead(double(V(xxUnits, xxV1) - V(xxUnits, xxV2)), 1, UnitLabel(xxUnits, TQuantity::RoadSpeed));
 }
 
+// Who is ahead on a time of the slip; a time passed within the rollout is none.
+std::string SlipLead(const AccelerationResult& xxR1, const std::optional<double>& xxT1, const AccelerationResult& xxR2,
+                     const std::optional<double>& xxT2) {
+  return TimeLead(TimedAfterRollout(xxR1, xxT1), TimedAfterRollout(xxR2, xxT2));
+}
+
 // A line of the slip: who is ahead in time; the trap speeds stand beside it in each column.
-std::string TrapLead(const std::optional<TTimeAndSpeed>& xxA1, const std::optional<TTimeAndSpeed>& xxA2) {
+std::string TrapLead(const AccelerationResult& xxR1, const std::optional<TTimeAndSpeed>& xxA1,
+                     const AccelerationResult& xxR2, const std::optional<TTimeAndSpeed>& xxA2) {
   if (!xxA1 || !xxA2) return zzNone;
-  return TimeLead(xxA1->Time, xxA2->Time);
+  return SlipLead(xxR1, xxA1->Time, xxR2, xxA2->Time);
 }
 
 std::string Limit(const AccelerationResult& xxR) { return xxR.TopSpeedAtRevLimit ? "rev limit" : "drag"; }
@@ -129,16 +143,22 @@ std::vector<TBlockRow> BlockRows(const std::vector<TRun>& xxRuns, double xxRollo
   const TMilestones m = RoadTestMilestones(xxUnits);
   auto mile = [&](double xxMPH) { return Milestone(xxUnits, xxMPH); };
   auto toSpeed = [](size_t k) -> std::pair<Field, Lead> {
-    return {[k](const AccelerationResult& r) { return Seconds(r.ToSpeed[k]); },
-            [k](const AccelerationResult& a, const AccelerationResult& b) { return TimeLead(a.ToSpeed[k], b.ToSpeed[k]); }};
+    return {[k](const AccelerationResult& r) { return SlipSeconds(r, r.ToSpeed[k]); },
+            [k](const AccelerationResult& a, const AccelerationResult& b) {
+              return SlipLead(a, a.ToSpeed[k], b, b.ToSpeed[k]);
+            }};
   };
   auto mark = [](std::optional<double> AccelerationResult::*xxMark) -> std::pair<Field, Lead> {
-    return {[xxMark](const AccelerationResult& r) { return Seconds(r.*xxMark); },
-            [xxMark](const AccelerationResult& a, const AccelerationResult& b) { return TimeLead(a.*xxMark, b.*xxMark); }};
+    return {[xxMark](const AccelerationResult& r) { return SlipSeconds(r, r.*xxMark); },
+            [xxMark](const AccelerationResult& a, const AccelerationResult& b) {
+              return SlipLead(a, a.*xxMark, b, b.*xxMark);
+            }};
   };
   auto line = [xxUnits](std::optional<TTimeAndSpeed> AccelerationResult::*xxLine) -> std::pair<Field, Lead> {
-    return {[xxLine, xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r.*xxLine, xxUnits); },
-            [xxLine](const AccelerationResult& a, const AccelerationResult& b) { return TrapLead(a.*xxLine, b.*xxLine); }};
+    return {[xxLine, xxUnits](const AccelerationResult& r) { return TimeAtSpeed(r, r.*xxLine, xxUnits); },
+            [xxLine](const AccelerationResult& a, const AccelerationResult& b) {
+              return TrapLead(a, a.*xxLine, b, b.*xxLine);
+            }};
   };
   // The distances stay in feet in metric too, as on every time slip.
   const std::array<std::pair<std::string, std::pair<Field, Lead>>, 11> fields = {{

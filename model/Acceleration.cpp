@@ -34,6 +34,9 @@ constexpr long double zzSmallestSize = 1e-3L, zzLargestSize = 1e3L;
 constexpr double zzLargestTorque = 1e6;  // ft-lb
 constexpr double zzLargestOption = 1e6;
 constexpr double zzSmallestStep = 1e-4, zzLargestStep = 0.25;  // s
+// An engine so light that the slipping clutch would need shorter steps is taken with a heavier
+// one, which settles within this anyway; real engines' own steps are ten times as long.
+constexpr double zzSmallestSlipStep = 1e-3;  // s
 // The distance grows with the square of the time from rest, which a straight line across a long
 // step misses: the rollout is timed in steps no longer than the program's own.
 constexpr double zzRolloutStep = 0.02;  // s
@@ -56,6 +59,7 @@ constexpr double zzLeastTorqueRatio = 1, zzMostTorqueRatio = 10;
 constexpr double zzLeastCoupling = 0.05;
 // A converter so tight that the engine follows the turbine faster than this is taken with a
 // heavier engine, which keeps its steps this long; only a K-factor below about 15 comes to it.
+// The engine's inertia moves with the car through the converter: a heavier one is a slower car.
 constexpr double zzSmallestConverterStep = 1e-4;  // s
 constexpr double zzCreep = 1e-6;  // m/s: the ideal transmission's power over speed stays finite
 
@@ -90,7 +94,7 @@ bool InRange(const SimulationOptions& xxO) {
   return xxO.WheelInertia >= 0 && xxO.WheelInertia <= zzLargestOption &&
          xxO.Step >= zzSmallestStep && xxO.Step <= zzLargestStep && InRange(xxO.Milestones) &&
          xxO.StallTorqueRatio >= zzLeastTorqueRatio && xxO.StallTorqueRatio <= zzMostTorqueRatio &&
-         xxO.CouplingPoint >= zzLeastCoupling && xxO.CouplingPoint <= 1;
+         xxO.CouplingPoint >= zzLeastCoupling && xxO.CouplingPoint <= 1 && xxO.MostEngineSteps > 0;
 }
 
 // Curve torque in ft-lb: linear between the points, held beyond the last one. Below the first
@@ -310,7 +314,7 @@ TCar MakeCar(const Configuration& xxC, const Vehicle& xxV, const EngineCurve& xx
   // smallest step can follow settles within that step anyway, as one with none would, and none
   // at all would divide by nothing.
   const double slope = SteepestSlope(xxE, c.NmPerCurveFtLb);
-  c.EngineInertia = std::max({xxV.Inertia * zzKgM2PerLbFt2, slope * zzSmallestStep, zzLeastInertia});
+  c.EngineInertia = std::max({xxV.Inertia * zzKgM2PerLbFt2, slope * zzSmallestSlipStep, zzLeastInertia});
   c.SlipStep = slope > 0 ? c.EngineInertia / slope : zzLargestStep;
   c.SlipFloor = std::min<double>(c.LaunchRPM, xxE.RPM[1]);
   c.StartRPM = c.LaunchRPM;
@@ -571,7 +575,21 @@ struct TRecord {
   std::vector<TTraceSample> Trace;
   double NextSample = 0;
   double Fastest = 0;  // m/s, the most the run reached, traced or not
+  int Steps = 0;        // the standing start's and the roll-on's
+  int EngineSteps = 0;  // of those, the ones the engine's speed made shorter than the run's own
 };
+
+// Whether the run may go on: within its budget of short steps, and not cancelled.
+bool Going(const TRecord& xxR, const SimulationOptions& xxO) {
+  return xxR.EngineSteps < xxO.MostEngineSteps && !(xxO.Cancel && xxO.Cancel->load(std::memory_order_relaxed));
+}
+
+// Counts a step of xxStep where the run's own is xxO.Step, and says whether the run may go on.
+bool Counted(TRecord& xxR, double xxStep, const SimulationOptions& xxO) {
+  ++xxR.Steps;
+  if (xxStep < xxO.Step) ++xxR.EngineSteps;
+  return Going(xxR, xxO);
+}
 
 // Notes an engine speed below the curve's data; during a shift the engine drives nothing.
 void NoteRPM(std::optional<double>& xxLowest, const TCar& xxCar, const TState& xxS, TPhase xxPhase) {
@@ -672,6 +690,7 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
     if (phase == TPhase::Slipping) step = std::min(step, xxCar.SlipStep);
     if (phase == TPhase::Converter) step = std::min(step, xxCar.ConverterStep);
     TState next = Step(xxCar, s, phase, step);
+    if (!Counted(r, step, xxO)) break;
     NoteRPM(r.LowestRPM, xxCar, s, phase);
     Record(r, s, next);
     s = next;
@@ -681,8 +700,8 @@ TRecord StandingStart(const TCar& xxCar, double xxRollout, const SimulationOptio
 }
 
 // A roll-on in top gear from xxFrom to xxTo m/s, the clutch engaged throughout.
-std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, double xxStep,
-                             std::optional<double>& xxLowestRPM) {
+std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, const SimulationOptions& xxO,
+                             TRecord& xxR) {
   TState s;
   s.Gear = xxCar.Gears;
   s.V = xxFrom;
@@ -696,9 +715,10 @@ std::optional<double> RollOn(const TCar& xxCar, double xxFrom, double xxTo, doub
   for (;;) {
     TPhase phase = PhaseAt(xxCar, s);
     if (s.T >= zzLongestRun || Accel(xxCar, s.V, s.Gear, phase, s.SlipRPM) <= zzNoGain) return std::nullopt;
-    const double step = phase == TPhase::Converter ? std::min(xxStep, xxCar.ConverterStep) : xxStep;
+    const double step = phase == TPhase::Converter ? std::min(xxO.Step, xxCar.ConverterStep) : xxO.Step;
     TState next = Step(xxCar, s, phase, step);
-    NoteRPM(xxLowestRPM, xxCar, s, phase);
+    if (!Counted(xxR, step, xxO)) return std::nullopt;
+    NoteRPM(xxR.LowestRPM, xxCar, s, phase);
     std::optional<double> f = Crossing(xxTo, s.V, next.V);
     if (f) return TimeAt(s, next, *f);
     s = next;
@@ -776,9 +796,10 @@ AccelerationResult Timed(const TCar& xxCar, TRecord& xxR, const SimulationOption
   wrk.Feet330 = FromRollout(xxR.AtMark[k330ft], xxR.RolloutAt);
   wrk.Feet1000 = FromRollout(xxR.AtMark[k1000ft], xxR.RolloutAt);
   const TMilestones& m = xxO.Milestones;
-  wrk.RollOn = RollOn(xxCar, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO.Step, xxR.LowestRPM);
+  wrk.RollOn = RollOn(xxCar, m.RollOnFrom * zzMsPerMph, m.RollOnTo * zzMsPerMph, xxO, xxR);
   if (xxR.LowestRPM) wrk.BelowData = TRPMRange{*xxR.LowestRPM, double(xxCar.Curve->RPM[1])};
   wrk.Trace = std::move(xxR.Trace);
+  wrk.Steps = xxR.Steps;
   return wrk;
 }
 
@@ -799,12 +820,15 @@ std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC,
     for (int g = 1; g < car.Gears; ++g) car.ShiftSpeed[g] = BestShiftSpeed(car, g);
   TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
   AccelerationResult wrk = Timed(car, r, xxO);
+  if (!Going(r, xxO)) return std::nullopt;
   SetTopSpeed(car, wrk);
   // A car geared too tall to hold the speeds it reached got there on its slipping clutch: that
   // speed is its top speed, not a steady one below it (0 beside a quarter mile). A mile an hour
-  // of margin leaves a run that merely settles onto its steady top speed as it was.
+  // of margin leaves a run that merely settles onto its steady top speed as it was; a car that
+  // moved at all has a top speed.
   const double reached = r.Fastest / zzMsPerMph;
-  if (reached > wrk.TopSpeed + 1) wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
+  if (reached > wrk.TopSpeed + 1 || (wrk.TopSpeed == 0 && reached > 0))
+    wrk.TopSpeed = reached, wrk.TopSpeedAtRevLimit = false;
   return wrk;
 }
 
@@ -825,9 +849,18 @@ std::optional<AccelerationResult> SimulateIdeal(const Configuration& xxC, const 
   car.LimitSpeed = std::numeric_limits<double>::infinity();
   TRecord r = StandingStart(car, xxRollout * zzMPerFt, xxO);
   AccelerationResult wrk = Timed(car, r, xxO);
+  if (!Going(r, xxO)) return std::nullopt;
   auto excess = [&](double xxV) { return SteadyIdealExcess(car, xxV); };
   wrk.TopSpeed = std::max(HighestNonNegative(excess, 0, zzFastestMilestone * zzMsPerMph), 0.0) / zzMsPerMph;
   return wrk;
+}
+
+bool WithinRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime) {
+  return xxTime && *xxTime == 0 && xxR.RolloutTime.value_or(0) > 0;
+}
+
+std::optional<double> TimedAfterRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime) {
+  return WithinRollout(xxR, xxTime) ? std::nullopt : xxTime;
 }
 
 std::optional<TPeakPower> PeakPower(const Configuration& xxC, const EngineCurve& xxE) {

@@ -2,6 +2,7 @@
 // times taken as road tests take them. docs/ACCELERATION.md describes the model.
 #pragma once
 #include <array>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,14 @@ struct SimulationOptions {
   // coupling point, a speed ratio in 0.05..1.
   double StallTorqueRatio = 2.0;
   double CouplingPoint = 0.88;
+  // The run's own steps are bounded by its 300 s; the steps shorter than Step that follow the
+  // engine's speed while the clutch slips or the converter is unlocked are bounded here. A run
+  // that needs more has values no car has (a car of a pound on its wheels, an engine without
+  // inertia behind a converter): it cannot run, rather than keep the finder for minutes. A road
+  // car's run takes none to a few thousand; the tightest converter never locked, 70,000.
+  int MostEngineSteps = 100000;
+  // Set: the run stops at its next step and gives no result.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 // The options of every run the program shows in xxUnits: the units' milestones, the air at the
@@ -93,6 +102,7 @@ struct AccelerationResult {
   // A sample at the first step 0.05 s or more after the last, and at each shift's start and
   // end, from standstill to the quarter mile, or to the end of the run when that is out of reach.
   std::vector<TTraceSample> Trace;
+  int Steps = 0;  // the integration steps of the standing start and the roll-on together
 };
 
 // The run of a configuration with its vehicle and engine, the clock started once the car has
@@ -103,10 +113,18 @@ struct AccelerationResult {
 // are outside their ranges (WheelInertia 0..1e6, Step 0.0001..0.25, each milestone speed above 0
 // and at most 1000 mph, the roll-on's from below its to), or the configuration cannot
 // drive: nGears outside 1..8 (1 runs a single gear), or a ratio, the final drive or the tire
-// diameter outside 0.001..1000.
+// diameter outside 0.001..1000. None too when the run would take
+// MostEngineSteps steps, or when it was cancelled.
 std::optional<AccelerationResult> SimulateAcceleration(const Configuration& xxC, const Vehicle& xxV,
                                                        const EngineCurve& xxE, double xxRollout,
                                                        const SimulationOptions& xxO = {});
+
+// A time of xxR that the car passed within its rollout, before the clock started: it reads 0 s,
+// which is no time at all, and is shown as such rather than as a time.
+bool WithinRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime);
+
+// xxTime, or none when it was passed within the rollout.
+std::optional<double> TimedAfterRollout(const AccelerationResult& xxR, const std::optional<double>& xxTime);
 
 // Upshift engine speeds, position g for the shift from gear g (1..nGears-1); other positions 0.
 using TShiftPoints = std::array<double, kMaxGears + 1>;

@@ -315,7 +315,8 @@ std::optional<TDesign> DesignGearbox(const TFinderCar& xxCar, const TDesignReque
   if (!designed) return std::nullopt;
   TDesign wrk;
   wrk.Ideal = IdealResult(xxCar);
-  const SimulationOptions full = FullRunOptions(xxCar);
+  SimulationOptions full = FullRunOptions(xxCar);
+  full.Cancel = xxControl ? xxControl->Flag() : nullptr;
   auto fullScore = [&](const TFinderResult& xxR) {
     return WithinLimits(xxR, xxRequest.Limits) ? TargetTime(xxR, xxRequest.Target).value_or(zzNever) : zzNever;
   };

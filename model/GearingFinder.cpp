@@ -20,6 +20,9 @@ constexpr double zzFinalGrain = 10000;  // finals are taken to 0.0001
 // 66 ft, so from a difference of two times) within 0.1 mph, of the program's 0.02 s runs over
 // the library's engines and the factory gear sets; a test holds it to that.
 constexpr double zzFinderStep = 0.1;
+// Of the road cars' runs only a converter tighter than a K-factor of 30 never locked needs more;
+// a car the model cannot run costs a sweep of the default candidates seconds, not minutes.
+constexpr int zzFinderEngineSteps = 30000;
 
 long long FinalCount(double xxFrom, double xxTo, double xxStep) {
   return (long long)std::floor((xxTo - xxFrom) / xxStep + 1e-9) + 1;
@@ -198,6 +201,7 @@ double CruiseSpeed(TUnits xxUnits) {
 SimulationOptions FinderOptions(const TFinderCar& xxCar, const TTorqueTable* xxTable) {
   SimulationOptions wrk = RunOptions(xxCar.Units, xxCar.Air);
   wrk.Step = zzFinderStep;
+  wrk.MostEngineSteps = zzFinderEngineSteps;
   wrk.Trace = false;
   wrk.TimeToSpeed = {false, true, false};
   wrk.Torque = xxTable;
@@ -231,15 +235,19 @@ TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, con
   return wrk;
 }
 
-TFinderResult OwnRun(const TFinderCar& xxCar) {
-  return RunCandidate(xxCar, OwnGears(xxCar.C), RunOptions(xxCar.Units, xxCar.Air));
+TFinderResult OwnRun(const TFinderCar& xxCar, const std::atomic<bool>* xxCancel) {
+  SimulationOptions o = RunOptions(xxCar.Units, xxCar.Air);
+  o.Cancel = xxCancel;
+  return RunCandidate(xxCar, OwnGears(xxCar.C), o);
 }
 
 std::optional<std::vector<TFinderResult>> SweepCandidates(const TFinderCar& xxCar,
                                                           const std::vector<TCandidate>& xxCandidates,
                                                           TSweepControl* xxControl, int xxThreads) {
   const TTorqueTable table = MakeTorqueTable(xxCar.E);
-  const SimulationOptions options = FinderOptions(xxCar, &table);
+  SimulationOptions options = FinderOptions(xxCar, &table);
+  const std::atomic<bool>* cancel = xxControl ? xxControl->Flag() : nullptr;
+  options.Cancel = cancel;
   const TGearsKey own = KeyOf(OwnGears(xxCar.C));
   // Factory sets share ratios, and "this gearbox" is often one of them: each gearing runs once.
   std::map<TGearsKey, size_t> first;
@@ -256,7 +264,7 @@ std::optional<std::vector<TFinderResult>> SweepCandidates(const TFinderCar& xxCa
     for (size_t k; (k = next++) < runs.size();) {
       if (xxControl && xxControl->Cancelled()) return;
       const TGearSetItem& g = xxCandidates[runs[k]].Gears;
-      wrk[runs[k]] = KeyOf(g) == own ? OwnRun(xxCar) : RunCandidate(xxCar, g, options);
+      wrk[runs[k]] = KeyOf(g) == own ? OwnRun(xxCar, cancel) : RunCandidate(xxCar, g, options);
       if (xxControl) xxControl->Count(int(shared[runs[k]]));
     }
   };

@@ -85,8 +85,8 @@ TGearSetItem OwnGears(const Configuration& xxC);
 double CruiseSpeed(TUnits xxUnits);
 
 // The run options of a search: the car's RunOptions with only the middle standing-start
-// milestone timed, no trace, the torque from xxTable, and a step chosen so that every time stays
-// within 0.01 s of a run with RunOptions.
+// milestone timed, no trace, the torque from xxTable, a step chosen so that every time stays
+// within 0.01 s of a run with RunOptions, and fewer short steps.
 SimulationOptions FinderOptions(const TFinderCar& xxCar, const TTorqueTable* xxTable);
 
 // The car's RunOptions without a trace: the ideal's and the designer's full runs.
@@ -96,13 +96,15 @@ SimulationOptions FullRunOptions(const TFinderCar& xxCar);
 TFinderResult RunCandidate(const TFinderCar& xxCar, const TGearSetItem& xxG, const SimulationOptions& xxO);
 
 // The configuration's own gearing run as the acceleration graph and --accel run it.
-TFinderResult OwnRun(const TFinderCar& xxCar);
+// A set xxCancel stops it with no result.
+TFinderResult OwnRun(const TFinderCar& xxCar, const std::atomic<bool>* xxCancel = nullptr);
 
 // Shared with a running sweep: how far it is, and a way to stop it.
 class TSweepControl {
  public:
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
+  const std::atomic<bool>* Flag() const { return &cancelled_; }  // for the runs to stop inside
   int Done() const { return done_; }  // candidates with results
   void Count(int xxN) { done_ += xxN; }
 

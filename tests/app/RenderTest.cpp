@@ -194,6 +194,36 @@ TEST_F(Render, AnEngineBelowItsDynoDataIsFlagged) {
   }
 }
 
+// A rollout as long as a distance leaves that distance's time empty, never 0.00, and says so
+// on stderr; the trap speeds and the marks beyond the rollout keep their values.
+TEST_F(Render, AMarkPassedWithinTheRolloutIsAnEmptyFieldWithAWord) {
+  struct TCase {
+    const char* Rollout;
+    std::vector<size_t> Empty;  // fields: 4 t_eighth, 6 t_quarter, 10 t60ft, 11 t330ft, 12 t1000ft
+  };
+  const std::vector<TCase> cases = {{"1", {}}, {"400", {10, 11}}, {"1320", {4, 6, 10, 11, 12}}};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Rollout);
+    Folder.Write("long.ini", std::string("[config]\r\nrollout=") + k.Rollout + "\r\n");
+    TRun r = Run("--accel --ini '" + Folder.File("long.ini") + "' --engine1 " + kZ3Arg);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::vector<std::string> f = Split(Split(r.Out, '\n')[1], ',');
+    ASSERT_EQ(f.size(), 14u) << r.Out;
+    for (size_t i : {size_t(4), size_t(6), size_t(10), size_t(11), size_t(12)}) {
+      const bool empty = std::find(k.Empty.begin(), k.Empty.end(), i) != k.Empty.end();
+      EXPECT_EQ(f[i].empty(), empty) << i << ": " << r.Out;
+    }
+    for (const std::string& field : f) EXPECT_NE(field, "0.00") << r.Out;
+    EXPECT_FALSE(f[5].empty()) << "the trap speed is the car's";
+    EXPECT_FALSE(f[7].empty());
+    if (k.Empty.empty()) {
+      EXPECT_EQ(r.Err, "");
+    } else {
+      EXPECT_NE(r.Err.find(std::string("within the ") + k.Rollout + " ft rollout"), std::string::npos) << r.Err;
+    }
+  }
+}
+
 TEST_F(Render, AMilestoneNotReachedIsAnEmptyField) {
   Folder.Write("brick.ini", "[config]\r\nc1cd=5\r\nc1area=60\r\n");
   TRun r = Run("--accel --ini '" + Folder.File("brick.ini") + "' --engine1 " + kZ3Arg);

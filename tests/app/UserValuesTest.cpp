@@ -1,6 +1,12 @@
 // What the user entered stays as entered: whatever the locale, a byte order mark, a start-up, a
 // pick with three decimals, and a settings file that cannot be written.
+#include <locale.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 
 #include "Fixture.h"
@@ -47,6 +53,39 @@ TEST_F(ProgramFixture, TheSettingsFileKeepsItsValuesInEveryLocale) {
       EXPECT_EQ(m->C1FinalGearValLbl->Caption(), std::string("3") + sep + "92");
       EXPECT_TRUE(Messages.empty());
     }
+}
+
+// The program in a real German locale and in C, each in a process of its own started with that
+// locale, as a user starts it: a click writes the file with a point, and the label shows the
+// locale's separator. Started without KORVALT_LOCALE_RUN, this test starts the two processes;
+// in them, KORVALT_LOCALE_RUN is the separator to expect.
+TEST_F(ProgramFixture, TheProgramInAGermanAndThePlainLocale) {
+  if (const char* sep = std::getenv("KORVALT_LOCALE_RUN")) {
+    ASSERT_EQ(vcl::DecimalSeparator(), sep[0]) << "the locale's separator, from the system";
+    TMainForm* m = Start();
+    m->C1FinalGearUD->Step(TUpDownDirection::updUp);
+    EXPECT_EQ(IniValue(Ini(), "c1final"), "3.16");
+    EXPECT_EQ(m->C1FinalGearValLbl->Caption(), std::string("3") + sep[0] + "16");
+    EXPECT_TRUE(Messages.empty());
+    return;
+  }
+  const char* german = "de_DE.UTF-8";
+  locale_t l = newlocale(LC_ALL_MASK, german, locale_t(0));
+  if (!l) GTEST_SKIP() << "the " << german << " locale is not on this machine: scripts/install-deps makes it";
+  freelocale(l);
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + std::string(".") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (const auto& [locale, sep] : {std::pair<const char*, const char*>{german, ","}, {"C", "."}}) {
+    SCOPED_TRACE(locale);
+    const std::string out = Folder.File(std::string("run-") + sep + ".txt");
+    const std::string cmd = std::string("LANG=") + locale + " LC_ALL=" + locale + " KORVALT_LOCALE_RUN='" + sep +
+                            "' /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + test + " > '" + out +
+                            "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string text = Folder.Read(std::string("run-") + sep + ".txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+  }
 }
 
 TEST_F(ProgramFixture, AFirstStartWritesNothingAndTheDefaultsKeepTheirDigits) {

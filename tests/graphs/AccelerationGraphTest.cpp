@@ -190,6 +190,45 @@ TEST(AccelerationGraph, TheResultsBlockListsBothConfigurationsTimes) {
 
 // The last column: which configuration is ahead at each mark and by how much, with no sign to
 // read: the Alpina's engine leads everywhere, so every lead is #2's.
+// A mark the car passes within a long rollout has no time: the block says so, never 0.00 s, and
+// names no leader there. 400 ft: the 60 and 330 ft marks; 1320 ft: every distance mark.
+TEST(AccelerationGraph, AMarkPassedWithinTheRolloutSaysSoInsteadOfATime) {
+  struct TCase {
+    double Rollout;
+    std::vector<std::string> Within, Timed;
+  };
+  const std::vector<TCase> cases = {
+      {1, {}, {"60 ft", "330 ft", "1/8 mile", "1000 ft", "1/4 mile"}},
+      {400, {"60 ft", "330 ft"}, {"1/8 mile", "1000 ft", "1/4 mile"}},
+      {1320, {"60 ft", "330 ft", "1/8 mile", "1000 ft", "1/4 mile"}, {}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Rollout);
+    TScene s = ZThreeAgainstAlpina();
+    s.Rollout = k.Rollout;
+    s.Paint();
+    const std::vector<Call> block = s.Block();
+    // The values of a row stand right of its label, on its line.
+    auto row = [&](const std::string& xxLabel) {
+      const Call* label = s.Rec.FindText(xxLabel);
+      std::vector<std::string> wrk;
+      if (!label) return wrk;
+      for (const Call& t : block)
+        if (t.Y1 == label->Y1 && t.X1 > label->X1) wrk.push_back(t.Text);
+      return wrk;
+    };
+    for (const std::string& mark : k.Within)
+      EXPECT_EQ(row(mark), (std::vector<std::string>{"in the rollout", "in the rollout", kDash})) << mark;
+    for (const std::string& mark : k.Timed) {
+      const std::vector<std::string> values = row(mark);
+      ASSERT_EQ(values.size(), 3u) << mark;
+      EXPECT_NE(values[0], "in the rollout") << mark;
+      EXPECT_NE(values[0].find(" s"), std::string::npos) << mark;
+    }
+    for (const Call& t : block) EXPECT_NE(t.Text.rfind("0.00 s", 0), 0u) << t.Text;
+  }
+}
+
 TEST(AccelerationGraph, TheBlockSaysWhichConfigurationLeadsAtEachMarkWithoutASign) {
   TScene s = ZThreeAgainstAlpina();
   s.Paint();

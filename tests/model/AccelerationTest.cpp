@@ -1,4 +1,5 @@
 #include "model/Acceleration.h"
+#include "model/GearingFinder.h"
 #include "tests/model/LibraryEngines.h"
 
 #include <gtest/gtest.h>
@@ -751,11 +752,74 @@ TEST(Acceleration, OddSettingsStayFinite) {
   }
 }
 
+// Values no car has but the settings allow make the engine's speed need tiny steps for a long
+// time; each run still ends within its steps, and one that would need too many is refused.
+// Road cars, and an engine without inertia in a car of its weight, still run.
+TEST(Acceleration, EveryRunIsBoundedInSteps) {
+  using C = Configuration;
+  using V = Vehicle;
+  struct TCase {
+    const char* What;
+    std::function<void(C&, V&)> Change;
+    bool Runs, RunsInTheFinder;
+  };
+  const auto automatic = TTransmission::Automatic;
+  const std::vector<TCase> cases = {
+      {"the default car", [](C&, V&) {}, true, true},
+      {"automatic", [&](C&, V& v) { v.Trans = automatic; }, true, true},
+      {"dual-clutch", [](C&, V& v) { v.Trans = TTransmission::DualClutch; }, true, true},
+      {"no engine inertia", [](C&, V& v) { v.Inertia = 0; }, true, true},
+      {"automatic, no engine inertia", [&](C&, V& v) { v.Inertia = 0, v.Trans = automatic; }, true, true},
+      {"light flywheel, converter never locked",
+       [&](C&, V& v) { v.Trans = automatic, v.KFactor = 100, v.Lockup = 9, v.Inertia = 1; }, true, true},
+      {"tight converter, never locked", [&](C&, V& v) { v.Trans = automatic, v.KFactor = 40, v.Lockup = 9; }, true, true},
+      {"tightest converter, never locked", [&](C&, V& v) { v.Trans = automatic, v.KFactor = 20, v.Lockup = 9; }, true, false},
+      {"geared too tall to lock the clutch", [](C& c, V&) { c.FinalRatio = 0.1L; }, true, true},
+      {"geared too tall, automatic", [&](C& c, V& v) { c.FinalRatio = 0.1L, v.Trans = automatic; }, true, true},
+      {"0.0001 lb", [](C&, V& v) { v.Weight = 1e-4; }, true, true},
+      {"1 lb, no engine inertia", [](C&, V& v) { v.Weight = 1, v.Inertia = 0; }, false, false},
+      {"1 lb, no engine inertia, automatic", [&](C&, V& v) { v.Weight = 1, v.Inertia = 0, v.Trans = automatic; }, false, false},
+  };
+  constexpr double zzLongest = 300;  // s, the run's bound in time
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  const TTorqueTable table = MakeTorqueTable(z3);
+  for (const bool finder : {false, true}) {
+    const SimulationOptions o = finder ? FinderOptions(TFinderCar{}, &table) : SimulationOptions{};
+    for (const TCase& k : cases) {
+      SCOPED_TRACE(std::string(k.What) + (finder ? ", in the finder" : ""));
+      Configuration c = DefaultConfiguration(1);
+      Vehicle v;
+      k.Change(c, v);
+      const std::optional<AccelerationResult> r = SimulateAcceleration(c, v, z3, DefaultRollout, o);
+      ASSERT_EQ(r.has_value(), finder ? k.RunsInTheFinder : k.Runs);
+      if (!r) continue;
+      EXPECT_GT(r->Steps, 0);
+      EXPECT_LE(r->Steps, 2 * zzLongest / o.Step + o.MostEngineSteps);
+    }
+  }
+}
+
+// A cancelled run stops within a step and gives nothing, whatever it would have taken.
+TEST(Acceleration, ACancelledRunGivesNoResult) {
+  std::atomic<bool> cancel{false};
+  SimulationOptions o;
+  o.Cancel = &cancel;
+  Vehicle v;
+  v.Trans = TTransmission::Automatic, v.KFactor = 20, v.Lockup = 9;
+  const EngineCurve z3 = LibraryCurve(zzZ3);
+  EXPECT_TRUE(SimulateAcceleration(DefaultConfiguration(1), v, z3, DefaultRollout, o));
+  cancel = true;
+  EXPECT_FALSE(SimulateAcceleration(DefaultConfiguration(1), v, z3, DefaultRollout, o));
+  EXPECT_FALSE(SimulateIdeal(DefaultConfiguration(1), v, z3, DefaultRollout, o));
+}
+
 // Geared so tall that no steady speed holds, the car still covers the quarter mile
 // on its slipping clutch: its top speed is the speed it reached, never 0 beside that distance.
+// So too a car held under a mile an hour by its drag, which still passes the 60 ft mark.
 TEST(Acceleration, AReachedQuarterMileHasATopSpeed) {
   std::vector<std::function<void(Configuration&, Vehicle&)>> tall = {
       [](Configuration& c, Vehicle&) { c.FinalRatio = 0.1L; },
+      [](Configuration&, Vehicle& v) { v.Cd = 1e5; },
   };
   for (size_t i = 0; i < tall.size(); ++i) {
     SCOPED_TRACE(i);
@@ -765,9 +829,10 @@ TEST(Acceleration, AReachedQuarterMileHasATopSpeed) {
     const AccelerationResult r = Simulate(c, v, LibraryCurve(zzZ3));
     double reached = 0;
     for (const TTraceSample& t : r.Trace) reached = std::max(reached, t.Speed);
-    ASSERT_GT(reached, 1) << "the car moved";
+    ASSERT_GT(reached, 0) << "the car moved";
     EXPECT_GE(r.TopSpeed + 1, reached);
-    EXPECT_GT(r.TopSpeed, 1);
+    EXPECT_GE(r.TopSpeed, std::min(reached, 1.0));
+    EXPECT_GT(r.TopSpeed, 0);
   }
 }
 

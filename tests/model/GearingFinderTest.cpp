@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/GearSets.h"
@@ -495,6 +496,22 @@ TEST(GearingFinder, ACancelledSweepGivesNothingAndAFinishedOneCountsEveryCandida
   cancelled.Cancel();
   EXPECT_FALSE(SweepCandidates(car, some, &cancelled, 2));
   EXPECT_EQ(cancelled.Done(), 0);
+}
+
+// A cancel reaches the runs under way: a sweep of a car whose every run is long (a tight
+// converter never locked) stops with the candidate it was on, not after the sweep.
+TEST(GearingFinder, ACancelStopsASlowSweepWithinItsRunningCandidate) {
+  TFinderCar car = CarWith(zzZ3);
+  car.V.Trans = TTransmission::Automatic, car.V.KFactor = 40, car.V.Lockup = 9;
+  const std::vector<TCandidate> all = FinderCandidates(car.C);
+  TSweepControl control;
+  std::optional<std::vector<TFinderResult>> result{std::vector<TFinderResult>{}};
+  std::thread sweep([&] { result = SweepCandidates(car, all, &control, 1); });
+  while (control.Done() == 0) std::this_thread::yield();
+  control.Cancel();
+  sweep.join();
+  EXPECT_FALSE(result);
+  EXPECT_LE(control.Done(), 3) << "of " << all.size();
 }
 
 TEST(GearingFinder, ACarTheModelCannotRunGivesCandidatesThatRankLastUnmarked) {
