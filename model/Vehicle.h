@@ -44,6 +44,8 @@ struct Vehicle {
 
 // The key suffixes, in the order of the settings table.
 std::span<const char* const> VehicleKeySuffixes();
+// The names a reader knows the values by ("weight", "driven wheels"), in the same order.
+std::span<const char* const> VehicleValueNames();
 
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
 // mode, boost and brake stall: 0 or 1; transmission: manual, auto or dct). False, and the vehicle unchanged, for an unknown suffix, text that does not
