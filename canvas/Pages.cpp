@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "QtCanvas.h"
 #include "QtPages.h"
@@ -67,7 +68,8 @@ class TPainterPages : public TPageSurface {
 }  // namespace
 
 void DrawPages(QPagedPaintDevice& xxDevice, const TPagesProc& xxPaint) {
-  QPainter painter(&xxDevice);
+  QPainter painter;
+  if (!painter.begin(&xxDevice)) throw std::runtime_error("Cannot print: the printer could not be started");
   {
     TPainterPages pages(xxDevice, painter);
     xxPaint(pages);
