@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -37,12 +38,14 @@ class TPainterPages : public TPageSurface {
   }
   ~TPainterPages() override { Close(); }
   TPageSize Size() const override { return size_; }
-  TCanvas& Area(const TRect& xxArea) override {
+  using TPageSurface::Area;
+  TCanvas& Area(const TRect& xxArea, int xxWidth, int xxHeight) override {
     Close();
     painter_.save();
     painter_.translate(xxArea.Left, xxArea.Top);
     painter_.setClipRect(QRect(0, 0, xxArea.Width(), xxArea.Height()));
-    canvas_.emplace(&painter_, TRect{0, 0, xxArea.Width(), xxArea.Height()});
+    painter_.scale(double(xxArea.Width()) / std::max(1, xxWidth), double(xxArea.Height()) / std::max(1, xxHeight));
+    canvas_.emplace(&painter_, TRect{0, 0, xxWidth, xxHeight});
     canvas_->Vector = true;
     canvas_->Brush.Color = clWhite;
     return *canvas_;

@@ -13,9 +13,11 @@ class TPageSurface {
   virtual ~TPageSurface() = default;
   // The page's size in 1/96 inch.
   virtual TPageSize Size() const = 0;
-  // A canvas over xxArea of the current page: its origin at the area's top left, its clip
-  // rectangle the area's size, and nothing drawn outside. It lasts until the next call.
-  virtual TCanvas& Area(const TRect& xxArea) = 0;
+  // A canvas of xxWidth x xxHeight scaled into xxArea of the current page, its origin at the
+  // area's top left; nothing is drawn outside the area. It lasts until the next call.
+  virtual TCanvas& Area(const TRect& xxArea, int xxWidth, int xxHeight) = 0;
+  // The same at the area's own size.
+  TCanvas& Area(const TRect& xxArea) { return Area(xxArea, xxArea.Width(), xxArea.Height()); }
   virtual void NewPage() = 0;
 };
 

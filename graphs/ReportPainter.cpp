@@ -36,7 +36,8 @@ void PaintReportPages(TPageSurface& xxPages, const TReport& xxReport, const Comp
     }
     for (const TReportGraph& g : page.Graphs) {
       std::vector<TRect> readoutCells;
-      PaintGraph(xxPages.Area({g.X, g.Y, g.X + g.Width, g.Y + g.Height}), g.Mode, xxData, xxStyle, readoutCells);
+      PaintGraph(xxPages.Area({g.X, g.Y, g.X + g.Width, g.Y + g.Height}, g.DrawnWidth, g.DrawnHeight), g.Mode, xxData,
+                 xxStyle, readoutCells);
     }
   }
 }

@@ -349,7 +349,8 @@ TReport LayOutReport(const TReportInput& xxIn, TPageSize xxSize, const TReportTe
     for (const std::string& line : b.Lines) l.Line(TReportFont::Body, line);
     if (b.Table) PlaceTable(l, *b.Table);
     if (b.GraphMode) {
-      l.Page().Graphs.push_back({*b.GraphMode, l.Left(), l.Y(), width, graphHeight});
+      l.Page().Graphs.push_back({*b.GraphMode, l.Left(), l.Y(), width, graphHeight, kReportGraphWidth,
+                                 (kReportGraphWidth * graphHeight + width / 2) / width});
       l.Down(graphHeight);
     }
     l.Down(zzGap);

@@ -38,9 +38,13 @@ struct TReportText {
 struct TReportRule {
   int X1, X2, Y;
 };
+// Graphs are drawn as wide as the main window draws them at its size, and scaled into their box:
+// smaller, they would crowd their own tables and notes.
+inline constexpr int kReportGraphWidth = 976;
 struct TReportGraph {
   int Mode;  // a graph mode, GraphModeSpeedRPMgears ...
   int X, Y, Width, Height;
+  int DrawnWidth, DrawnHeight;  // the size it is drawn at, in the box's proportions
 };
 struct TReportPage {
   std::vector<TReportText> Texts;

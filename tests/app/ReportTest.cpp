@@ -27,8 +27,9 @@ class TRecordingPages : public TPageSurface {
   std::vector<TArea> Areas;
   int Pages = 1;
   TPageSize Size() const override { return PageSizeOf(TPaper::A4); }
-  TCanvas& Area(const TRect& xxArea) override {
-    Areas.push_back({Pages, xxArea, std::make_unique<TRecordingCanvas>(xxArea.Width(), xxArea.Height())});
+  using TPageSurface::Area;
+  TCanvas& Area(const TRect& xxArea, int xxWidth, int xxHeight) override {
+    Areas.push_back({Pages, xxArea, std::make_unique<TRecordingCanvas>(xxWidth, xxHeight)});
     return *Areas.back().Canvas;
   }
   void NewPage() override { ++Pages; }
@@ -101,7 +102,11 @@ TEST_F(ReportWindow, EveryGraphIsTheScreensPainterCallsInItsBox) {
     ASSERT_LT(graphs, 5);
     SCOPED_TRACE(items[graphs]);
     ASSERT_TRUE(m->MainMenu1.Choose(items[graphs++]));
-    const TRecordingCanvas screen = PaintGraph(m, a.Rect.Width(), a.Rect.Height());
+    // Drawn as the window draws it at its width, scaled into the box.
+    const TRect drawn = a.Canvas->ClipRect();
+    EXPECT_EQ(drawn.Width(), 976);
+    EXPECT_NEAR(double(drawn.Height()) / drawn.Width(), double(a.Rect.Height()) / a.Rect.Width(), 0.002);
+    const TRecordingCanvas screen = PaintGraph(m, drawn.Width(), drawn.Height());
     ASSERT_EQ(a.Canvas->Calls.size(), screen.Calls.size());
     ASSERT_GT(screen.Calls.size(), 20u) << "a graph, not a note";
     for (size_t i = 0; i < screen.Calls.size(); ++i) {

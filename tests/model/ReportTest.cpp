@@ -90,6 +90,8 @@ TEST(Report, EveryPaperHoldsItAllWithinFourPagesAndNothingOverlaps) {
           EXPECT_LE(g.X + g.Width, size.Width);
           EXPECT_LE(g.Y + g.Height, size.Height);
           EXPECT_GE(g.Width, 600) << "a graph as wide as the page";
+          EXPECT_EQ(g.DrawnWidth, kReportGraphWidth);
+          EXPECT_NEAR(double(g.DrawnHeight) / g.DrawnWidth, double(g.Height) / g.Width, 0.002);
         }
         for (size_t a = 0; a < p.Graphs.size(); ++a)
           for (size_t b = a + 1; b < p.Graphs.size(); ++b)
