@@ -263,6 +263,11 @@ void TFinderForm::ShowProgress() {
   EngineBB->SetVisible(!missing.empty());
 }
 
+std::string TFinderForm::MatchedLine() const {
+  const std::string m = MatchedNote(Owner->VehicleOf(ConfigN));
+  return m.empty() ? m : "Configuration #" + IntToStr(ConfigN) + " " + m;
+}
+
 std::string TFinderForm::Missing() const {
   return Usable(swept_.E) ? std::string() : "Configuration #" + IntToStr(ConfigN) + " has no engine";
 }
@@ -374,7 +379,8 @@ void TFinderForm::PicturePBPaint() {
   std::optional<size_t> selected;
   if (i >= 0 && size_t(i) < ranked_.size()) selected = ranked_[i].Index;
   const bool finished = !(job_ && !job_->Finished);
-  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished, DesignIndex(), Missing()},
+  dots_ = PaintFinderGraph(PicturePB->Canvas(), TFinderPicture{results_, ranked_, now_, Target(), selected, finished, DesignIndex(), Missing(),
+                                                         MatchedLine()},
                            style);
 }
 

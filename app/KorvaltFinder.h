@@ -123,6 +123,7 @@ class TFinderForm : public vcl::TForm {
   void Rerank();
   void ShowProgress();
   std::string Missing() const;  // what the car lacks to run at all, "" when nothing
+  std::string MatchedLine() const;  // the run the car was matched to, "" when none
   void ShowUnits();
   void ShowSelected();
   std::string RowText(const TRankRow& xxRow) const;

@@ -1,6 +1,7 @@
 #include "KorvaltMain.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Version.h"
 
@@ -1268,15 +1269,23 @@ std::string TMainForm::TypeWindowSpeed(TUpDown* xxUD, const std::string& xxText)
 // ---------------------------------------------------------------- vehicles
 
 // A value equal to the one held writes nothing, so the file holds only what the user changed.
+// A drive loss or grip changed by hand takes the date of a matched run with it.
 bool TMainForm::ChangeVehicleValue(int xxN, TSettingKey xxKey, const std::string& xxText) {
   const char* suffix = Decl(xxKey).Name;
   Vehicle wrk = Car(xxN);
   if (!SetVehicleValue(wrk, suffix, xxText)) return false;
-  const std::string text = VehicleValueText(wrk, suffix);
-  if (text == VehicleValueText(Car(xxN), suffix)) return true;
-  Car(xxN) = wrk;
-  SaveSetting(xxKey, xxN, text);
-  if (Config(xxN).Active) graphPB->Invalidate();
+  const bool refit = xxKey != TSettingKey::Matched;
+  if (refit) ForgetMatchIfRefitted(Car(xxN), wrk);
+  const Vehicle was = std::exchange(Car(xxN), wrk);
+  auto save = [&](TSettingKey xxK) {
+    const char* name = Decl(xxK).Name;
+    if (const std::string text = VehicleValueText(wrk, name); text != VehicleValueText(was, name)) {
+      SaveSetting(xxK, xxN, text);
+      if (Config(xxN).Active) graphPB->Invalidate();
+    }
+  };
+  save(xxKey);
+  if (refit) save(TSettingKey::Matched);
   return true;
 }
 
@@ -1408,8 +1417,14 @@ void TMainForm::OpenEngineFile(int xxN) {
   TOpenDialog lclDialog;
   lclDialog.Filter = "Dyno files (*.dynodata *.csv *.txt)|*.dynodata;*.csv;*.txt|All files (*)|*";
   if (!lclDialog.Execute()) return;
-  if (!ImportNeeded(ReadEngineAt(lclDialog.FileName))) return void(OpenEngine(xxN, lclDialog.FileName));
-  if (ImportForm->ShowFor(lclDialog.FileName, Units) == mrOk) OpenEngine(xxN, ImportForm->SavedPath);
+  ImportEngine(xxN, lclDialog.FileName);
+}
+
+// A file that reads unambiguously opens as it is; otherwise the import window shows the reader's
+// choices, and Cancel keeps the engine there was.
+bool TMainForm::ImportEngine(int xxN, const std::string& xxPath) {
+  if (!ImportNeeded(ReadEngineAt(xxPath))) return OpenEngine(xxN, xxPath);
+  return ImportForm->ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, ImportForm->SavedPath);
 }
 
 // A file the program cannot use changes nothing: its message names the file and the line.
@@ -1432,7 +1447,7 @@ void TMainForm::OpenEngineArgument(const std::string& xxPath) {
     OpenSetup(ExpandFileName(xxPath));
     return;
   }
-  if (!OpenEngine(1, ExpandFileName(xxPath))) return;
+  if (!ImportEngine(1, ExpandFileName(xxPath))) return;
   if (GraphMode != GraphModeWheelTorqueEngine && GraphMode != GraphModeAcceleration)
     WheelTorquegivenBasisEngineinGears1Click();
 }

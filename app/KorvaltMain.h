@@ -389,6 +389,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void ShowRangeText(int xxN, const std::string& xxText);
   void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);
+  bool ImportEngine(int xxN, const std::string& xxPath);
   bool OpenEngine(int xxN, const std::string& xxPath);
   int EngineItem(const std::string& xxPath, const EngineCurve& xxCurve);
   std::string OwnEngineName(const std::string& xxPath) const;

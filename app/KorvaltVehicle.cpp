@@ -6,6 +6,8 @@
 #include "model/RunMatch.h"
 #include "files/SysUtils.h"
 
+#include <ctime>
+
 using namespace vcl;
 
 namespace {
@@ -79,6 +81,16 @@ bool ReadMark(const std::string& xxText, std::optional<double>& xxMark) {
   return true;
 }
 
+// The local date, as the settings keep a run's.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+  return buf;
+}
+
 std::string TimeAndSpeed(const std::optional<TTimeAndSpeed>& xxM, TUnits xxUnits) {
   if (!xxM) return "\xE2\x80\x93";
   return FloatToStrF(xxM->Time, 2) + " s @ " + FloatToStrF(Shown(xxUnits, TQuantity::RoadSpeed, xxM->Speed), 1) + " " +
@@ -90,14 +102,14 @@ std::string TimeAndSpeed(const std::optional<TTimeAndSpeed>& xxM, TUnits xxUnits
 TMatchRunForm::TMatchRunForm(TUnits xxUnits) {
   SetFont(WindowFont);
   SetCaption("Match my run");
-  SetClientSize(420, 190);
+  SetClientSize(420, 214);
   SetColor(clKorvaltWindow);
   SetToolWindow();
   AddLabel(zzCaptionLeft, 12, "Your run's quarter mile, and its 60 ft if you know it:", WindowFont);
-  const char* captions[] = {"Quarter-mile time", "Trap speed", "60 ft time"};
-  const std::string units[] = {"s", UnitLabel(xxUnits, TQuantity::RoadSpeed), "s, may stay empty"};
-  TEdit** eds[] = {&QuarterEd, &TrapEd, &Feet60Ed};
-  for (int i = 0; i < 3; ++i) {
+  const char* captions[] = {"Quarter-mile time", "Trap speed", "60 ft time", "Date of the run"};
+  const std::string units[] = {"s", UnitLabel(xxUnits, TQuantity::RoadSpeed), "s, may stay empty", "yyyy-mm-dd"};
+  TEdit** eds[] = {&QuarterEd, &TrapEd, &Feet60Ed, &DateEd};
+  for (int i = 0; i < 4; ++i) {
     const int top = 36 + i * zzRowHeight;
     AddLabel(zzCaptionLeft, top + 3, captions[i], WindowFont);
     *eds[i] = Add<TEdit>();
@@ -105,16 +117,17 @@ TMatchRunForm::TMatchRunForm(TUnits xxUnits) {
     (*eds[i])->SetAccessibleName(std::string(captions[i]) + ", " + units[i]);
     AddLabel(zzFieldLeft + zzFieldWidth + 6, top + 3, units[i], WindowFont);
   }
-  ResultLbl = AddLabel(zzCaptionLeft, 112, "", Tahoma(-11, clNavy));
+  DateEd->SetText(Today());
+  ResultLbl = AddLabel(zzCaptionLeft, 136, "", Tahoma(-11, clNavy));
   ResultLbl->AutoSize = false;
   ResultLbl->SetWordWrap(true);
-  ResultLbl->SetBounds(zzCaptionLeft, 112, 396, 42);
+  ResultLbl->SetBounds(zzCaptionLeft, 136, 396, 42);
   MatchBB = Add<TBitBtn>();
   MatchBB->SetCaption("Match");
-  MatchBB->SetBounds(240, 158, 80, 24);
+  MatchBB->SetBounds(240, 182, 80, 24);
   CloseBB = Add<TBitBtn>();
   CloseBB->SetCaption("Close");
-  CloseBB->SetBounds(332, 158, 76, 24);
+  CloseBB->SetBounds(332, 182, 76, 24);
   CloseBB->OnClick = [this] { SetModalResult(mrOk); };
 }
 
@@ -130,6 +143,7 @@ TVehicleForm::TVehicleForm() {
 
 void TVehicleForm::CreateControls() {
   TitleLbl = AddLabel(zzCaptionLeft, 10, "Configuration #1", Tahoma(-15, clMaroon, true));
+  MatchedLbl = AddLabel(zzFieldLeft, 14, "", Tahoma(-11, clNavy));
   for (int i = 0; i < kNumberFields; ++i) {
     const TNumberField& d = zzNumberFields[i];
     const int top = RowTop(zzRowOf[i]);
@@ -233,6 +247,7 @@ void TVehicleForm::ShowValues() {
   DriveCB->SetItemIndex(int(v.Drive));
   ShiftModeCB->SetItemIndex(v.ShiftMode == TShiftMode::AtShiftPoint ? 0 : 1);
   GearboxCB->SetItemIndex(int(v.Trans));
+  MatchedLbl->SetCaption(MatchedNote(v));
   showing_ = true;  // showing the value is no click of the user's
   BoostCB->SetChecked(v.Boost);
   BrakeStallCB->SetChecked(v.BrakeStall);
@@ -282,6 +297,7 @@ void TVehicleForm::NumberEdExit(int xxField) {
     return;
   }
   e->SetText(Shown(suffix, VehicleValueText(Owner->VehicleOf(ConfigN), suffix)));
+  MatchedLbl->SetCaption(MatchedNote(Owner->VehicleOf(ConfigN)));
   RefusedLbl->SetCaption("");
 }
 
@@ -371,18 +387,24 @@ std::string TVehicleForm::MatchTo(const TMatchRunForm& xxF) {
       !ReadMark(xxF.Feet60Ed->Text(), slip.Feet60))
     return "A time or speed is not a number; nothing changed.";
   if (!slip.Quarter || !slip.QuarterTrap) return "The quarter-mile time and trap speed are both needed; nothing changed.";
+  const std::string date = Trim(xxF.DateEd->Text());
+  if (!IsIsoDate(date)) return "The run's date wants yyyy-mm-dd, as 2024-06-30; nothing changed.";
   slip.QuarterTrap = double(::Stored(units, TQuantity::RoadSpeed, *slip.QuarterTrap));
   if (!Usable(Owner->EngineOf(ConfigN))) return "Choose this configuration's reference engine first; nothing changed.";
   const std::optional<TRunMatch> m =
       MatchRun(Owner->ConfigurationOf(ConfigN), Owner->VehicleOf(ConfigN), Owner->EngineOf(ConfigN),
                Owner->RolloutFeet(), slip, RunOptions(TUnits::Imperial, Owner->TrackConditions()));
   if (!m) return "The model cannot run this car with that run (times and speeds above 0, below 1000); nothing changed.";
+  // One undo step; the date goes last, as the fitted values would clear it.
+  Owner->NameChange("#" + IntToStr(ConfigN) + " Match my run");
   Owner->ChangeVehicleValue(ConfigN, TSettingKey::DriveLoss, VehicleValueText(m->Fitted, Decl(TSettingKey::DriveLoss).Name));
   Owner->ChangeVehicleValue(ConfigN, TSettingKey::Grip, VehicleValueText(m->Fitted, Decl(TSettingKey::Grip).Name));
+  Owner->ChangeVehicleValue(ConfigN, TSettingKey::Matched, date);
   return "Quarter mile: your run " + TimeAndSpeed(TTimeAndSpeed{*slip.Quarter, *slip.QuarterTrap}, units) +
          "; the model " + TimeAndSpeed(m->Before.QuarterMile, units) + " before, " +
          TimeAndSpeed(m->After.QuarterMile, units) + " after. Saved: driveline loss " +
-         FloatToStrF(m->Fitted.DriveLoss, 1) + " %, grip " + FloatToStrF(m->Fitted.Grip, 2) + ".";
+         FloatToStrF(m->Fitted.DriveLoss, 1) + " %, grip " + FloatToStrF(m->Fitted.Grip, 2) + ", " +
+         MatchedNote(Owner->VehicleOf(ConfigN)) + ".";
 }
 
 void TVehicleForm::CloseBBClick() { SetModalResult(mrOk); }

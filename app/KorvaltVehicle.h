@@ -38,8 +38,9 @@ class IVehicleOwner {
 class TMatchRunForm : public vcl::TForm {
  public:
   explicit TMatchRunForm(TUnits xxUnits);
-  // The time in s, the trap speed in the shown units, the 60 ft in s or empty.
-  vcl::TEdit *QuarterEd, *TrapEd, *Feet60Ed;
+  // The time in s, the trap speed in the shown units, the 60 ft in s or empty, and the run's
+  // date as yyyy-mm-dd (today, until changed).
+  vcl::TEdit *QuarterEd, *TrapEd, *Feet60Ed, *DateEd;
   vcl::TLabel* ResultLbl;  // the model's times before and after, or what is missing
   vcl::TBitBtn *MatchBB, *CloseBB;
 };
@@ -62,6 +63,7 @@ class TVehicleForm : public vcl::TForm {
   static constexpr int kConditionFields = 4;
   std::array<vcl::TEdit*, kConditionFields> ConditionEds{};
   vcl::TLabel *TitleLbl, *ShiftPointsLbl, *RefusedLbl, *RolloutUnitLbl;
+  vcl::TLabel* MatchedLbl;  // beside the title: the run the car was matched to, if any
   vcl::TBitBtn *SameBB, *MatchBB, *CloseBB;
 
   // Shows configuration xxN's values and best shift points, modally.

@@ -99,7 +99,11 @@ int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO,
   const std::optional<TRanking> r = RankConfiguration(xxS, xxE, xxO);
   if (!r) return 2;
   SavePictureOf(xxO, argc, argv, [&](vcl::TCanvas& c) {
-    PaintFinderGraph(c, TFinderPicture{r->Results, r->Ranked, r->Now, xxO.Target, std::nullopt}, StyleIn(xxS.Units));
+    const std::string matched = MatchedNote(xxS.VehicleOf(xxO.Config));
+    PaintFinderGraph(c,
+                     TFinderPicture{r->Results, r->Ranked, r->Now, xxO.Target, std::nullopt, true, std::nullopt, "",
+                                    matched.empty() ? "" : "Configuration #" + std::to_string(xxO.Config) + " " + matched},
+                     StyleIn(xxS.Units));
   });
   return 0;
 }

@@ -19,6 +19,7 @@ std::optional<TFinderCar> CarOf(const Settings& xxS, const EngineCurve& xxE, con
               << xxO.Config << "engine in --ini)\n";
     return std::nullopt;
   }
+  SayIfMatched(xxO.Config, xxS.VehicleOf(xxO.Config));
   return FinderCar(xxS, xxO.Config, xxE);
 }
 
@@ -30,6 +31,11 @@ TFinderLimits LimitsOf(const Settings& xxS, const TOptions& xxO) {
 }
 
 }  // namespace
+
+void SayIfMatched(int xxN, const Vehicle& xxV) {
+  if (const std::string m = MatchedNote(xxV); !m.empty())
+    std::cerr << "korvalt-render: configuration " << xxN << " is " << m << "\n";
+}
 
 std::optional<TRanking> RankConfiguration(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO) {
   const std::string name = NameOf(xxO);

@@ -12,6 +12,10 @@
 
 namespace render {
 
+// "configuration 1 is matched to your run of 2026-05-01" on stderr, for a car so matched: its
+// results start from that run.
+void SayIfMatched(int xxN, const Vehicle& xxV);
+
 // The finder's sweep of one configuration, ranked; the limit on the top speed as typed, in xxUnits.
 struct TRanking {
   std::vector<TCandidate> Candidates;

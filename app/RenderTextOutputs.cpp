@@ -99,6 +99,7 @@ int PrintRuns(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
       text = AccelRow(n, *r, units);
     }
     if (text.empty()) std::cerr << "korvalt-render: " << name << " cannot run with these settings\n";
+    else SayIfMatched(n, xxS.VehicleOf(n));
     rows += text;
   }
   if (rows.empty()) return 2;

@@ -189,6 +189,9 @@ std::vector<std::string> Cautions(const std::vector<TRun>& xxRuns, const Compari
     if (const std::optional<TRPMRange>& b = run.R.BelowData)
       wrk.push_back("Config #" + IntToStr(run.N) + " runs below the dyno data, " + Thousands(b->From) + "\xE2\x80\x93" +
                     Thousands(b->To) + " rpm");
+  for (const TRun& run : xxRuns)
+    if (const std::string m = MatchedNote(xxData.VehicleOf(run.N)); !m.empty())
+      wrk.push_back("Config #" + IntToStr(run.N) + " " + m);
   return wrk;
 }
 
@@ -289,7 +292,7 @@ std::vector<TRun> Runs(const Comparison& xxData, TUnits xxUnits, std::vector<std
     const EngineCurve& engine = n == 1 ? xxData.Engine1 : xxData.Engine2;
     std::optional<AccelerationResult> r;
     if (cfg.Active && Usable(engine))
-      r = SimulateAcceleration(cfg, n == 1 ? xxData.Vehicle1 : xxData.Vehicle2, engine, xxData.Rollout, options);
+      r = SimulateAcceleration(cfg, xxData.VehicleOf(n), engine, xxData.Rollout, options);
     if (r) wrk.push_back({n, cfg, std::move(*r)});
     if (std::string why = Missing(n, cfg, engine, r.has_value()); !why.empty()) xxNotes.push_back(why);
   }

@@ -89,9 +89,10 @@ TRect KeyBox(const TPlotFrame& f, int xxW, int xxH, int xxTitleH, const std::vec
   return wrk;
 }
 
-// The key in the corner of the plot with the fewest marks, one line for each kind of mark.
+// The key in the corner of the plot with the fewest marks, one line for each kind of mark, and
+// under them xxNote without a mark.
 void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasNow, bool xxHasBest,
-         bool xxHasDesign, const std::vector<TFinderDot>& xxMarks) {
+         bool xxHasDesign, const std::string& xxNote, const std::vector<TFinderDot>& xxMarks) {
   c.Font = xxStyle.TMvaluesFont;
   c.Brush.Color = xxStyle.Background;
   const int h = c.TextHeight("TLY");
@@ -101,6 +102,7 @@ void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasN
   if (xxHasNow) lines.push_back({"configuration now", zzNow});
   if (xxHasBest) lines.push_back({"best within the limits", zzBest});
   if (xxHasDesign) lines.push_back({"designed gearbox", zzDesigned});
+  if (!xxNote.empty()) lines.push_back({xxNote, xxStyle.Background});
   int width = 0;
   for (const auto& l : lines) width = std::max(width, c.TextWidth(l.first));
   const TRect box = KeyBox(f, width + 20, h * int(lines.size()), h, xxMarks);
@@ -116,7 +118,7 @@ void Key(TCanvas& c, const TPlotFrame& f, const GraphStyle& xxStyle, bool xxHasN
       Cross(c, markX, my, zzNow);
     } else if (color == zzDesigned) {
       Diamond(c, markX, my, zzDesigned);
-    } else {
+    } else if (color != xxStyle.Background) {
       Dot(c, markX, my, color, color == zzBest ? zzMark - 1 : zzDot);
     }
     c.Brush.Color = xxStyle.Background;
@@ -212,7 +214,7 @@ std::vector<TFinderDot> PaintFinderGraph(TCanvas& c, const TFinderPicture& xxP, 
     if (const std::optional<double> t = TargetTime(r, xxP.Target); r.Ran && t)
       Ring(c, f.x(r.CruiseRPM), f.y(*t), clBlack, zzMark + 2);
   }
-  Key(c, f, xxStyle, nowT.has_value(), best.has_value(), designT.has_value(), marks);
+  Key(c, f, xxStyle, nowT.has_value(), best.has_value(), designT.has_value(), xxP.Matched, marks);
   return dots;
 }
 

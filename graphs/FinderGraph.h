@@ -18,6 +18,7 @@ struct TFinderPicture {
   bool Finished = true;                 // false while the sweep runs: no verdict yet
   std::optional<size_t> Designed = std::nullopt;  // the result of a designed gearbox, marked apart
   std::string Missing = "";             // what the car lacks to run at all: said instead of a verdict
+  std::string Matched = "";             // in the key: the run the car was matched to, if any
 };
 
 // Where a candidate's dot went: its result's index and its centre.

@@ -41,6 +41,7 @@ struct Comparison {
   TConditions Conditions{};  // the air at the track, for the acceleration graph
   const Configuration& Config(int xxN) const { return xxN == 1 ? C1 : C2; }
   const EngineCurve& Engine(int xxN) const { return xxN == 1 ? Engine1 : Engine2; }
+  const Vehicle& VehicleOf(int xxN) const { return xxN == 1 ? Vehicle1 : Vehicle2; }
 };
 
 // The plot frame's edges as the last graph that framed itself drew them.

@@ -167,7 +167,7 @@ TFinderCar FinderCar(const Settings& xxS, int xxN, const EngineCurve& xxE) {
 bool ShapesRun(TSettingKey xxKey) {
   using enum TSettingKey;
   switch (xxKey) {
-    case Active: case Color1: case Color2: case Engine: case SpeedRPM: case MaxGraphRPM: case GraphMode:
+    case Active: case Color1: case Color2: case Matched: case Engine: case SpeedRPM: case MaxGraphRPM: case GraphMode:
       return false;
     default:
       return true;

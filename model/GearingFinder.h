@@ -69,8 +69,8 @@ struct TFinderCar {
 // Configuration xxN's car of xxS, with the engine xxE.
 TFinderCar FinderCar(const Settings& xxS, int xxN, const EngineCurve& xxE);
 
-// Whether a settings key changes a run: every key but the configuration's active tick, colours
-// and engine name (the curve itself counts) and the window's read-out, graph and mode. A key
+// Whether a settings key changes a run: every key but the configuration's active tick, colours,
+// date of a matched run and engine name (the curve itself counts) and the window's read-out, graph and mode. A key
 // added to the table counts unless it is named here.
 bool ShapesRun(TSettingKey xxKey);
 

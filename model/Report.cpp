@@ -97,6 +97,12 @@ TTable CarTable(const TReportInput& xxIn) {
           return ShownVehicleText(u, suffix, VehicleValueText(s.VehicleOf(n), suffix)) + (unit.empty() ? "" : " " + unit);
         }));
   }
+  // Drive loss and grip fitted to the owner's own run, and when.
+  if (!s.Vehicle1.Matched.empty() || !s.Vehicle2.Matched.empty())
+    row("Matched to a run of", each([&s](int n) {
+          const std::string& m = s.VehicleOf(n).Matched;
+          return m.empty() ? std::string(zzDash) : m;
+        }));
   return t;
 }
 

@@ -63,8 +63,8 @@ std::string SettingText(TSettingKey xxKey, bool xxValue) {
 }
 
 // These keys' values have their own texts (VehicleValueText, RolloutText, ConditionText,
-// UnitsText, an engine's name), made by the model that reads them back.
+// UnitsText, an engine's name, a date), made by the model that reads them back.
 std::string SettingText(TSettingKey xxKey, const std::string& xxValue) {
-  Expect(xxKey, {Car, Number, Condition, UnitsWord, Text});
+  Expect(xxKey, {Car, Number, Condition, Date, UnitsWord, Text});
   return xxValue;
 }

@@ -29,7 +29,7 @@ inline constexpr TPositionRange kMaxRPMPositions{20, 200, 76};     // rpm div 10
 enum class TSettingKey {
   Active, NGears, ShiftPoint, Gear1, Gear2, Gear3, Gear4, Gear5, Gear6, Gear7, Gear8, Final, TireDiam, Color1, Color2,
   Weight, Cd, Area, RollRes, DriveLoss, ShiftTime, LaunchRPM, Drive, DrivenShare, Grip, Inertia, ShiftMode,
-  CgRatio, Boost, Trans, StallRPM, KFactor, Lockup, BrakeStall, Engine,
+  CgRatio, Boost, Trans, StallRPM, KFactor, Lockup, BrakeStall, Matched, Engine,
   Rollout, Altitude, AirTemp, Baro, Humidity, SpeedRPM, MaxGraphRPM, GraphMode, Units,
 };
 
@@ -43,12 +43,13 @@ enum class TSettingKind {
   Car,        // a vehicle value: a number within the bounds, or one of its words
   Number,     // a number within the bounds
   Condition,  // a number within the bounds, or "" for none
+  Date,       // a calendar date as yyyy-mm-dd, or "" for none
   UnitsWord,  // imperial or metric
   Text,       // kept as it is
 };
 
 // What a value the reader cannot use becomes.
-enum class TSettingFallback { Default, Unset, Imperial, NoEngine };
+enum class TSettingFallback { Default, Unset, Imperial, NoEngine, NotMatched };
 
 struct TSettingDecl {
   TSettingKey Key;
@@ -115,6 +116,7 @@ inline constexpr auto kSettingDeclTable = [] {
       TSettingDecl{KFactor, "kfactor", PerConfig, Car, "automatic: the converter's K-factor, which wins over the stall speed; 0: from the stall speed", "rpm/\xE2\x88\x9A(ft-lb)", "0, or a K-factor from 20 to 1000", 20, 1000, From, 0, nullptr, Default},
       TSettingDecl{Lockup, "lockup", PerConfig, Car, "automatic: the lowest gear in which the converter locks; 9: never", "", "a gear from 1 to 9", 1, 9, From, 0, nullptr, Default},
       TSettingDecl{BrakeStall, "brakestall", PerConfig, Car, "automatic: how it launches", "", "1 (from a foot-brake stall) or 0 (from idle)", 0, 0, From, 0, nullptr, Default},
+      TSettingDecl{Matched, "matched", PerConfig, Date, "the date of the owner's run the driveline loss and grip were matched to; empty: not matched", "yyyy-mm-dd", "a date as yyyy-mm-dd, or empty", 0, 0, From, 0, nullptr, NotMatched},
       TSettingDecl{Engine, "engine", PerConfig, Text, "reference engine: a library item or the path of a dyno file", "", "an engine of the library or a dyno file", 0, 0, From, 0, nullptr, NoEngine},
       TSettingDecl{TSettingKey::Rollout, "rollout", Window, Number, "distance the car moves before the acceleration clock starts", "ft", "a rollout of 0 ft or more", 0, Largest, From, 0, nullptr, Default},
       TSettingDecl{Altitude, "altitude", Window, Condition, "altitude of the track", "ft", "an altitude from -2000 to 20000 ft", -2000, 20000, From, 0, nullptr, Unset},
@@ -159,6 +161,6 @@ int PositionsPerUnit(TSettingKey xxKey);  // of a Scaled key: 100 for a ratio, 1
 std::string SettingText(TSettingKey xxKey, long double xxValue);         // Scaled
 std::string SettingText(TSettingKey xxKey, int xxValue);                 // Whole, Speed, Colour
 std::string SettingText(TSettingKey xxKey, bool xxValue);                // Flag
-std::string SettingText(TSettingKey xxKey, const std::string& xxValue);  // Car, Number, Condition, UnitsWord, Text
+std::string SettingText(TSettingKey xxKey, const std::string& xxValue);  // Car, Number, Condition, Date, UnitsWord, Text
 // A literal would be taken as a flag.
 std::string SettingText(TSettingKey xxKey, const char* xxValue) = delete;

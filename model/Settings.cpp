@@ -75,7 +75,7 @@ struct TReader {
   // Each value on its own: a refused one leaves its default and no other.
   void Car(int xxN, Vehicle& xxV) const {
     for (const TSettingDecl& d : SettingDecls()) {
-      if (d.Kind != TSettingKind::Car) continue;
+      if (d.Kind != TSettingKind::Car && d.Kind != TSettingKind::Date) continue;
       const std::string text = Lookup(SettingName(d.Key, xxN));
       if (!SetVehicleValue(xxV, d.Name, text)) Refused(d.Key, xxN, text);
     }
@@ -134,6 +134,7 @@ std::string SettingFallbackText(TSettingKey xxKey, int xxN) {
     case TSettingFallback::Unset: return "none";
     case TSettingFallback::Imperial: return UnitsText(TUnits::Imperial);
     case TSettingFallback::NoEngine: return "no engine";
+    case TSettingFallback::NotMatched: return "none (not matched)";
     case TSettingFallback::Default: break;
   }
   return SettingValueText(Settings{}, xxKey, xxN);

@@ -113,9 +113,36 @@ bool SetShiftMode(Vehicle& xxV, const std::string& xxText) {
   return true;
 }
 
+bool SetMatched(Vehicle& xxV, const std::string& xxText) {
+  const std::string wrk = Trim(xxText);
+  if (!wrk.empty() && !IsIsoDate(wrk)) return false;
+  xxV.Matched = wrk;
+  return true;
+}
+
 }  // namespace
 
 std::span<const char* const> VehicleKeySuffixes() { return zzSuffixes; }
+
+bool IsIsoDate(const std::string& xxText) {
+  if (xxText.size() != 10 || xxText[4] != '-' || xxText[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (xxText[i] < '0' || xxText[i] > '9') return false;
+  const int year = std::stoi(xxText.substr(0, 4)), month = std::stoi(xxText.substr(5, 2)),
+            day = std::stoi(xxText.substr(8, 2));
+  if (year < 1900 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::string MatchedNote(const Vehicle& xxV) {
+  return xxV.Matched.empty() ? "" : "matched to your run of " + xxV.Matched;
+}
+
+void ForgetMatchIfRefitted(const Vehicle& xxWas, Vehicle& xxNow) {
+  if (xxNow.DriveLoss != xxWas.DriveLoss || xxNow.Grip != xxWas.Grip) xxNow.Matched.clear();
+}
 
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText) {
   if (xxKeySuffix == Decl(Drive).Name) return SetWord(xxV.Drive, zzDriveWords, xxText);
@@ -124,6 +151,7 @@ bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::st
   if (xxKeySuffix == Decl(Boost).Name) return ParseFlag(xxText, xxV.Boost);
   if (xxKeySuffix == Decl(BrakeStall).Name) return ParseFlag(xxText, xxV.BrakeStall);
   if (xxKeySuffix == Decl(Lockup).Name) return SetLockup(xxV, xxText);
+  if (xxKeySuffix == Decl(Matched).Name) return SetMatched(xxV, xxText);
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   double wrk;
   if (!key || !ParseNumber(xxText, wrk) || !Fits(*key, wrk)) return false;
@@ -138,6 +166,7 @@ std::string VehicleValueText(const Vehicle& xxV, const std::string& xxKeySuffix)
   if (xxKeySuffix == Decl(Trans).Name) return zzTransWords[int(xxV.Trans)];
   if (xxKeySuffix == Decl(BrakeStall).Name) return xxV.BrakeStall ? "1" : "0";
   if (xxKeySuffix == Decl(Lockup).Name) return IntToStr(xxV.Lockup);
+  if (xxKeySuffix == Decl(Matched).Name) return xxV.Matched;
   const TNumberKey* key = FindNumberKey(xxKeySuffix);
   return key ? NumberText(xxV.*key->Field) : "";
 }
@@ -146,7 +175,8 @@ bool Valid(const Vehicle& xxV) {
   for (const TNumberKey& key : zzNumberKeys)
     if (!Fits(key, xxV.*key.Field)) return false;
   const TSettingDecl& lockup = Decl(Lockup);
-  return int(xxV.Trans) >= 0 && int(xxV.Trans) < 3 && xxV.Lockup >= lockup.Lowest && xxV.Lockup <= lockup.Highest;
+  return int(xxV.Trans) >= 0 && int(xxV.Trans) < 3 && xxV.Lockup >= lockup.Lowest && xxV.Lockup <= lockup.Highest &&
+         (xxV.Matched.empty() || IsIsoDate(xxV.Matched));
 }
 
 bool SetRollout(double& xxFeet, const std::string& xxText) {

@@ -40,6 +40,9 @@ struct Vehicle {
   double KFactor = 0;
   int Lockup = 2;           // the lowest gear in which the converter locks
   bool BrakeStall = true;   // the automatic launches from a foot-brake stall, or else from idle
+  // The date (yyyy-mm-dd) of the owner's run that the drive loss and grip were fitted to; ""
+  // when they were not, or were changed by hand since.
+  std::string Matched;
 };
 
 // The key suffixes, in the order of the settings table.
@@ -47,13 +50,23 @@ std::span<const char* const> VehicleKeySuffixes();
 // The names a reader knows the values by ("weight", "driven wheels"), in the same order.
 std::span<const char* const> VehicleValueNames();
 
+// Whether xxText is a calendar date written yyyy-mm-dd (years 1900 to 9999).
+bool IsIsoDate(const std::string& xxText);
+// "matched to your run of 2026-05-01", or "" for a car not matched.
+std::string MatchedNote(const Vehicle& xxV);
+// A car whose drive loss or grip differs from xxWas's is no longer the one the run was matched
+// to: its date goes. Every other change keeps it, as a prediction from the matched car.
+void ForgetMatchIfRefitted(const Vehicle& xxWas, Vehicle& xxNow);
+
 // Sets one value from its settings text ("." as the point; drive: rear, front or all; shift
-// mode, boost and brake stall: 0 or 1; transmission: manual, auto or dct). False, and the vehicle unchanged, for an unknown suffix, text that does not
+// mode, boost and brake stall: 0 or 1; transmission: manual, auto or dct; matched: a date
+// yyyy-mm-dd or "" for none). False, and the vehicle unchanged, for an unknown suffix, text that does not
 // parse, or a value that makes no sense: weight or grip not above 0; a negative Cd, area,
 // rolling resistance, shift time, launch rpm or inertia; a stall speed outside 500..20000 rpm; a
 // K-factor other than 0 outside 20..1000; a share or loss
 // outside 0..100; a centre-of-gravity ratio outside 0..1; a lock-up gear that is not a whole
-// number from 1 to 9 (9: never); any number above a million.
+// number from 1 to 9 (9: never); a matched date that is no calendar date; any number above a
+// million.
 bool SetVehicleValue(Vehicle& xxV, const std::string& xxKeySuffix, const std::string& xxText);
 // The settings text of one value, written so SetVehicleValue reads it back; "" for an unknown
 // suffix. VehicleValueText(Vehicle{}, suffix) is the default.

@@ -36,6 +36,7 @@ std::string FallbackCell(const TSettingDecl& xxD) {
     case TSettingFallback::Unset: return "unset (the standard air)";
     case TSettingFallback::Imperial: return "imperial";
     case TSettingFallback::NoEngine: return "no engine";
+    case TSettingFallback::NotMatched: return "not matched";
     case TSettingFallback::Default: break;
   }
   return "the default";

@@ -225,6 +225,29 @@ TEST_F(Import, CancelKeepsTheEngineChosenBeforeAndSavesNothing) {
   }
 }
 
+// The program started with a file reads it as the link does: where the reader chose, the window
+// shows its choices, OK takes them and Cancel keeps the engine.
+TEST_F(Import, AFileTheProgramStartsWithOpensTheWindowWhereTheReaderChose) {
+  PickEngine(m->C1RefEngCB, kB10);
+  Folder.Write("bench.txt", BenchRuns());
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    ModalShown.clear();
+    Dialogs->Modal = [this, ok](TForm& f) {
+      ModalShown.push_back(&f);
+      if (&f != ImportForm) return int(mrCancel);
+      PickItem(ImportForm->RunCB, "Run 2");
+      (ok ? ImportForm->OkBB : ImportForm->CancelBB)->Click();
+      return f.ModalResult();
+    };
+    m->OpenEngineArgument(Folder.File("bench.txt"));
+    ASSERT_TRUE(ImportShown());
+    EXPECT_EQ(IniValue(Ini(), "c1engine"), ok ? ImportForm->SavedPath : kB10);
+    EXPECT_EQ(m->C1engRawDataPtsN, ok ? 11 : 13);
+  }
+  EXPECT_NEAR(m->C1engRawTorqueValues[1], ModelTorque(1000) * 1.1, 0.05) << "run 2 was taken";
+}
+
 // A file the reader reads without a choice, and files no choice can mend, open as they always
 // have: the engine or a message, no window.
 TEST_F(Import, OnlyAChoiceOpensTheWindow) {

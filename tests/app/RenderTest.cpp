@@ -553,6 +553,30 @@ TEST_F(Render, RankListsEachGearingOnceAndItsOwnRowIsTheAccelerationRun) {
   EXPECT_EQ(seen, 1u);
 }
 
+// A car matched to its owner's run says so on stderr wherever its results are printed, and the
+// CSV is the same as without the note; a date that is none is named and the car is not matched.
+TEST_F(Render, AMatchedCarIsSaidOnStandardErrorAndTheCsvStaysAsItWas) {
+  const std::string fitted = "[config]\r\nc1driveloss=7.5\r\nc1grip=0.95\r\nc2active=1\r\n";
+  Folder.Write("plain.ini", fitted);
+  Folder.Write("matched.ini", fitted + "c1matched=2024-06-30\r\nc2matched=2024-02-30\r\n");
+  const std::string engines = std::string(" --engine1 ") + kZ3Arg + " --engine2 " + kS54Arg + " --ini '";
+  const std::string said = "korvalt-render: configuration 1 is matched to your run of 2024-06-30\n";
+  const std::string refused = "korvalt-render: c2matched=2024-02-30 is not usable (a date as yyyy-mm-dd, or empty); "
+                              "using none (not matched)\n";
+  for (const char* what : {"--accel", "--rank --finals 3.15:3.15:0.01"}) {
+    SCOPED_TRACE(what);
+    const TRun plain = Run(what + engines + Folder.File("plain.ini") + "'");
+    const TRun matched = Run(what + engines + Folder.File("matched.ini") + "'");
+    ASSERT_EQ(plain.Code, 0) << plain.Err;
+    ASSERT_EQ(matched.Code, 0) << matched.Err;
+    EXPECT_EQ(plain.Err, "");
+    EXPECT_EQ(matched.Out, plain.Out);
+    EXPECT_EQ(matched.Err, refused + said);
+  }
+  const TRun strict = Run("--accel --strict" + engines + Folder.File("matched.ini") + "'");
+  EXPECT_EQ(strict.Code, 2) << "a date that is none is a value replaced";
+}
+
 TEST_F(Render, TheFinderPictureIsDrawn) {
   const std::string out = Folder.File("finder.png");
   TRun r = Run("--mode finder --size 800x500 --out '" + out + "' --engine1 " + kZ3Arg + " --max-cruise-rpm 3000");

@@ -443,3 +443,63 @@ TEST_F(VehicleWindow, MatchMyRunFitsAndSavesTheDriveLossAndGrip) {
   EXPECT_NEAR(after.Speed, std::stod(trap), 0.005 * std::stod(trap));
   EXPECT_EQ(m->Vehicle2.DriveLoss, Vehicle{}.DriveLoss) << "the other configuration keeps its car";
 }
+
+// A match keeps the run's date with the fitted values, as one step to undo; the window says the
+// car is matched until its grip or drive loss is changed by hand, and
+// a date that is none changes nothing.
+TEST_F(VehicleWindow, AMatchKeepsTheRunsDateUntilTheFittedValuesChangeByHand) {
+  PickEngine(m->C1RefEngCB, kZ3);
+  TApplication::ProcessMessages();
+  std::string said, shownDate;
+  auto match = [&](const std::string& xxDate) {
+    Answer = [&, xxDate](TForm& f) {
+      auto* run = dynamic_cast<TMatchRunForm*>(&f);
+      if (!run) return int(mrCancel);
+      shownDate = run->DateEd->Text();
+      run->QuarterEd->SetText("15.3");
+      run->TrapEd->SetText("89.5");
+      if (!xxDate.empty()) run->DateEd->SetText(xxDate);
+      run->MatchBB->Click();
+      said = run->ResultLbl->Caption();
+      return int(mrOk);
+    };
+    Open(1, [&] { v->MatchBB->Click(); });
+    TApplication::ProcessMessages();
+  };
+  const std::string kept = Ini();
+  for (const char* bad : {"2024-02-30", "30.06.2024", " "}) {
+    match(bad);
+    EXPECT_NE(said.find("The run's date wants yyyy-mm-dd"), std::string::npos) << said;
+    EXPECT_EQ(Ini(), kept) << bad;
+  }
+  match("");
+  EXPECT_TRUE(IsIsoDate(shownDate)) << "today, until changed: " << shownDate;
+  EXPECT_EQ(IniValue(Ini(), "c1matched"), shownDate);
+  match("2024-06-30");
+  EXPECT_NE(said.find("matched to your run of 2024-06-30."), std::string::npos) << said;
+  EXPECT_EQ(IniValue(Ini(), "c1matched"), "2024-06-30");
+  EXPECT_EQ(v->MatchedLbl->Caption(), "matched to your run of 2024-06-30");
+  EXPECT_NE(m->History.UndoName().find("Match my run"), std::string::npos) << m->History.UndoName();
+  const std::string fitted = Ini();
+  const Vehicle fit = m->Vehicle1;
+  m->Undo1Click();
+  EXPECT_EQ(IniValue(Ini(), "c1matched"), shownDate) << "the earlier match, in one step";
+  m->Redo1Click();
+  EXPECT_EQ(Ini(), fitted);
+  EXPECT_EQ(m->Vehicle1.Matched, "2024-06-30");
+
+  // Another value keeps the match; the grip typed by hand ends it, and the window says so at once.
+  Open(1, [&] {
+    EXPECT_EQ(v->MatchedLbl->Caption(), "matched to your run of 2024-06-30");
+    v->WeightEd->Submit("3000");
+    EXPECT_EQ(v->MatchedLbl->Caption(), "matched to your run of 2024-06-30");
+    v->GripEd->Submit("1.25");
+    EXPECT_EQ(v->MatchedLbl->Caption(), "");
+  });
+  TApplication::ProcessMessages();
+  EXPECT_EQ(m->Vehicle1.Matched, "");
+  EXPECT_NE(IniValue(Ini(), "c1matched"), "2024-06-30");
+  EXPECT_EQ(m->Vehicle1.DriveLoss, fit.DriveLoss);
+  m->Undo1Click();
+  EXPECT_EQ(m->Vehicle1.Matched, "2024-06-30") << "undoing the grip brings the match back";
+}

@@ -238,6 +238,20 @@ TEST(AccelerationGraph, TheFooterWarnsOfDifferentCarsDataLeftBehindAndTheAir) {
   EXPECT_FALSE(HasTextContaining(s.Rec, "The cars differ")) << "only said of two runs";
 }
 
+// A car matched to its owner's run says so under its times, while it runs; the date is no
+// difference between the cars.
+TEST(AccelerationGraph, TheFooterSaysWhichCarIsMatchedToARun) {
+  TScene s = ZThreeAgainstAlpina();
+  s.V2.Matched = "2024-06-30";
+  s.Paint();
+  EXPECT_TRUE(s.Has("Config #2 matched to your run of 2024-06-30"));
+  EXPECT_FALSE(HasTextContaining(s.Rec, "Config #1 matched"));
+  EXPECT_FALSE(HasTextContaining(s.Rec, "The cars differ"));
+  s.C2.Active = false;
+  s.Paint();
+  EXPECT_FALSE(HasTextContaining(s.Rec, "matched to your run")) << "only of a configuration drawn";
+}
+
 // Metric times its own milestones rather than naming the mph ones in km/h: the block holds the
 // times to 50, 100 and 160 km/h and 80-120 km/h, and the leader line compares at 100 km/h.
 TEST(AccelerationGraph, MetricTimesTheMetricRoadTestMilestones) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "graphs/FinderGraph.h"
+#include "GraphTestHelpers.h"
 #include "support/RecordingCanvas.h"
 
 using namespace vcl;
@@ -239,6 +240,30 @@ TEST(FinderGraph, ACarMissingAnEngineSaysSoInsteadOfAVerdict) {
       EXPECT_EQ(t.find("No candidate"), std::string::npos) << t;
       EXPECT_EQ(t.find("Running"), std::string::npos) << t;
     }
+  }
+}
+
+// A car matched to its owner's run says so in the key, which still covers no dot; no note, no line.
+TEST(FinderGraph, AMatchedCarSaysSoInTheKey) {
+  std::vector<TFinderResult> r;
+  for (int k = 0; k < 40; ++k) r.push_back(Made(14.2 + 0.02 * k, 2000 + 60 * k));
+  const std::vector<TRankRow> ranked = RankCandidates(r, TFinderTarget::Quarter, {});
+  for (const char* note : {"", "Configuration #1 matched to your run of 2024-06-30"}) {
+    SCOPED_TRACE(note);
+    TRecordingCanvas c(588, 542);
+    TFinderPicture p{r, ranked, Made(14.5, 2900), TFinderTarget::Quarter, std::nullopt};
+    p.Matched = note;
+    const std::vector<TFinderDot> dots = PaintFinderGraph(c, p, DefaultGraphStyle());
+    EXPECT_EQ(HasTextContaining(c, "matched to your run"), *note != 0);
+    if (!*note) continue;
+    const TRecordingCanvas::Call* t = c.FindText(note);
+    ASSERT_NE(t, nullptr);
+    const TRecordingCanvas::Call* above = c.FindText("configuration now");
+    ASSERT_NE(above, nullptr);
+    EXPECT_GT(t->Y1, above->Y1) << "under the marks' lines";
+    EXPECT_LE(t->X1 + c.TextWidth(note), 588) << "within the picture";
+    for (const TFinderDot& d : dots)
+      EXPECT_FALSE(d.X >= t->X1 && d.X <= t->X1 + t->X2 && d.Y >= t->Y1 && d.Y <= t->Y1 + t->Y2) << "over dot " << d.Index;
   }
 }
 

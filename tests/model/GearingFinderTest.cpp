@@ -243,12 +243,14 @@ TEST(GearingFinder, TheFindersCarIsEveryKeyThatShapesARunAndItsOwnRowIsTheTimeSl
   }
 }
 
-// The colours, the active tick and the window's read-out and graph settings leave the car as it is.
+// The colours, the active tick, the date of a matched run and the window's read-out and graph
+// settings leave the car as it is.
 TEST(GearingFinder, KeysThatDoNotShapeARunLeaveTheCarTheSame) {
   const EngineCurve z3 = LibraryCurve(zzZ3);
   const std::map<TSettingKey, const char*> others = {
       {TSettingKey::Active, "0"},        {TSettingKey::Color1, "255"},      {TSettingKey::Color2, "65280"},
-      {TSettingKey::SpeedRPM, "3000"},   {TSettingKey::MaxGraphRPM, "9000"}, {TSettingKey::GraphMode, "4"}};
+      {TSettingKey::SpeedRPM, "3000"},   {TSettingKey::MaxGraphRPM, "9000"}, {TSettingKey::GraphMode, "4"},
+      {TSettingKey::Matched, "2024-06-30"}};
   const TFinderCar base = FinderCar(SettingsWith({}), 1, z3);
   for (const auto& [key, text] : others) {
     EXPECT_FALSE(ShapesRun(key)) << Decl(key).Name;

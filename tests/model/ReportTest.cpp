@@ -120,6 +120,10 @@ TEST(Report, TheTablesHoldTheSettingsTheEnginesPeaksAndTheRun) {
   EXPECT_TRUE(Has(r, ConditionsLine(full.S.Conditions, TUnits::Imperial)));
   EXPECT_TRUE(Has(r, "Stall rpm")) << "an automatic's values with an automatic";
   EXPECT_TRUE(Has(r, "not active"));
+  EXPECT_FALSE(Has(r, "Matched to a run of"));
+  full.S.Vehicle2.Matched = "2026-11-28";
+  EXPECT_TRUE(Has(LayOutReport({"Trial", "2026-12-15", full.S, full.E, none}, PageSizeOf(TPaper::A4), FixedWidth),
+                  "2026-11-28"));
   const std::optional<AccelerationResult> run =
       SimulateAcceleration(full.S.C1, full.S.Vehicle1, full.E, full.S.Rollout, RunOptions(TUnits::Imperial, full.S.Conditions));
   ASSERT_TRUE(run && run->QuarterMile);

@@ -100,3 +100,29 @@ TEST(RunMatch, AnImpossibleRunStaysWithinTheBounds) {
   EXPECT_NEAR(m->Fitted.DriveLoss, 0, 1e-6);
   EXPECT_NEAR(m->Fitted.Grip, 3, 1e-6);
 }
+
+// The fitted values are what make a car the matched one: a hand change of either forgets the run,
+// while any other change is a prediction from the matched car and keeps it.
+TEST(RunMatch, AHandChangeOfTheFittedValuesForgetsTheRun) {
+  struct TCase {
+    const char *Suffix, *Text;
+    bool Kept;
+  };
+  const TCase cases[] = {
+      {"driveloss", "9", false}, {"grip", "1.2", false}, {"driveloss", "12.5", true}, {"grip", "0.95", true},
+      {"weight", "2900", true},  {"cd", "0.3", true},    {"trans", "dct", true},
+  };
+  Vehicle matched;
+  matched.DriveLoss = 12.5, matched.Grip = 0.95;
+  ASSERT_TRUE(SetVehicleValue(matched, "matched", "2024-06-30"));
+  EXPECT_EQ(MatchedNote(matched), "matched to your run of 2024-06-30");
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string(k.Suffix) + "=" + k.Text);
+    Vehicle now = matched;
+    ASSERT_TRUE(SetVehicleValue(now, k.Suffix, k.Text));
+    ForgetMatchIfRefitted(matched, now);
+    EXPECT_EQ(now.Matched, k.Kept ? "2024-06-30" : "");
+    EXPECT_EQ(MatchedNote(now).empty(), !k.Kept);
+  }
+  EXPECT_EQ(MatchedNote(Vehicle{}), "") << "a car never matched says nothing";
+}

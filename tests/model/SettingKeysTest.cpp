@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/Numbers.h"
 #include "model/Settings.h"
 
 namespace {
@@ -48,7 +49,8 @@ Settings Changed() {
     return Vehicle{2800 + xxD,     0.31 + xxD / 100, 21 + xxD,    0.012 + xxD / 1000,          12 + xxD,
                    0.4 + xxD / 10, 3500 + xxD,       TDrive::All, 60 + xxD,                    0.8 + xxD / 10,
                    2.5 + xxD / 10, TShiftMode::BestShiftPoints,   0.25 + xxD / 100, true,
-                   TTransmission::Automatic, 2600 + xxD, 90 + xxD,    3 + int(xxD),                false};
+                   TTransmission::Automatic, 2600 + xxD, 90 + xxD,    3 + int(xxD),                false,
+                   xxD == 1 ? "2024-06-30" : "2025-02-28"};
   };
   s.Vehicle1 = car(1);
   s.Vehicle2 = car(2);
@@ -144,6 +146,36 @@ TEST(SettingKeys, FallbacksAndRulesComeFromTheTable) {
   EXPECT_EQ(SettingRule(TSettingKey::MaxGraphRPM), "a whole number of rpm from -3276899 to 3276799");
   EXPECT_EQ(SettingRule(TSettingKey::ShiftPoint), "a whole number of rpm from 1000 to 32767")
       << "a shift point of 0 gives no run";
+}
+
+// The date of a matched run is a calendar date; anything else is read as no match, and the
+// message names the key, the text and what it wants.
+TEST(SettingKeys, AMatchedRunsDateIsACalendarDateOrNoMatchWithAMessage) {
+  struct Case {
+    const char *Text, *Read;
+  };
+  const Case cases[] = {
+      {"2024-06-30", "2024-06-30"}, {" 2024-06-30 ", "2024-06-30"}, {"2024-02-29", "2024-02-29"},
+      {"2000-02-29", "2000-02-29"}, {"1900-01-01", "1900-01-01"},   {"9999-12-31", "9999-12-31"},
+      {"2023-02-29", ""},           {"1900-02-29", ""},             {"2024-04-31", ""},
+      {"2024-13-01", ""},           {"2024-00-10", ""},             {"2024-06-00", ""},
+      {"1899-12-31", ""},           {"24-06-30", ""},               {"2024/06/30", ""},
+      {"2024-6-30", ""},            {"2024-06-30x", ""},            {"30.06.2024", ""},
+      {"yesterday", ""},            {"+024-06-30", ""},             {"2024-0Ã©-3", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const TSettingsReading r = ReadSettingsChecked(LookupIn({{"c2matched", c.Text}}));
+    EXPECT_EQ(SettingValueText(r.Values, TSettingKey::Matched, 2), c.Read);
+    EXPECT_EQ(SettingValueText(r.Values, TSettingKey::Matched, 1), "") << "the other configuration is not matched";
+    if (*c.Read) {
+      EXPECT_TRUE(r.Fallbacks.empty());
+      continue;
+    }
+    ASSERT_EQ(r.Fallbacks.size(), 1u);
+    EXPECT_EQ(FallbackMessage(r.Fallbacks[0]),
+              "c2matched=" + Trim(c.Text) + " is not usable (a date as yyyy-mm-dd, or empty); using none (not matched)");
+  }
 }
 
 // Another window changed one key of the file: that key takes its value, every other key keeps

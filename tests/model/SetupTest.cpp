@@ -1,6 +1,8 @@
 // A setup's values and its kept engine curve, with no window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/Setup.h"
 
 namespace {
@@ -34,6 +36,11 @@ TEST(Setup, HoldsEveryValueButTheUnits) {
   const std::vector<TSettingText> texts = SetupTexts(a);
   EXPECT_EQ(texts.size() + 1, SettingsTexts(a).size());
   for (const TSettingText& t : texts) EXPECT_NE(t.Key, SettingName(TSettingKey::Units));
+  Settings matched;
+  matched.Vehicle2.Matched = "2024-06-30";
+  EXPECT_FALSE(SameSetup(a, matched)) << "the date of a matched run goes with the car";
+  const std::vector<TSettingText> kept = SetupTexts(matched);
+  EXPECT_NE(std::find(kept.begin(), kept.end(), TSettingText{"c2matched", "2024-06-30"}), kept.end());
 }
 
 TEST(Setup, NamedByItsFile) {
