@@ -65,6 +65,7 @@ class TFinderForm : public vcl::TForm {
   const std::vector<TFinderDot>& Dots() const { return dots_; }  // as the picture last drew them
   const std::optional<TFinderResult>& Now() const { return now_; }
   int Sweeps() const { return sweeps_; }  // sweeps started
+  TFinderTarget Target() const;          // the target ranked by
   const TFinderResult& Ideal() const { return ideal_; }  // the car's ideal transmission
   // The design shown, and its row in the results once it has joined them.
   const std::optional<TShownDesign>& Design() const { return design_; }
@@ -116,7 +117,6 @@ class TFinderForm : public vcl::TForm {
 
   void CreateControls();
   TFinderCar OwnersCar() const;
-  TFinderTarget Target() const;
   void StartSweep();
   void StopSweep();
   void TakeResults();

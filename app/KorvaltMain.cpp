@@ -401,6 +401,8 @@ void TMainForm::CreateMainMenu() {
         TItem{"SaveSetupAs1", "Save Setup &As…", [this] { SaveSetupAs1Click(); }, false, false, "Ctrl+Shift+S"},
         TItem{"RecentSetups1", "&Recent Setups", nullptr, false, false, "", true, true},
         TItem{"N1", "-", nullptr},
+        TItem{"ExportReport1", "&Export Report…", [this] { ExportReport1Click(); }},
+        TItem{"Print1", "&Print…", [this] { Print1Click(); }, false, false, "Ctrl+P"},
         TItem{"SaveGraphAsFile1", "Save &Graph As…", [this] { SaveGraphAs1Click(); }},
         TItem{"CopyGraphFile1", "&Copy Graph", [this] { CopyGraph1Click(); }},
         TItem{"N2", "-", nullptr},
@@ -468,6 +470,7 @@ void TMainForm::KeyboardShortcuts1Click() {
       "Ctrl+O\tOpen a setup\n"
       "Ctrl+S, Ctrl+Shift+S\tSave the setup, under another name\n"
       "Alt+F, R, 1 to 8\tOpen a recent setup\n"
+      "Ctrl+P\tPrint the report\n"
       "Ctrl+Z\tUndo the last change\n"
       "Ctrl+Shift+Z, Ctrl+Y\tRedo it\n"
       "F1\tThe manual\n"

@@ -205,6 +205,13 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   std::string RememberedSetting(const std::string& xxKey) const;
   void RememberSetting(const std::string& xxKey, const std::string& xxText);
 
+  // ---- the report (ReportExport.cpp) ----
+  std::string ReportName() const;  // the setup's name, or "Korvalt" without one
+  // Draws the report of what the window shows, the finder's ranking with it once it has one.
+  vcl::TPagesProc ReportPages() const;
+  void ExportReport1Click();
+  void Print1Click();
+
   // ---- start-up and frame ----
   void FormCreate() override;
   // Tells what start-up could not read or save, once the window is there to be seen.

@@ -1,6 +1,6 @@
 // korvalt-render: draws one of the main window's graphs to a PNG or SVG file, or prints the
 // speed read-out, the acceleration results or the best shift points as CSV, from a settings
-// file, with no window shown.
+// file, or writes the report of the settings as a PDF, with no window shown.
 #include <unistd.h>
 
 #include <array>
@@ -130,6 +130,7 @@ int Run(const TOptions& o, int& argc, char** argv) {
   if (o.Rank) return PrintRanking(s, o.Config == 1 ? e1 : e2, o);
   if (o.Match) return PrintMatch(s, o.Config == 1 ? e1 : e2, o);
   if (o.Design) return PrintDesign(s, o.Config == 1 ? e1 : e2, o);
+  if (!o.Report.empty()) return DrawReport(s, e1, e2, o, argc, argv);
   if (o.Mode == "finder") return DrawFinder(s, o.Config == 1 ? e1 : e2, o, argc, argv);
   if (o.Mode == "design") return DrawDesign(s, o.Config == 1 ? e1 : e2, o, argc, argv);
   return DrawGraph(s, e1, e2, o, argc, argv);

@@ -69,6 +69,10 @@ const char* const kUsage =
     "                    the gear sets step by 0.05 or by S when coarser (default: 2.50:5.00:0.01)\n"
     "  --max-cruise-rpm N    limit: the highest engine speed at the cruise speed in top gear\n"
     "  --min-top-speed N     limit: the lowest top speed, in the units shown\n"
+    "  --report FILE     write the report as a PDF of at most 4 pages: the setup's name and date, both\n"
+    "                    configurations with their vehicles, engines and peaks, the conditions,\n"
+    "                    every graph, and the time slip\n"
+    "  --paper PAPER     the report's paper: a4 or letter (default: the locale's, letter in the US)\n"
     "  --strict          exit with 2 when a value of the --ini file is replaced by its default\n"
     "  --version         print the version\n"
     "  --help            this text\n"
@@ -198,6 +202,12 @@ TOptions ParseOptions(int argc, char** argv) {
     else if (a == "--max-cruise-rpm") o.Limits.MaxCruiseRPM = ParseNumber(value(), a);
     else if (a == "--min-top-speed") o.Limits.MinTopSpeed = ParseNumber(value(), a);
     else if (a == "--rpm") o.RPM = ParsePositive(value(), "--rpm", 100000);
+    else if (a == "--report") o.Report = value();
+    else if (a == "--paper") {
+      const std::string p = value();
+      o.Paper = ReadPaper(p);
+      if (!o.Paper) throw TUsageError("--paper wants a4 or letter, not " + Quote(p));
+    }
     else if (a == "--units") {
       const std::string u = value();
       if (u == "metric") o.Units = TUnits::Metric;
@@ -222,8 +232,13 @@ TOptions ParseOptions(int argc, char** argv) {
           int(o.Design) >
       1)
     throw TUsageError("--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time");
-  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && !o.Match && !o.Design && o.Out.empty())
-    throw TUsageError("--out FILE is needed (or --table, --accel, --shifts, --rank, --curve, --match or --design)");
+  if (!o.Report.empty() && (o.Table || o.Accel || o.Shifts || o.Rank || o.Curve || o.Match || o.Design || !o.Out.empty()))
+    throw TUsageError("--report writes the report alone: not with --out, --table, --accel, --shifts, --rank, --curve, "
+                      "--match or --design");
+  if (o.Paper && o.Report.empty()) throw TUsageError("--paper goes with --report FILE");
+  if (!o.Table && !o.Accel && !o.Shifts && !o.Rank && !o.Curve && !o.Match && !o.Design && o.Out.empty() &&
+      o.Report.empty())
+    throw TUsageError("--out FILE is needed (or --report, --table, --accel, --shifts, --rank, --curve, --match or --design)");
   if (o.Curve && o.Engine1.empty()) throw TUsageError("--curve wants --engine1 FILE or NAME");
   return o;
 }

@@ -7,6 +7,7 @@
 
 #include "model/EngineFile.h"
 #include "model/GearingFinder.h"
+#include "model/Report.h"
 #include "model/RunMatch.h"
 #include "model/Units.h"
 
@@ -33,6 +34,8 @@ struct TOptions {
   std::optional<int> RPM;
   std::optional<TUnits> Units;  // none: the settings file's
   std::optional<TRunSlip> Match;  // the run --config is matched to
+  std::string Report;             // the PDF of --report
+  std::optional<TPaper> Paper;    // none: the locale's
 };
 
 struct TUsageError : std::runtime_error {

@@ -22,6 +22,9 @@ int PrintDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO
 int DrawGraph(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, const TOptions& xxO, int& argc,
               char** argv);
 int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO, int& argc, char** argv);
+// The report of the settings as a PDF, named after the --ini file.
+int DrawReport(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, const TOptions& xxO, int& argc,
+               char** argv);
 int DrawDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO, int& argc, char** argv);
 
 }  // namespace render

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -11,9 +13,13 @@
 #include "app/RenderOutputs.h"
 #include "app/RenderRanking.h"
 #include "canvas/GuiSession.h"
+#include "canvas/Pages.h"
 #include "canvas/Pictures.h"
+#include "files/SysUtils.h"
 #include "graphs/FinderGraph.h"
 #include "graphs/Graphs.h"
+#include "graphs/ReportPainter.h"
+#include "model/Setup.h"
 
 namespace render {
 namespace {
@@ -48,20 +54,34 @@ int GraphMode(const std::string& xxMode) {
   return GraphModeSpeedRPMgears;
 }
 
-// A picture, in a Gui application of its own; Qt wants a platform even offscreen.
-void SavePictureOf(const TOptions& o, int& argc, char** argv, const vcl::TPaintProc& xxPaint) {
+// Drawing, in a Gui application of its own; Qt wants a platform even offscreen.
+void InGuiSession(int& argc, char** argv, const std::function<void()>& xxDraw) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const TRuntimeFolder runtime;
   const vcl::TGuiSession session(argc, argv);
-  vcl::SavePicture(o.Out, o.Width, o.Height, xxPaint);
+  xxDraw();
+}
+
+void SavePictureOf(const TOptions& o, int& argc, char** argv, const vcl::TPaintProc& xxPaint) {
+  InGuiSession(argc, argv, [&] { vcl::SavePicture(o.Out, o.Width, o.Height, xxPaint); });
+}
+
+GraphStyle StyleIn(TUnits xxUnits) {
+  GraphStyle wrk = DefaultGraphStyle();
+  wrk.Units = xxUnits;
+  return wrk;
+}
+
+Comparison GraphData(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2) {
+  return {xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2, xxS.Vehicle1,
+          xxS.Vehicle2, xxS.Rollout, xxS.Conditions};
 }
 
 }  // namespace
 
 int DrawGraph(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, const TOptions& xxO, int& argc,
               char** argv) {
-  const Comparison data{xxS.C1, xxS.C2, ShownMaxGraphRPM(xxS.MaxGraphRPM), xxS.SpeedRPM, xxE1, xxE2, xxS.Vehicle1,
-                        xxS.Vehicle2, xxS.Rollout, xxS.Conditions};
+  const Comparison data = GraphData(xxS, xxE1, xxE2);
   // A picture of nothing but a note is no graph: say why instead.
   if (GraphMode(xxO.Mode) == GraphModeWheelTorqueEngine)
     if (const std::vector<std::string> notes = WheelTorqueNotes(data); !notes.empty()) {
@@ -70,9 +90,7 @@ int DrawGraph(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& x
     }
   SavePictureOf(xxO, argc, argv, [&](vcl::TCanvas& c) {
     std::vector<vcl::TRect> readoutCells;
-    GraphStyle style = DefaultGraphStyle();
-    style.Units = xxS.Units;
-    PaintGraph(c, GraphMode(xxO.Mode), data, style, readoutCells);
+    PaintGraph(c, GraphMode(xxO.Mode), data, StyleIn(xxS.Units), readoutCells);
   });
   return 0;
 }
@@ -81,13 +99,27 @@ int DrawFinder(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO,
   const std::optional<TRanking> r = RankConfiguration(xxS, xxE, xxO);
   if (!r) return 2;
   SavePictureOf(xxO, argc, argv, [&](vcl::TCanvas& c) {
-    GraphStyle style = DefaultGraphStyle();
-    style.Units = xxS.Units;
     const std::string matched = MatchedNote(xxS.VehicleOf(xxO.Config));
     PaintFinderGraph(c,
                      TFinderPicture{r->Results, r->Ranked, r->Now, xxO.Target, std::nullopt, true, std::nullopt, "",
                                     matched.empty() ? "" : "Configuration #" + std::to_string(xxO.Config) + " " + matched},
-                     style);
+                     StyleIn(xxS.Units));
+  });
+  return 0;
+}
+
+int DrawReport(const Settings& xxS, const EngineCurve& xxE1, const EngineCurve& xxE2, const TOptions& xxO, int& argc,
+               char** argv) {
+  // The engines named as they were chosen: an option's over the file's.
+  Settings s = xxS;
+  if (!xxO.Engine1.empty()) s.Engine1 = xxO.Engine1;
+  if (!xxO.Engine2.empty()) s.Engine2 = xxO.Engine2;
+  const std::string name = xxO.Ini.empty() ? std::string("Korvalt") : SetupName(xxO.Ini);
+  const TReportInput in{name, DateText(std::time(nullptr)), s, xxE1, xxE2};
+  InGuiSession(argc, argv, [&] {
+    vcl::SavePdf(xxO.Report, xxO.Paper.value_or(vcl::LocalePaper()), name, [&](vcl::TPageSurface& xxPages) {
+      PaintReport(xxPages, in, GraphData(s, xxE1, xxE2), StyleIn(s.Units));
+    });
   });
   return 0;
 }
@@ -101,9 +133,8 @@ int DrawDesign(const Settings& xxS, const EngineCurve& xxE, const TOptions& xxO,
   if (!design) return 2;
   const std::string caption = DesignCaption(d->Design, xxO.Target, xxS.Units);
   SavePictureOf(xxO, argc, argv, [&](vcl::TCanvas& c) {
-    GraphStyle style = DefaultGraphStyle();
-    style.Units = xxS.Units;
-    PaintDesignGraph(c, TDesignPicture{*design, TractiveForces(car.C, car.V, car.E, options), caption}, style);
+    PaintDesignGraph(c, TDesignPicture{*design, TractiveForces(car.C, car.V, car.E, options), caption},
+                     StyleIn(xxS.Units));
   });
   return 0;
 }

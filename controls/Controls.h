@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/Graphics.h"
+#include "canvas/Pages.h"
 
 class QWidget;
 
@@ -368,6 +369,7 @@ void ShowMessage(const std::string& xxText);
 std::string ShowDocument(const std::string& xxTitle, const std::string& xxMarkdown);
 
 class TOpenDialog;
+class TPrintDialog;
 
 // Where the program's messages go: a message box, unless a sink is set (a test, a tool).
 class IMessageSink {
@@ -385,6 +387,8 @@ class IDialogProvider {
   virtual bool ChooseColor(TColor& xxColor) = 0;  // false: cancelled
   // Sets the dialog's FileName; false: cancelled.
   virtual bool ChooseFile(TOpenDialog& xxDialog, bool xxSave) = 0;
+  // Prints the pages xxPaint draws, unless cancelled; false: cancelled.
+  virtual bool Print(TPrintDialog& xxDialog, const TPagesProc& xxPaint) = 0;
 };
 
 // nullptr puts the screen back.
@@ -628,6 +632,19 @@ class TOpenDialog {
 class TSaveDialog : public TOpenDialog {
  public:
   bool Execute();
+};
+
+// The system's print dialog: Execute shows it and prints the pages that xxPaint draws on the
+// printer and paper the user chose. False when the user cancels; a printer that cannot be
+// started throws.
+class TPrintDialog {
+ public:
+  std::string Title;          // the print job's name
+  TPaper Paper = TPaper::A4;  // the paper offered
+  bool Execute(const TPagesProc& xxPaint);
+
+ private:
+  bool Run(const TPagesProc& xxPaint);
 };
 
 }  // namespace vcl

@@ -1,13 +1,19 @@
 #include "ControlsInternal.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cctype>
 
 #include "canvas/QtCanvas.h"
+#include "canvas/QtPages.h"
 #include "files/SysUtils.h"
 
 namespace vcl {
@@ -61,6 +67,22 @@ bool TSaveDialog::Execute() {
   bool ok = gDialogProvider ? gDialogProvider->ChooseFile(*this, true) : Run(true);
   if (ok) AddDefaultExt();
   return ok;
+}
+
+bool TPrintDialog::Execute(const TPagesProc& xxPaint) {
+  return gDialogProvider ? gDialogProvider->Print(*this, xxPaint) : Run(xxPaint);
+}
+
+bool TPrintDialog::Run(const TPagesProc& xxPaint) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(Title));
+  printer.setPageLayout(QPageLayout(QPageSize(Paper == TPaper::A4 ? QPageSize::A4 : QPageSize::Letter),
+                                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  QPrintDialog d(&printer, QApplication::activeWindow());
+  d.setWindowTitle("Print");
+  if (d.exec() != QDialog::Accepted) return false;
+  DrawPages(printer, xxPaint);
+  return true;
 }
 
 bool TOpenDialog::Run(bool xxSave) {

@@ -217,14 +217,19 @@ const TMetricValue* FindMetricValue(TUnits xxUnits, const std::string& xxSuffix)
 
 }  // namespace
 
-std::string VehicleDifferences(const Vehicle& xxA, const Vehicle& xxB, TUnits xxUnits) {
+std::span<const char* const> VehicleValueNames() {
   // The names a reader knows the values by, in the order of the suffixes.
-  constexpr const char* names[] = {"weight",      "drag coefficient", "frontal area",  "rolling resistance",
-                                   "driveline loss %", "shift time s", "launch rpm", "driven wheels",
-                                   "driven share %",   "grip",         "inertia",    "upshifts",
-                                   "centre of gravity", "boosted",      "transmission", "stall rpm",
-                                   "K-factor",         "lock-up gear", "brake stall"};
+  static constexpr const char* names[] = {"weight",      "drag coefficient", "frontal area",  "rolling resistance",
+                                          "driveline loss %", "shift time s", "launch rpm", "driven wheels",
+                                          "driven share %",   "grip",         "inertia",    "upshifts",
+                                          "centre of gravity", "boosted",      "transmission", "stall rpm",
+                                          "K-factor",         "lock-up gear", "brake stall"};
   static_assert(std::size(names) == std::size(zzSuffixes));
+  return names;
+}
+
+std::string VehicleDifferences(const Vehicle& xxA, const Vehicle& xxB, TUnits xxUnits) {
+  const std::span<const char* const> names = VehicleValueNames();
   std::string wrk;
   for (size_t i = 0; i < std::size(zzSuffixes); ++i) {
     const std::string a = VehicleValueText(xxA, zzSuffixes[i]), b = VehicleValueText(xxB, zzSuffixes[i]);

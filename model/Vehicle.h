@@ -47,6 +47,8 @@ struct Vehicle {
 
 // The key suffixes, in the order of the settings table.
 std::span<const char* const> VehicleKeySuffixes();
+// The names a reader knows the values by ("weight", "driven wheels"), in the same order.
+std::span<const char* const> VehicleValueNames();
 
 // Whether xxText is a calendar date written yyyy-mm-dd (years 1900 to 9999).
 bool IsIsoDate(const std::string& xxText);

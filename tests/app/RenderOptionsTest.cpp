@@ -138,7 +138,7 @@ TEST(RenderOptions, AnOptionThatCannotBeUsedIsRefusedByName) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{}, "--out FILE is needed (or --table, --accel, --shifts, --rank, --curve, --match or --design)"},
+      {{}, "--out FILE is needed (or --report, --table, --accel, --shifts, --rank, --curve, --match or --design)"},
       {{"--table", "--rank"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
       {{"--accel", "--shifts"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},
       {{"--rank", "--match", "t60=6"}, "--table, --accel, --shifts, --rank, --curve, --match and --design go one at a time"},

@@ -13,6 +13,8 @@ class TScriptedDialogs : public vcl::IMessageSink, public vcl::IDialogProvider {
   std::function<int(vcl::TForm&)> Modal = [](vcl::TForm&) { return int(vcl::mrCancel); };
   std::function<bool(vcl::TColor&)> Color = [](vcl::TColor&) { return false; };
   std::function<bool(vcl::TOpenDialog&)> File = [](vcl::TOpenDialog&) { return false; };
+  std::function<bool(vcl::TPrintDialog&, const vcl::TPagesProc&)> Printer = [](vcl::TPrintDialog&,
+                                                                              const vcl::TPagesProc&) { return false; };
 
   explicit TScriptedDialogs(std::vector<std::string>& xxMessages) : Messages(xxMessages) {
     vcl::SetMessageSink(this);
@@ -35,4 +37,5 @@ class TScriptedDialogs : public vcl::IMessageSink, public vcl::IDialogProvider {
   int ShowModal(vcl::TForm& xxForm) override { return Modal(xxForm); }
   bool ChooseColor(vcl::TColor& xxColor) override { return Color(xxColor); }
   bool ChooseFile(vcl::TOpenDialog& xxDialog, bool) override { return File(xxDialog); }
+  bool Print(vcl::TPrintDialog& xxDialog, const vcl::TPagesProc& xxPaint) override { return Printer(xxDialog, xxPaint); }
 };
