@@ -54,6 +54,30 @@ std::string EngineLabel(const std::string& xxStored, const EngineCurve& xxE) {
   return xxStored.empty() ? "yes" : EngineDisplayName(xxStored);
 }
 
+// A coded vehicle value in the words the Vehicle window gives it: a reader of the report has no
+// settings table at hand to say what "boosted 0" or "lock-up gear 9" means.
+std::string VehicleWords(const std::string& xxSuffix, const std::string& xxShown) {
+  struct TWords {
+    const char* Suffix;
+    const char* Value;
+    const char* Words;
+  };
+  static constexpr TWords words[] = {{"launchrpm", "0", "at peak torque"},
+                                     {"shiftmode", "0", "at the shift point"},
+                                     {"shiftmode", "1", "at the best shift points"},
+                                     {"boost", "0", "no"},
+                                     {"boost", "1", "turbo or supercharged"},
+                                     {"trans", "auto", "automatic"},
+                                     {"trans", "dct", "dual-clutch"},
+                                     {"kfactor", "0", "from the stall speed"},
+                                     {"lockup", "9", "never"},
+                                     {"brakestall", "0", "from idle"},
+                                     {"brakestall", "1", "from a foot-brake stall"}};
+  for (const TWords& w : words)
+    if (xxSuffix == w.Suffix && xxShown == w.Value) return w.Words;
+  return xxShown;
+}
+
 TTable CarTable(const TReportInput& xxIn) {
   const Settings& s = xxIn.S;
   const TUnits u = s.Units;
@@ -94,7 +118,9 @@ TTable CarTable(const TReportInput& xxIn) {
     std::string label = names[i];
     label[0] = char(std::toupper(static_cast<unsigned char>(label[0])));
     row(label, each([&](int n) {
-          return ShownVehicleText(u, suffix, VehicleValueText(s.VehicleOf(n), suffix)) + (unit.empty() ? "" : " " + unit);
+          const std::string shown = ShownVehicleText(u, suffix, VehicleValueText(s.VehicleOf(n), suffix));
+          const std::string words = VehicleWords(suffix, shown);
+          return words != shown || unit.empty() ? words : shown + " " + unit;
         }));
   }
   // Drive loss and grip fitted to the owner's own run, and when.

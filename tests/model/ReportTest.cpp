@@ -135,6 +135,26 @@ TEST(Report, TheTablesHoldTheSettingsTheEnginesPeaksAndTheRun) {
   }));
 }
 
+// Coded values read as the Vehicle window words them; other values keep their number and unit.
+TEST(Report, CodedVehicleValuesAreInWords) {
+  struct Case {
+    std::string key, value, shown;
+  };
+  const std::vector<Case> cases = {{"boost", "1", "turbo or supercharged"}, {"boost", "0", "no"},
+                                   {"shiftmode", "1", "at the best shift points"},
+                                   {"launchrpm", "0", "at peak torque"}, {"launchrpm", "4500", "4500"},
+                                   {"trans", "dct", "dual-clutch"},      {"lockup", "9", "never"},
+                                   {"brakestall", "0", "from idle"}};
+  const EngineCurve e = SmoothEngine();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + "=" + c.value);
+    Settings s;
+    s.Vehicle1.Trans = TTransmission::Automatic;
+    ASSERT_TRUE(SetVehicleValue(s.Vehicle1, c.key, c.value));
+    EXPECT_TRUE(Has(LayOutReport({"", "2026-12-15", s, e, e}, PageSizeOf(TPaper::A4), FixedWidth), c.shown));
+  }
+}
+
 TEST(Report, MetricShowsMetricAndAManualCarLeavesOutTheConverter) {
   Settings s;
   s.Units = TUnits::Metric;
