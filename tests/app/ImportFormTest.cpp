@@ -55,10 +55,7 @@ class Import : public StartedProgram {
   // Clicks configuration xxN's link, chooses xxPath, and lets xxUser work the import window if
   // it opens; the window's result is what the user left it with.
   void Open(int xxN, const std::string& xxPath, std::function<void(TImportForm&)> xxUser = nullptr) {
-    Dialogs->File = [xxPath](TOpenDialog& d) {
-      d.FileName = xxPath;
-      return true;
-    };
+    Dialogs->ChooseFile(xxPath);
     Dialogs->Modal = [this, xxUser](TForm& f) {
       ModalShown.push_back(&f);
       if (&f == ImportForm && xxUser) xxUser(*ImportForm);

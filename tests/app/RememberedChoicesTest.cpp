@@ -71,10 +71,7 @@ TEST_F(RememberedChoices, ALibraryEngineIsRememberedByName) {
 }
 
 TEST_F(RememberedChoices, AnOpenedFileIsRememberedByPathAndReadAgain) {
-  Dialogs->File = [](TOpenDialog& d) {
-    d.FileName = kExample;
-    return true;
-  };
+  Dialogs->ChooseFile(kExample);
   m->C2OpenEngineLbl->Click();
   EXPECT_EQ(IniValue(Ini(), "c2engine"), kExample);
   Restart();

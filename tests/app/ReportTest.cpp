@@ -81,10 +81,7 @@ class ReportWindow : public FinderWindow {
   }
   // Exports through the dialog to xxPath.
   void Export(const std::string& xxPath) {
-    Dialogs->File = [xxPath](TOpenDialog& d) {
-      d.FileName = xxPath;
-      return true;
-    };
+    Dialogs->ChooseFile(xxPath);
     ASSERT_TRUE(m->MainMenu1.Choose("ExportReport1"));
   }
 };

@@ -44,10 +44,7 @@ TEST_F(Setups, ASavedSetupOpensToItsValuesAndSavesToTheSameBytes) {
 
 TEST_F(Setups, AnOwnEngineGoneFromItsPathComesFromTheCurveKept) {
   ASSERT_TRUE(fs::copy_file(kExample, Folder.File("dyno.csv")));
-  Dialogs->File = [&](vcl::TOpenDialog& d) {
-    d.FileName = Folder.File("dyno.csv");
-    return true;
-  };
+  Dialogs->ChooseFile(Folder.File("dyno.csv"));
   m->C2OpenEngineLblClick();
   const int points = m->C2engRawDataPtsN;
   ASSERT_GT(points, 0);
@@ -107,10 +104,7 @@ TEST_F(Setups, AFailedSaveSaysWhyAndKeepsTheSetupItHad) {
 }
 
 TEST_F(Setups, TheFileMenuAndItsKeysRunTheDialogs) {
-  Dialogs->File = [&](vcl::TOpenDialog& d) {
-    d.FileName = Folder.File("keys.korvalt");
-    return true;
-  };
+  Dialogs->ChooseFile(Folder.File("keys.korvalt"));
   ASSERT_TRUE(m->MainMenu1.Press("Ctrl+S")) << "without a setup, Save asks for a name";
   EXPECT_EQ(m->SetupPath(), Folder.File("keys.korvalt"));
   m->C1FinalGearUD->Step(TUpDownDirection::updUp);

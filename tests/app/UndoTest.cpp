@@ -176,10 +176,7 @@ TEST_F(Undo, AfterAFailedSaveTheValuesStillGoBack) {
 
 TEST_F(Undo, AnOwnEngineComesBackFromItsKeptCurve) {
   ASSERT_TRUE(fs::copy_file(kExample, Folder.File("mine.csv")));
-  Dialogs->File = [&](vcl::TOpenDialog& d) {
-    d.FileName = Folder.File("mine.csv");
-    return true;
-  };
+  Dialogs->ChooseFile(Folder.File("mine.csv"));
   m->C2OpenEngineLblClick();
   Handled();
   const int points = m->C2engRawDataPtsN;

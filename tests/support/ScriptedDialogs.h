@@ -27,6 +27,14 @@ class TScriptedDialogs : public vcl::IMessageSink, public vcl::IDialogProvider {
   TScriptedDialogs(const TScriptedDialogs&) = delete;
   TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
 
+  // Every file dialog from now on answered with xxPath, as a user who picks it would.
+  void ChooseFile(const std::string& xxPath) {
+    File = [xxPath](vcl::TOpenDialog& xxDialog) {
+      xxDialog.FileName = xxPath;
+      return true;
+    };
+  }
+
   // Runs while a message is up, as a modal box runs the message loop: timers fire under it.
   std::function<void()> WhileShown;
 
