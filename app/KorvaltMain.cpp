@@ -1443,21 +1443,22 @@ void TMainForm::OpenEngineFile(int xxN) {
 // A file that reads unambiguously opens as it is; otherwise the import window shows the reader's
 // choices, and Cancel keeps the engine there was.
 bool TMainForm::ImportEngine(int xxN, const std::string& xxPath) {
-  if (!ImportNeeded(ReadEngineAt(xxPath))) return OpenEngine(xxN, xxPath);
+  const TEngineFile read = ReadEngineAt(xxPath);
+  if (!ImportNeeded(read)) return OpenEngine(xxN, xxPath, read);
   TImportForm& f = TApplication::Made(ImportForm);
-  return f.ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, f.SavedPath);
+  return f.ShowFor(xxPath, Units) == mrOk && OpenEngine(xxN, f.SavedPath, ReadEngineAt(f.SavedPath));
 }
 
-// A file the program cannot use changes nothing: its message names the file and the line.
-bool TMainForm::OpenEngine(int xxN, const std::string& xxPath) {
-  const TEngineFile f = ReadEngineAt(xxPath);
-  if (!f.Error.empty()) {
-    ShowMessage(f.Error);
+// xxF is what xxPath read as. A file the program cannot use changes nothing: its message names
+// the file and the line.
+bool TMainForm::OpenEngine(int xxN, const std::string& xxPath, const TEngineFile& xxF) {
+  if (!xxF.Error.empty()) {
+    ShowMessage(xxF.Error);
     return false;
   }
-  Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxPath, f.Curve));
+  Row(xxN).RefEngCB->SetItemIndex(EngineItem(xxPath, xxF.Curve));
   SelectRefEngine(xxN);
-  if (!f.Note.empty()) ShowMessage(ExtractFileName(xxPath) + ": " + f.Note);
+  if (!xxF.Note.empty()) ShowMessage(ExtractFileName(xxPath) + ": " + xxF.Note);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "graphs/Graphs.h"
 #include "model/ConfigurationSetters.h"
 #include "model/EngineCurve.h"
+#include "model/EngineFile.h"
 #include "model/Settings.h"
 #include "model/SpeedReadout.h"
 #include "model/UndoHistory.h"
@@ -401,7 +402,7 @@ class TMainForm : public TForm, public IConfigurationSetters, public IVehicleOwn
   void RestoreEngine(int xxN, const std::string& xxName);
   void OpenEngineFile(int xxN);
   bool ImportEngine(int xxN, const std::string& xxPath);
-  bool OpenEngine(int xxN, const std::string& xxPath);
+  bool OpenEngine(int xxN, const std::string& xxPath, const TEngineFile& xxF);
   int EngineItem(const std::string& xxPath, const EngineCurve& xxCurve);
   std::string OwnEngineName(const std::string& xxPath) const;
   // The user's files in the engine lists, after the library's items, in the lists' order. Their
